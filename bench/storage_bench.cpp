@@ -149,8 +149,7 @@ class BenchFolder {
       WorkArea& a = db.area(n);
       for (int i = 0; i < kDeclarations; ++i) {
         for (int k = 1, count = rows_of(n, i); k <= count; ++k) {
-          if (!db.ADD_REC(1)) throw std::runtime_error("cannot append to table " + std::to_string(n));
-          a.set("CPF", cpf_of(i));
+          if (!db.ADD_REC(1, {{"CPF", cpf_of(i)}})) throw std::runtime_error("cannot append to table " + std::to_string(n));
           fill_row(a, n, i, k);
           ++rows;
         }
@@ -379,8 +378,7 @@ void BM_AppendLockedImp10(benchmark::State& state) {
   auto start = Clock::now();
   for (auto _ : state) {
     int i = order[next++ % order.size()];
-    if (!db.ADD_REC(1)) return state.SkipWithError("append refused");
-    a.set("CPF", cpf_of(i));
+    if (!db.ADD_REC(1, {{"CPF", cpf_of(i)}})) return state.SkipWithError("append refused");
     a.set("CODDESP", Decimal(26));
     a.set("VALODESP", money(i, 9));
     a.unlock();

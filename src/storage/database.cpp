@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "storage/define_record.h"
 #include "storage/error.h"
+#include "storage/layout_check.h"
 #include "storage/lock_layout.h"
 #include "storage/paths.h"
 #include "storage/reference_data.h"
@@ -61,6 +62,8 @@ std::string Database::table_path(int number) const {
 }
 
 void Database::not_available(const std::string& name) {
+  unavailable_ = true;
+  if (!tell_unavailable) return;
   reporter_.message(name + std::string(".DBF não está disponível "_cp));
 }
 
@@ -129,14 +132,15 @@ bool Database::FIL_LOCK(int seconds) {
   return false;
 }
 
-bool Database::ADD_REC(int seconds) {
+bool Database::ADD_REC(int seconds, const WorkArea::FieldValues& values) {
   WorkArea& a = current();
-  if (a.try_append_blank()) return true;
+  const std::string record = a.new_record(values);
+  if (a.try_append(record)) return true;
   reporter_.status(std::string("Aguardando registro ficar disponível"_cp), false);
   Countdown countdown(seconds);
   while (countdown.left()) {
     if (reporter_.wait(500)) break;
-    if (a.try_append_blank()) {
+    if (a.try_append(record)) {
       reporter_.clear_status();
       return true;
     }
@@ -201,6 +205,7 @@ bool Database::ABREARQ(const std::string& area_text, bool exclusive, const std::
                        const std::string& key2, const std::string& file2, const std::string& key3,
                        const std::string& file3) {
   int n = std::stoi(area_text);
+  unavailable_ = false;
   select(n);
   WorkArea& a = area(n);
   a.close();
@@ -225,9 +230,14 @@ bool Database::ABREARQ(const std::string& area_text, bool exclusive, const std::
   }
   std::string path = file_path(folder, table_name);
   try {
-    if (!NETUSE(path, exclusive, 10)) {
+    if (!NETUSE(path, exclusive, open_wait)) {
       if (MOS_MENS) reporter_.close_progress();
       not_available(name);
+      return false;
+    }
+    if (!layout_usable(a, n, exclusive)) {
+      a.close();
+      if (MOS_MENS) reporter_.close_progress();
       return false;
     }
     if (!key1.empty() && !open_orders(a, name, key1, file2.empty() && !key2.empty() ? folder + base + "B" : file2,
@@ -244,6 +254,52 @@ bool Database::ABREARQ(const std::string& area_text, bool exclusive, const std::
   reporter_.reset_message_size();
   if (MOS_MENS) reporter_.close_progress();
   return true;
+}
+
+bool Database::layout_usable(WorkArea& a, int number, bool exclusive) {
+  const TableDef* def = table_def(number);
+  if (!def) return true;
+  const std::string file = split_path(a.path()).second;
+  // Every live row of a declaration table, and of a terminal's copy of one, has its CPF.
+  if (number <= 40 && def->folder == Folder::Work && a.table().field("CPF")) a.require_filled("CPF");
+  const std::string base = file.substr(0, file.rfind('.'));
+  if (!check_layouts || !def->layout || core::cp850::upper(base) != core::cp850::upper(file_base_name(*def, folders.NUSU)))
+    return true;
+  const Layout layout = layout_of(number);
+  LayoutDifferences d = compare_layout(a.table(), layout);
+  if (d.none()) return true;
+  if (!d.wrong_type.empty()) {
+    reporter_.message(core::cp850::from_utf8(wrong_type_message(file, d.wrong_type.front())));
+    return false;
+  }
+  if (def->folder == Folder::Work) {
+    // The declarations of an earlier release wait for the update of the base.
+    reporter_.message(core::cp850::from_utf8("A tabela " + file + " é de uma versão anterior (" + missing_fields_text(d) +
+                                             "). Atualize a base de dados em Declaração/Atualiza base de dados."));
+    return false;
+  }
+  // A settings or office table of an earlier release gets its new fields now, while
+  // nobody else has it open; its rows keep their values.
+  const std::string path = a.path();
+  a.close();
+  if (!NETUSE(path, true, 2)) {
+    reporter_.message(core::cp850::from_utf8("A tabela " + file + " precisa ser atualizada (" + missing_fields_text(d) +
+                                             ") e está aberta em outro terminal. Saia do programa nos outros terminais."));
+    return false;
+  }
+  try {
+    rewrite_with_layout(a.table(), layout, folders.NUSU);
+  } catch (const StorageError& e) {
+    a.close();
+    reporter_.message(e.text_cp850());
+    return false;
+  }
+  a.close();
+  if (!NETUSE(path, exclusive, 10)) {
+    not_available(core::cp850::upper(base));
+    return false;
+  }
+  return compare_layout(a.table(), layout).none();
 }
 
 bool Database::open_orders(WorkArea& a, const std::string& name, const std::string& key1, const std::string& file2,
@@ -277,7 +333,7 @@ bool Database::open_orders(WorkArea& a, const std::string& name, const std::stri
     // build the same file at once.
     if (!a.exclusive()) {
       a.close();
-      if (!NETUSE(path, true, 10)) {
+      if (!NETUSE(path, true, open_wait)) {
         not_available(name);
         return false;
       }
@@ -294,8 +350,9 @@ bool Database::open_orders(WorkArea& a, const std::string& name, const std::stri
     }
     if (!exclusive) {
       a.close();
-      if (!NETUSE(path, false, 10)) {
-        reporter_.message(name + std::string(".DBF não está disponível"_cp));
+      if (!NETUSE(path, false, open_wait)) {
+        unavailable_ = true;
+        if (tell_unavailable) reporter_.message(name + std::string(".DBF não está disponível"_cp));
         return false;
       }
     }

@@ -30,6 +30,15 @@ class Database {
   bool MOS_MENS = false;   // show the progress boxes while opening
   bool REFAZ_IND = false;  // rebuild the index orders on every open
   std::string APELIDO;     // alias for the next opens, when not empty
+  // The program's tables are checked against their layouts when opened (off only for
+  // the version update, which reads tables of earlier releases to rewrite them).
+  bool check_layouts = true;
+  // How long an open waits for another terminal's exclusive hold, and whether the
+  // operator is told when it runs out (a caller that asks "Aguarde ?" itself is not).
+  int open_wait = 10;
+  bool tell_unavailable = true;
+  // The last ABREARQ failed because another terminal held the table.
+  bool unavailable() const { return unavailable_; }
   Reporter& reporter() { return reporter_; }
 
   WorkArea& area(int n);
@@ -46,7 +55,9 @@ class Database {
   bool NETUSE(const std::string& file, bool exclusive, int seconds);
   bool REC_LOCK(int seconds = 2);
   bool FIL_LOCK(int seconds);
-  bool ADD_REC(int seconds);
+  // Appends a record with these fields filled (the rest blank), written whole, and
+  // leaves it locked and current.
+  bool ADD_REC(int seconds, const WorkArea::FieldValues& values = {});
   bool SAI_ABRE(int number);
   template <typename T>
   T RET_FECHAJAN(T value) {
@@ -72,11 +83,16 @@ class Database {
   bool create_missing(const std::string& area, const std::string& path, const std::string& display_name);
   void not_available(const std::string& name);
   bool prune_folder_list();
+  // The table just opened in `a` against the layout of its number: false (told) when
+  // it cannot be used as it is; a settings table of an earlier release is brought up to
+  // date on the way.
+  bool layout_usable(WorkArea& a, int number, bool exclusive);
 
   Reporter& reporter_;
   std::array<WorkArea, kAreas + 1> areas_;
   int selected_ = 1;
   SharedFile terminal_file_;
+  bool unavailable_ = false;
 };
 
 // While it lives, the tables open without their progress boxes and notices.
@@ -86,6 +102,40 @@ class QuietOpens {
   ~QuietOpens() { db_.MOS_MENS = was_; }
   QuietOpens(const QuietOpens&) = delete;
   QuietOpens& operator=(const QuietOpens&) = delete;
+
+ private:
+  Database& db_;
+  bool was_;
+};
+
+// While it lives, the opens wait `seconds` for a table another terminal holds and say
+// nothing when it stays held: the caller asks the operator.
+class ShortWaits {
+ public:
+  ShortWaits(Database& db, int seconds) : db_(db), wait_(db.open_wait), tell_(db.tell_unavailable) {
+    db_.open_wait = seconds;
+    db_.tell_unavailable = false;
+  }
+  ~ShortWaits() {
+    db_.open_wait = wait_;
+    db_.tell_unavailable = tell_;
+  }
+  ShortWaits(const ShortWaits&) = delete;
+  ShortWaits& operator=(const ShortWaits&) = delete;
+
+ private:
+  Database& db_;
+  int wait_;
+  bool tell_;
+};
+
+// While it lives, the opens check (or do not check) the tables' layouts.
+class CheckedLayouts {
+ public:
+  CheckedLayouts(Database& db, bool on) : db_(db), was_(db.check_layouts) { db_.check_layouts = on; }
+  ~CheckedLayouts() { db_.check_layouts = was_; }
+  CheckedLayouts(const CheckedLayouts&) = delete;
+  CheckedLayouts& operator=(const CheckedLayouts&) = delete;
 
  private:
   Database& db_;

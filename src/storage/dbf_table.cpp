@@ -171,7 +171,9 @@ void Table::read_header() {
                      " largura " + std::to_string(f.width) + ".");
     f.offset = offset;
     offset += f.width;
-    by_name_.emplace(core::cp850::upper(f.name), fields_.size());
+    // Two fields of one name: which one a reader takes would be a guess.
+    if (!by_name_.emplace(core::cp850::upper(f.name), fields_.size()).second)
+      bad(path_, "tem o campo " + f.name + " repetido.");
     fields_.push_back(f);
   }
   if (descriptors.back() != 0x0D) bad(path_, "não é uma tabela dBASE (fim da lista de campos ausente).");
@@ -236,15 +238,67 @@ void Table::write_header_count(uint32_t count) {
   file_->write_at(part + 1, 7, 1);
 }
 
+namespace {
+
+// A field's bytes without the blanks (and NULs, which some writers leave in empty
+// fields) around them.
+std::string_view stripped(std::string_view raw) {
+  auto blank = [](char c) { return c == ' ' || c == '\0'; };
+  while (!raw.empty() && blank(raw.front())) raw.remove_prefix(1);
+  while (!raw.empty() && blank(raw.back())) raw.remove_suffix(1);
+  return raw;
+}
+
+// What is wrong with a field's bytes for its type; "" when they hold a value (blanks
+// included: an empty value). Text and logical fields take any bytes.
+std::string unsound_reason(const Field& f, std::string_view raw) {
+  const std::string_view t = stripped(raw);
+  if (t.empty()) return {};
+  switch (f.type) {
+    case 'N': return core::Decimal::parse(t) ? "" : "não é um número";
+    case 'D':
+      if (t == "00000000") return {};
+      return raw.size() == 8 && !core::STOD(raw).is_empty() ? "" : "não é uma data";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+BadValue::BadValue(std::string file, std::string field, std::string bytes, std::string reason)
+    : StorageError("O campo " + field + " de " + file + " tem \"" + core::cp850::to_utf8(printable(bytes)) + "\", que " +
+                   reason + "."),
+      file(std::move(file)), field(std::move(field)), bytes(std::move(bytes)), reason(std::move(reason)) {}
+
+std::string BadValue::printable(const std::string& bytes) {
+  std::string out = bytes;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+std::string BadValue::at_record(uint32_t recno) const {
+  return "Dado inválido em " + file + ", registro " + std::to_string(recno) + ", campo " + field + ": \"" +
+         core::cp850::to_utf8(printable(bytes)) + "\" " + reason + ".";
+}
+
+const Field* Table::unsound_field(const std::string& record) const {
+  for (const auto& f : fields_)
+    if (!unsound_reason(f, std::string_view(record.data() + f.offset, size_t(f.width))).empty()) return &f;
+  return nullptr;
+}
+
 core::Value Table::get(const Field& f, const std::string& record) const {
   std::string_view raw(record.data() + f.offset, size_t(f.width));
+  // Bytes that are not a value of the field's type are never read as one (a number
+  // with letters after it is not its first digits): the reader is told which field.
+  if (const std::string why = unsound_reason(f, raw); !why.empty())
+    throw BadValue(split_path(path_).second, f.name, std::string(raw), why);
   switch (f.type) {
     case 'N': {
-      std::string_view t = raw;
-      while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+      const std::string_view t = stripped(raw);
       if (t.empty()) return core::Decimal(0).rescaled(f.decimals);
-      auto n = core::Decimal::parse(t);
-      return n ? n->rescaled(f.decimals, core::Rounding::HalfUp) : core::Decimal(0).rescaled(f.decimals);
+      return core::Decimal::parse(t)->rescaled(f.decimals, core::Rounding::HalfUp);
     }
     case 'D': return core::STOD(raw);
     case 'L': return raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y';

@@ -52,7 +52,12 @@ class Table {
   uint32_t append(const std::string& record);
 
   static bool is_deleted(const std::string& record) { return !record.empty() && record[0] == '*'; }
+  // A field's value; BadValue when its bytes are not a value of its type (blanks are
+  // the empty value).
   core::Value get(const Field& f, const std::string& record) const;
+  // The first field of a record whose bytes are not a value of its type; nullptr when
+  // every field is sound.
+  const Field* unsound_field(const std::string& record) const;
   // Puts a value into the record buffer; StorageError when a number does not fit.
   void put(const Field& f, std::string& record, const core::Value& value) const;
   // Memo text of a memo field ("" when empty).

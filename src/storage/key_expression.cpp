@@ -1,5 +1,6 @@
 #include "storage/key_expression.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -10,7 +11,7 @@
 namespace vormel::storage {
 
 struct KeyExpression::Node {
-  enum class Kind { Field, Join, Upper, Str, Dtos, Dtoc } kind = Kind::Field;
+  enum class Kind { Field, Join, Upper, Str, StrZero, Dtos, Dtoc } kind = Kind::Field;
   const Field* field = nullptr;
   std::vector<std::shared_ptr<const Node>> parts;
   int width = 10, decimals = 0;
@@ -99,6 +100,12 @@ class Parser {
         node->width = take(',') ? integer() : 10;
         node->decimals = take(',') ? integer() : 0;
         node->length = node->width;
+      } else if (name == "STRZERO") {
+        if (argument->type != 'N') fail("STRZERO precisa de número");
+        node->kind = Node::Kind::StrZero;
+        node->width = take(',') ? integer() : 10;
+        node->decimals = take(',') ? integer() : 0;
+        node->length = node->width;
       } else if (name == "DTOS" || name == "DTOC") {
         if (argument->type != 'D') fail(name + " precisa de data");
         node->kind = name == "DTOS" ? Node::Kind::Dtos : Node::Kind::Dtoc;
@@ -149,6 +156,21 @@ void evaluate_into(const Node& n, const std::string& record, std::string& out) {
     case Node::Kind::Str:
       out += core::STR(number_of(*n.parts[0]->field, record), n.width, n.decimals);
       break;
+    case Node::Kind::StrZero: {
+      // STR with zeros in front instead of blanks (a negative keeps its sign first).
+      std::string text = core::STR(number_of(*n.parts[0]->field, record), n.width, n.decimals);
+      const size_t first = text.find_first_not_of(' ');
+      if (first != std::string::npos && first > 0) {
+        const bool negative = text[first] == '-';
+        std::fill(text.begin(), text.begin() + long(first), '0');
+        if (negative) {
+          text[first] = '0';
+          text[0] = '-';
+        }
+      }
+      out += text;
+      break;
+    }
     case Node::Kind::Dtos:
       out.append(record, size_t(n.parts[0]->field->offset), 8);
       break;

@@ -1,6 +1,7 @@
 #include "storage/work_area.h"
 
 #include "storage/error.h"
+#include "storage/paths.h"
 
 namespace vormel::storage {
 
@@ -222,7 +223,26 @@ bool WorkArea::seek(const core::Value& value, Seek how) {
 core::Value WorkArea::get(std::string_view name) const {
   const Field* f = table_->field(name);
   if (!f) throw StorageError("O campo " + std::string(name) + " não existe em " + table_->path() + ".");
-  return table_->get(*f, record_);
+  return get(*f);
+}
+
+core::Value WorkArea::get(const Field& field) const {
+  try {
+    return table_->get(field, record_);
+  } catch (const BadValue& e) {
+    throw StorageError(e.at_record(recno_));
+  }
+}
+
+std::string WorkArea::unsound_record() const {
+  const Field* f = table_->unsound_field(record_);
+  if (!f) return {};
+  try {
+    table_->get(*f, record_);
+  } catch (const BadValue& e) {
+    return e.at_record(recno_);
+  }
+  return {};
 }
 
 std::string WorkArea::text(std::string_view name) const {
@@ -249,6 +269,25 @@ void WorkArea::require_lock(const char* what) const {
                        " não está bloqueado para " + what + ".");
 }
 
+void WorkArea::check_required(const std::string& record) const {
+  if (required_.empty() || Table::is_deleted(record)) return;
+  const Field* f = table_->field(required_);
+  if (!f) return;
+  for (int i = 0; i < f->width; ++i)
+    if (record[size_t(f->offset + i)] != ' ' && record[size_t(f->offset + i)] != '\0') return;
+  throw StorageError("Registro sem " + required_ + " recusado em " + split_path(table_->path()).second + ".");
+}
+
+std::string WorkArea::new_record(const FieldValues& values) const {
+  std::string record = table_->blank_record();
+  for (const auto& [name, value] : values) {
+    const Field* f = table_->field(name);
+    if (!f) throw StorageError("O campo " + name + " não existe em " + table_->path() + ".");
+    table_->put(*f, record, value);
+  }
+  return record;
+}
+
 void WorkArea::after_write(const Field* changed) {
   for (auto& o : orders_)
     if (!changed || o->key().uses(*changed)) o->record_written(recno_, record_);
@@ -258,15 +297,20 @@ void WorkArea::set(std::string_view name, const core::Value& value) {
   require_lock("gravar");
   const Field* f = table_->field(name);
   if (!f) throw StorageError("O campo " + std::string(name) + " não existe em " + table_->path() + ".");
-  table_->put(*f, record_, value);
+  std::string changed = record_;
+  table_->put(*f, changed, value);
+  check_required(changed);
+  record_ = std::move(changed);
   table_->write_field(recno_, *f, record_);
   after_write(f);
 }
 
 void WorkArea::replace_record(const std::string& record) {
   require_lock("gravar");
-  record_ = record;
-  record_.resize(size_t(table_->record_length()), ' ');
+  std::string whole = record;
+  whole.resize(size_t(table_->record_length()), ' ');
+  check_required(whole);
+  record_ = std::move(whole);
   table_->write(recno_, record_);
   after_write();
 }
@@ -302,16 +346,20 @@ bool WorkArea::try_lock_table() {
   return true;
 }
 
-bool WorkArea::try_append_blank() {
+bool WorkArea::try_append(const std::string& record) {
+  std::string whole = record;
+  whole.resize(size_t(table_->record_length()), ' ');
+  check_required(whole);
   if (!table_->try_lock_append()) return false;
   uint32_t recno = 0;
   try {
-    recno = table_->append(table_->blank_record());
+    // The record is written whole before it counts: no reader and no crash sees it half made.
+    recno = table_->append(whole);
     // The new record comes back locked: nobody can take it between append and write.
     if (locked_recno_) table_->unlock_record(locked_recno_);
     locked_recno_ = table_->try_lock_record(recno) ? recno : 0;
     recno_ = recno;
-    record_ = table_->blank_record();
+    record_ = std::move(whole);
     eof_ = bof_ = false;
     after_write();
   } catch (...) {

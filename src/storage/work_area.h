@@ -54,8 +54,13 @@ class WorkArea {
   // Re-reads the current record (after a lock, or to see another terminal's write).
   void reread();
 
+  // A field of the current record; StorageError naming table, record and field when its
+  // bytes are not a value of its type.
   core::Value get(std::string_view field) const;
-  core::Value get(const Field& field) const { return table_->get(field, record_); }
+  core::Value get(const Field& field) const;
+  // The message for the first field of the current record that holds no value of its
+  // type; "" when the record is sound.
+  std::string unsound_record() const;
   std::string text(std::string_view field) const;
   core::Decimal number(std::string_view field) const;
   // Writes a field of the current record; the record (or the table) must be locked
@@ -72,9 +77,16 @@ class WorkArea {
   // Locks. A new record lock releases this area's previous one.
   bool try_lock_record();
   bool try_lock_table();
-  // Appends a blank record and leaves it locked and current; false when the append
-  // lock is held elsewhere.
-  bool try_append_blank();
+  // Appends a record, written whole in one write, and leaves it locked and current;
+  // false when the append lock is held elsewhere.
+  bool try_append(const std::string& record);
+  bool try_append_blank() { return try_append(table_->blank_record()); }
+  // A blank record with these fields filled, for try_append.
+  using FieldValues = std::vector<std::pair<std::string, core::Value>>;
+  std::string new_record(const FieldValues& values) const;
+  // Every live record of this area must have this field filled (the CPF of the
+  // declaration tables): a write that would leave a live record without it is refused.
+  void require_filled(const std::string& field) { required_ = field; }
   void unlock();
   bool holds_lock() const { return locked_recno_ != 0 || table_locked_; }
 
@@ -86,6 +98,7 @@ class WorkArea {
   void after_write(const Field* changed = nullptr);  // nullptr: any field may have changed
   void require_lock(const char* what) const;
   void require_table() const;
+  void check_required(const std::string& record) const;
   size_t refresh_position();  // refreshes the active order, returns the current position
 
   std::unique_ptr<Table> table_;
@@ -99,6 +112,7 @@ class WorkArea {
   bool eof_ = true, bof_ = true, found_ = false;
   uint32_t locked_recno_ = 0;
   bool table_locked_ = false;
+  std::string required_;
 };
 
 }  // namespace vormel::storage

@@ -79,8 +79,7 @@ TEST_F(Opening, AMissingIndexPacksAndRebuildsAnUnsoundOneOnlyRebuilds) {
   ASSERT_TRUE(db.ABERTURA(4, true));
   WorkArea& a = db.area(4);
   for (int i = 1; i <= 4; ++i) {
-    ASSERT_TRUE(db.ADD_REC(1));
-    a.set("CPF", std::string("11111111111"));
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("11111111111")}}));
     a.set("I7_0", Decimal(5 - i));
   }
   a.go_to(2);
@@ -110,8 +109,7 @@ TEST_F(Opening, APackForAMissingFirstOrderRebuildsTheOthersToo) {
   ASSERT_TRUE(db.ABERTURA(9, true));
   WorkArea& a = db.area(9);
   for (const char* name : {"CARLA", "ANA", "BRUNO"}) {
-    ASSERT_TRUE(db.ADD_REC(1));
-    a.set("CPF", std::string(name) + "0");
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string(name) + "0"}}));
     a.set("NOMECONTR", std::string(name));
   }
   a.go_to(1);

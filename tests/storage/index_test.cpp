@@ -48,8 +48,7 @@ class Orders : public ::testing::Test {
 
   static void add(WorkArea& area, const std::string& cpf, int item, const std::string& name = "",
                   Date dt = Date(), const std::string& hora = "", const char* amount = "0") {
-    ASSERT_TRUE(area.try_append_blank());
-    area.set("CPF", cpf);
+    ASSERT_TRUE(area.try_append(area.new_record({{"CPF", cpf}})));
     area.set("ITEM", Decimal(item));
     area.set("NAME", name);
     area.set("DT", dt);
@@ -253,11 +252,11 @@ TEST_F(Orders, WritesNeedALockUnlessTheTableIsOurs) {
 TEST_F(Orders, ALongJournalIsFoldedIntoTheBaseWhenAlone) {
   {
     WorkArea area = open({{"CPF", "ROWS"}});
-    for (int i = 0; i < 3000; ++i) add(area, std::to_string(i % 97), i);
+    for (int i = 0; i < 5000; ++i) add(area, std::to_string(i % 97), i);
   }
   WorkArea area = open({{"CPF", "ROWS"}});
   EXPECT_LT(area.order(1).journal_length(), 100u);
-  EXPECT_EQ(area.order(1).size(), 3000u);
+  EXPECT_EQ(area.order(1).size(), 5000u);
   EXPECT_TRUE(area.seek(std::string("96")));
 }
 

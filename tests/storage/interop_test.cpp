@@ -94,8 +94,7 @@ TEST(Interoperability, RowsTheIndependentLibraryAppendsAreFoundThroughOurIndexes
   QuietReporter reporter;
   Database db(reporter, {folder.path(), folder.path(), "00"});
   ASSERT_TRUE(db.ABERTURA(9));
-  ASSERT_TRUE(db.ADD_REC(1));
-  db.area(9).set("CPF", std::string("22222222222"));
+  ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("22222222222")}}));
   db.area(9).set("NOMECONTR", std::string("BEATRIZ"));
   db.close_all();
 

@@ -28,8 +28,7 @@ class Terminals : public ::testing::Test {
     Database db(reporter, folders());
     ASSERT_TRUE(db.ABERTURA(9));
     for (const char* cpf : {"33333333333", "11111111111", "22222222222"}) {
-      ASSERT_TRUE(db.ADD_REC(1));
-      db.area(9).set("CPF", std::string(cpf));
+      ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string(cpf)}}));
     }
   }
   StorageFolders folders() const { return {program.path(), work.path(), "00"}; }
@@ -143,8 +142,7 @@ TEST_F(Terminals, ACrashInTheMiddleOfARewriteLeavesTheTableWhole) {
     Database db(reporter, folders());
     ASSERT_TRUE(db.ABERTURA(4, true));
     for (int i = 0; i < 3000; ++i) {
-      ASSERT_TRUE(db.ADD_REC(1));
-      db.area(4).set("CPF", core::pad_left(std::to_string(i % 300), 11, '0'));
+      ASSERT_TRUE(db.ADD_REC(1, {{"CPF", core::pad_left(std::to_string(i % 300), 11, '0')}}));
       db.area(4).set("I7_0", core::Decimal(i));
       db.area(4).set("I7_2", std::string(400, 'd'));
       if (i % 3 == 0) db.area(4).erase();

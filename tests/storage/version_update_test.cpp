@@ -43,7 +43,11 @@ class VersionUpdate : public ::testing::Test {
 
 TEST_F(VersionUpdate, AnOldTableIsRebuiltKeepingItsValues) {
   write_old_imp01();
-  ASSERT_TRUE(db.ABERTURA(1));  // builds an index for the old table too
+  // Until it is updated the old table is not used: what it lacks would be lost.
+  EXPECT_FALSE(db.ABERTURA(1));
+  ASSERT_EQ(reporter.messages.size(), 1u);
+  EXPECT_NE(reporter.messages[0].find("IMP0116.DBF"), std::string::npos);
+  EXPECT_NE(reporter.messages[0].find("falta"), std::string::npos);
   db.close_all();
   EXPECT_TRUE(VER_ATUAZ(db, 1));
   EXPECT_EQ(first_outdated_table(db), 1);

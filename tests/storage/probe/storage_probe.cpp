@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (command == "hold-exclusive") {
+      CheckedLayouts any(db, false);  // a table of an earlier release too
       if (!db.ABERTURA(9, true)) return 1;
       say("ready");
       std::this_thread::sleep_for(std::chrono::seconds(arg(4)));
@@ -99,9 +100,8 @@ int main(int argc, char** argv) {
       if (!db.ABERTURA(9)) return 1;
       WorkArea& a = db.area(9);
       for (int i = 0; i < arg(4); ++i) {
-        if (!db.ADD_REC(0)) return 1;
         std::string cpf = argv[5] + core::pad_left(std::to_string(i), 10, '0');
-        a.set("CPF", cpf);
+        if (!db.ADD_REC(0, {{"CPF", cpf}})) return 1;
         a.set("NOMECONTR", "CLIENTE " + cpf);
         a.set("ESTATUS", core::Decimal(i % 7));
         a.unlock();
