@@ -1,6 +1,7 @@
 // The client chooser: the CPF (or the name) asked in the chooser window with its keys,
 // the client found in this folder, in another folder of the list, or included; the
 // in-use mark and the recovery offer; then the declaration loaded.
+#include <algorithm>
 #include <optional>
 
 #include "core/cp850.h"
@@ -28,19 +29,6 @@ namespace {
 std::string s(std::string_view v) { return std::string(v); }
 
 constexpr std::string_view kChooserKeys = "F1=Nome F2=CPF F3=Stat F4=Rec. F5=Corr. F6=Det. F7=Pasta F8=AAR F11=Pend";
-
-// The CPF of the first row of a working copy of IMP09 ("" when there is none).
-std::string working_copy_cpf(const std::string& path) {
-  auto [folder, name] = storage::split_path(path);
-  try {
-    if (!storage::file_exists(folder, name + ".DBF")) return {};
-    auto t = storage::Table::open(storage::file_path(folder, name + ".DBF"));
-    std::string record;
-    if (t->record_count() > 0 && t->read(1, record)) return record.substr(1, 11);
-  } catch (const storage::StorageError&) {
-  }
-  return {};
-}
 
 }  // namespace
 
@@ -85,19 +73,51 @@ void Session::open_chooser() {
 
 void Session::close_chooser() { screen::FECHAJAN(ui_, kChooserWindow); }
 
+void Session::show_bar(int row, int col, int done, int total) {
+  // A row of "░", at most 45, as far as the work has gone.
+  constexpr int kBar = 45;
+  const int cells = total > 0 ? std::min(kBar, done * kBar / total) : 0;
+  const screen::Attr a = screen::attr_of(screen::ACHACOR(ui_.colours.COR_TEL1));
+  ui_.con.grid().write(row, col, std::string(size_t(cells), '\xB0') + std::string(size_t(kBar - cells), ' '), a);
+  ui_.con.present();
+}
+
+void Session::show_stage(const std::string& text) {
+  // On the folder's line of the chooser, with the bar after it.
+  const screen::Attr a = screen::attr_of(screen::ACHACOR(ui_.colours.COR_TEL1));
+  ui_.con.grid().write(chooser_top_ + kFolderRow, chooser_left_ + 1, core::pad_right(text, 20).substr(0, 20), a);
+  ui_.con.present();
+}
+
+WorkspaceHooks Session::chooser_hooks() {
+  WorkspaceHooks hooks;
+  hooks.wait_for_table = [this](const std::string& file) {
+    return screen::AVISOSN(ui_, std::vector<std::string>{"Outro terminal esta usando o arquivo " + file, "                Aguarde ?"},
+                           1)
+        .yes;
+  };
+  hooks.stage = [this](const std::string& text) { show_stage(text); };
+  hooks.progress = [this](int done, int total) { show_bar(chooser_top_ + kFolderRow, chooser_left_ + 22, done, total); };
+  return hooks;
+}
+
 void Session::MOSTR_PAG() {
   // The client of the current row and the current folder.
-  const screen::Attr text = screen::attr_of(screen::ACHACOR(ui_.colours.COR_TEL1));
-  const screen::Attr value = screen::attr_of(screen::ACHACOR(ui_.colours.COR_ENCHE));
-  screen::Grid& g = ui_.con.grid();
-  std::string cpf(11, ' '), name(53, ' ');
+  std::string cpf(11, ' '), name;
   storage::WorkArea& clients = db_.area(9);
   if (clients.used() && !clients.eof()) {
     cpf = clients.text("CPF");
-    name = core::pad_right(clients.text("NOMECONTR"), 53);
+    name = clients.text("NOMECONTR");
   }
+  show_client(cpf, name);
+}
+
+void Session::show_client(const std::string& cpf, const std::string& name) {
+  const screen::Attr text = screen::attr_of(screen::ACHACOR(ui_.colours.COR_TEL1));
+  const screen::Attr value = screen::attr_of(screen::ACHACOR(ui_.colours.COR_ENCHE));
+  screen::Grid& g = ui_.con.grid();
   g.write(chooser_top_ + kFieldRow, chooser_left_ + kCpfCol, core::TRANSFORM(core::Value(core::pad_right(cpf, 11)), kCpfPicture), value);
-  g.write(chooser_top_ + kFieldRow, chooser_left_ + kNameCol, name.substr(0, 53), value);
+  g.write(chooser_top_ + kFieldRow, chooser_left_ + kNameCol, core::pad_right(name, 53).substr(0, 53), value);
   g.write(chooser_top_ + kFolderRow, chooser_left_ + kFolderCol, core::pad_right(db_.folders.LOCARQ, 72 - kFolderCol - 2).substr(0, 72 - kFolderCol - 2), text);
 }
 
@@ -163,7 +183,9 @@ std::optional<std::string> Session::ask_client() {
     con.status_text("");
     if (k == Key(Key::Esc)) return std::nullopt;
     if (direct) {
-      const std::string last = core::trim(working_copy_cpf(working_copy_path(settings_.LOCTRAB, 9, settings_.NUSU)));
+      // Only copies a load finished whole are a declaration to take back.
+      const std::optional<std::string> whole = whole_copies_cpf(settings_.LOCTRAB, settings_.NUSU);
+      const std::string last = whole && copies_hold(settings_.LOCTRAB, settings_.NUSU, *whole) ? core::trim(*whole) : "";
       if (last.empty()) {
         notice({s("Impossível recuperar o último CPF."_cp)});
         continue;
@@ -224,7 +246,8 @@ bool Session::GET_CODIGO() {
   } else if (clients.seek(cpf_, storage::Seek::Exact)) {
     const std::string user = clients.text("NUSUAT");
     if (user == settings_.NUSU) {
-      if (working_copy_cpf(working_copy_path(settings_.LOCTRAB, 9, settings_.NUSU)) == cpf_)
+      // The copies must hold this very client's declaration, whole.
+      if (copies_hold(settings_.LOCTRAB, settings_.NUSU, cpf_))
         recovery_ = screen::AVISOSN(ui_,
                                     std::vector<std::string>{s("A declaração desse contribuinte não terminou corretamente."_cp),
                                                              s("Deseja recuperar as últimas informações trabalhadas?"_cp)},
@@ -254,7 +277,8 @@ bool Session::GET_CODIGO() {
     if (!a.yes) return false;
     created_ = true;
   }
-  workspace_ = std::make_unique<Workspace>(db_, settings_.LOCTRAB);
+  workspace_ = std::make_unique<Workspace>(db_, settings_.LOCTRAB, chooser_hooks());
+  workspace_->operator_name = settings_.NOMEAG;
   if (!workspace_->load(cpf_, created_, recovery_)) {
     workspace_.reset();
     return false;
@@ -267,11 +291,13 @@ bool Session::GET_CODIGO() {
     env.STATRAVA = settings_.STATRAVA;
     env.other_folder_of = [this](const std::string& cpf) { return other_folder_with(cpf); };
     entry::INFO_CONJU(env);
-    workspace_->keep_variables();
   }
   // The office's dollar rate, as a number and as the text the rural result shows.
   workspace_->vars.set_number("NVALDOLAR", settings_.VAL_DOLAR);
   workspace_->vars.set_text("CVALDOLAR", core::STR(settings_.VAL_DOLAR, 6, 4));
+  // The figures as the rows give them now, whatever was stored with them.
+  workspace_->BALANCO(ui_.con.clock().today());
+  workspace_->keep_variables();
   // In use by this terminal from now on.
   if (!db_.area(9).used()) db_.ABERTURA(9);
   storage::WorkArea& now_clients = db_.area(9);

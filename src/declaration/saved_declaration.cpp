@@ -109,9 +109,8 @@ bool store_results(storage::Database& db, const tax::DeclarationData& data) {
   db.select(1);
   if (summary.seek(cpf, storage::Seek::Exact)) {
     if (!db.REC_LOCK(5)) return false;
-  } else {
-    if (!db.ADD_REC(5)) return false;
-    summary.set("CPF", cpf);
+  } else if (!db.ADD_REC(5, {{"CPF", cpf}})) {
+    return false;
   }
   write_fields(summary, vars);
   summary.unlock();

@@ -319,7 +319,12 @@ Key Session::GTELA(const entry::Frame& frame) {
       return k;
     }
     case 11: {
-      // The status, then Enter after its last field goes on to the notes.
+      // The notes kept so far are shown under the status while its fields are typed;
+      // Enter after its last field goes on to them.
+      if (std::optional<entry::Section> notes = entry::section_definition(11, edit_context_, 0)) {
+        notes->display_only = true;
+        entry::EDITA(ui_, db_, *notes, edit_context_);
+      }
       Key k = entry::status_form(env, frame);
       if (k == Key(Key::Enter)) {
         ui_.con.status_text(s("Anote informações. INS=Inclui ALT L inclui n linhas. Ctrl Enter vai p/ erro."_cp));
@@ -376,28 +381,44 @@ void Session::VETEMPO(bool final) {
   }
   if (!opened) return;
   db_.select(73);
-  if (db_.ADD_REC(5)) {
-    storage::WorkArea& log = db_.area(73);
-    const long long span = std::max(0LL, seconds_of(now) - seconds_of(opened_));
-    log.set("NOMEAG", settings_.NOMEAG);
-    log.set("CPF", cpf_);
-    log.set("NOMECONTR", v.text("NOMECONTR"));
-    log.set("DATAUSO", now.date);
-    log.set("INIUSO", core::SEG_HORA(opened_.seconds));
-    log.set("FIMUSO", core::SEG_HORA(now.seconds));
-    log.set("TEMUSO", core::SEG_HORA(long(span % 86400)));
-    log.unlock();
-  }
+  const long long span = std::max(0LL, seconds_of(now) - seconds_of(opened_));
+  if (db_.ADD_REC(5, {{"NOMEAG", settings_.NOMEAG},
+                      {"CPF", cpf_},
+                      {"NOMECONTR", v.text("NOMECONTR")},
+                      {"DATAUSO", now.date},
+                      {"INIUSO", core::SEG_HORA(opened_.seconds)},
+                      {"FIMUSO", core::SEG_HORA(now.seconds)},
+                      {"TEMUSO", core::SEG_HORA(long(span % 86400))}}))
+    db_.area(73).unlock();
   db_.close_area(73);
+}
+
+WorkspaceHooks Session::save_box_hooks() {
+  WorkspaceHooks hooks;
+  hooks.progress = [this](int done, int total) {
+    const screen::Rect area = screen::text_area(ui_.windows[kSaveBox]);
+    show_bar(area.top + 1, area.left + 1, done, total);
+  };
+  return hooks;
 }
 
 bool Session::save(bool final) {
   VETEMPO(final);
-  tax::DeclarationData data = workspace_->data();
-  tax::Computation computation(data);
-  computation.BALANCO();
-  workspace_->take_results(data);
+  workspace_->BALANCO(ui_.con.clock().today());
+  // A final save shows its advance in the chooser (open again by then), an intermediate
+  // one in a box of its own.
+  if (final) {
+    workspace_->hooks = chooser_hooks();
+  } else {
+    screen::MensArgs box;
+    box.lines = 2;
+    box.window = kSaveBox;
+    box.col = 'C';
+    screen::MENS(ui_, 13, s("      Salvando as informaçoes               "_cp) + std::string(49, ' '), box);
+    workspace_->hooks = save_box_hooks();
+  }
   SaveResult result = workspace_->save(final);
+  if (!final) screen::FECHAJAN(ui_, kSaveBox);
   last_save_ = seconds_of(ui_.con.clock().now());
   if (!result.ok) {
     std::vector<std::string> lines{s("ATENÇÃO! A declaração não foi gravada por inteiro."_cp)};
@@ -443,7 +464,7 @@ void Session::SAI_DA_DEC(int item) {
   ui_.con.push_key(Key(Key::Esc));
 }
 
-void Session::run_declaration() {
+bool Session::run_declaration() {
   screen::Console& con = ui_.con;
   screen::Menu main_menu = con.menu();
   leave_ = false;
@@ -457,6 +478,19 @@ void Session::run_declaration() {
     time_->tick(now);
   });
   opened_ = con.clock().now();
+  // "J": the declaration's own window, its title the client, on the right of the bar below.
+  screen::StatusBar& status = *con.main_window().status;
+  const bool titled = settings_.OPCIRPF != "N";
+  if (titled) {
+    screen::StatusPart title;
+    title.right = true;
+    title.block = [this] {
+      if (!workspace_) return std::string();
+      return "CPF: " + core::TRANSFORM(core::Value(cpf_), "@R 999.999.999-99") + " - " +
+             core::trim(workspace_->vars.text("NOMECONTR"));
+    };
+    status.parts.push_back(std::move(title));
+  }
   build_menu();
   con.set_key(Key::alt('T'), [this] { SAI_DA_DEC(111); });
   con.set_key(Key::alt('F'), [this] { SAI_DA_DEC(17); });
@@ -471,6 +505,7 @@ void Session::run_declaration() {
   // after that the keys work as on the main screen (F10 or Alt + letter open the bar,
   // the declaration's hot keys act at once).
   con.run_menu(created_ ? 5 : 0);
+  bool saved = false;
   for (;;) {
     while (!leave_) {
       const Key k = con.read_key();
@@ -491,7 +526,14 @@ void Session::run_declaration() {
       }
       break;
     }
-    if (save(true)) break;
+    // The chooser again, with the client, while everything is saved.
+    open_chooser();
+    show_client(cpf_, workspace_->vars.text("NOMECONTR"));
+    if (save(true)) {
+      saved = true;
+      break;
+    }
+    close_chooser();
     leave_ = false;  // not saved: the operator stays and can try again
   }
   con.remove_tick(idle_watch);
@@ -499,6 +541,8 @@ void Session::run_declaration() {
   workspace_.reset();
   for (Key k : {Key::alt('T'), Key::alt('F'), Key::alt('W'), Key::alt('S'), Key::alt('H')}) con.clear_key(k);
   con.menu() = main_menu;
+  if (titled) status.parts.pop_back();
+  return saved;
 }
 
 void Session::DECLARA() {
@@ -506,8 +550,10 @@ void Session::DECLARA() {
   for (;;) {
     if (!GET_CODIGO()) break;
     close_chooser();
-    run_declaration();
-    // The chooser again, showing the client just left.
+    // Left without saving (Ignore, a protected status): back to the main menu.
+    if (!run_declaration()) break;
+    // Saved: the chooser, drawn afresh, shows the client just left, and stays when so set.
+    close_chooser();
     open_chooser();
     if (db_.area(9).used()) db_.area(9).seek(cpf_, storage::Seek::Exact);
     MOSTR_PAG();

@@ -27,6 +27,7 @@ struct SessionSettings {
   int TEMP_DES = 4;        // minutes without a key after which the time spent stops counting
   int STATRAVA = 0;        // status that protects a declaration against saving
   int OPCFIM = 1;          // 2: back to the chooser after a declaration
+  std::string OPCIRPF = "J";  // "J": the declaration in its own window, titled with the client
   std::string NOMEAG;      // the operator, for the usage log
   core::Decimal VAL_DOLAR; // the office's dollar rate
   // F7 in the chooser: the folder list ("Pastas"), where the current folder may change.
@@ -51,6 +52,7 @@ class Session {
   void open_chooser();
   void close_chooser();
   void MOSTR_PAG();
+  void show_client(const std::string& cpf, const std::string& name);
   std::optional<std::string> ask_client();
   // The name typed, sought in name order; the list when it is not found exactly.
   std::optional<std::string> BNOME2(const std::string& name);
@@ -61,7 +63,15 @@ class Session {
   std::string BUSCA_OUTRO();
   // The question when another terminal has the declaration open; true: open it anyway.
   bool open_anyway(const std::string& user);
-  void run_declaration();
+  // The declaration from its bar until the operator leaves it; true when it was saved
+  // (the chooser is then open again), false when left without saving.
+  bool run_declaration();
+  // The load and save show what they do and how far in the chooser window, an
+  // intermediate save in a box of its own.
+  WorkspaceHooks chooser_hooks();
+  WorkspaceHooks save_box_hooks();
+  void show_stage(const std::string& text);
+  void show_bar(int row, int col, int done, int total);
   void build_menu();
   void GIRO();
   void show_screen();
@@ -82,6 +92,7 @@ class Session {
   SessionSettings& settings_;
   std::unique_ptr<Workspace> workspace_;
   static constexpr int kChooserWindow = 2;
+  static constexpr int kSaveBox = 10;
   // Where the chooser's fields go inside its window (rows and columns from its first text cell).
   static constexpr int kFieldRow = 3, kCpfCol = 2, kNameCol = 18, kFolderRow = 5, kFolderCol = 17;
   static constexpr std::string_view kCpfPicture = "@R 999.999.999-99";

@@ -5,17 +5,56 @@
 #include "core/text.h"
 #include "storage/catalogue.h"
 #include "storage/dbf_table.h"
+#include "storage/error.h"
+#include "storage/file.h"
 #include "storage/paths.h"
 
 namespace vormel::declaration {
 
+namespace {
+
+std::string state_path(const std::string& work_files, const std::string& terminal) {
+  return work_files + "TMP_CP" + terminal + ".TXT";
+}
+
+void write_state(const std::string& work_files, const std::string& terminal, const std::string& cpf, bool whole) {
+  const std::string path = state_path(work_files, terminal);
+  const std::string text = "CPF=" + core::trim(cpf) + "\nINTEIRAS=" + (whole ? "S" : "N") + "\n";
+  // Written beside and renamed over: a crash leaves the old state or the new, never half.
+  storage::TemporaryName temporary(storage::temporary_name(path));
+  {
+    auto file = storage::File::create_new(temporary.path());
+    file->write_at(text.data(), text.size(), 0);
+    file->sync();
+  }
+  storage::replace_file(temporary.path(), path);
+  temporary.renamed();
+}
+
+}  // namespace
+
 const std::vector<int>& copied_tables() {
-  static const std::vector<int> tables = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20};
+  static const std::vector<int> tables = {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20};
   return tables;
 }
 
 std::string working_copy_path(const std::string& work_files, int table, const std::string& terminal) {
   return work_files + "TMP_" + core::pad_left(std::to_string(table), 2, '0') + terminal;
+}
+
+std::string working_copy_key(int table) {
+  switch (table) {
+    case 4: return "STR(I7_0,4)";
+    case 5: return "STR(I8_0,4)";
+    case 7: return "STRZERO(BEM_NRO,2)+STRZERO(RVAR_NRO,2)+DAY_TRADE";
+    case 8: return "STRZERO(BEM_NRO,2)";
+    case 10: return "STR(CODDESP,3)";
+    case 11: return "STR(CODERR,2)";
+    case 15: case 16: return "CPF+ATV_BRASIL";
+    case 17: return "STR(I8R_0,4)";
+    case 18: return "STR(I9R_0,4)";
+    default: return "CPF";
+  }
 }
 
 bool Owner::owns(int table, storage::WorkArea& area) const {
@@ -34,9 +73,69 @@ bool open_working_copy(storage::Database& db, const std::string& work_files, int
   // The copy is the terminal's own: always exclusive.
   const bool was = db.REFAZ_IND;
   db.REFAZ_IND = rebuild;
-  const bool ok = db.ABREARQ(std::to_string(table + 20), true, base, "CPF");
+  const bool ok = db.ABREARQ(std::to_string(table + 20), true, base, working_copy_key(table));
   db.REFAZ_IND = was;
   return ok;
+}
+
+void mark_copies_unfinished(const std::string& work_files, const std::string& terminal, const std::string& cpf) {
+  write_state(work_files, terminal, cpf, false);
+}
+
+void mark_copies_whole(const std::string& work_files, const std::string& terminal, const std::string& cpf) {
+  write_state(work_files, terminal, cpf, true);
+}
+
+std::optional<std::string> whole_copies_cpf(const std::string& work_files, const std::string& terminal) {
+  auto [folder, name] = storage::split_path(state_path(work_files, terminal));
+  const std::optional<std::string> path = storage::find_file(folder, name);
+  if (!path) return std::nullopt;
+  std::string text;
+  try {
+    auto file = storage::File::open_existing(*path);
+    if (!file) return std::nullopt;
+    text.resize(256);
+    text.resize(file->read_at(text.data(), text.size(), 0));
+  } catch (const storage::StorageError&) {
+    return std::nullopt;
+  }
+  std::string cpf;
+  bool whole = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind("CPF=", 0) == 0) cpf = line.substr(4);
+    if (line == "INTEIRAS=S") whole = true;
+    start = end + 1;
+  }
+  if (!whole || cpf.empty() || cpf.size() > 11) return std::nullopt;
+  return core::pad_right(cpf, 11);
+}
+
+bool copies_hold(const std::string& work_files, const std::string& terminal, const std::string& cpf) {
+  const std::optional<std::string> held = whole_copies_cpf(work_files, terminal);
+  if (!held || *held != core::pad_right(cpf, 11)) return false;
+  // Every copy there, every row the client's: anything else is not this declaration.
+  for (int table : copied_tables()) {
+    auto [folder, name] = storage::split_path(working_copy_path(work_files, table, terminal));
+    const std::optional<std::string> path = storage::find_file(folder, name + ".DBF");
+    if (!path) return false;
+    try {
+      auto copy = storage::Table::open(*path);
+      const storage::Field* key = copy->field("CPF");
+      if (!key) return false;
+      std::string record;
+      for (uint32_t r = 1; r <= copy->record_count(); ++r) {
+        copy->read(r, record);
+        if (!storage::Table::is_deleted(record) && record.compare(size_t(key->offset), 11, *held) != 0) return false;
+      }
+    } catch (const storage::StorageError&) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace vormel::declaration

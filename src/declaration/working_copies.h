@@ -2,7 +2,13 @@
 // whose rows belong to the monthly bookkeeping) a table "TMP_" + nn + terminal in the
 // terminal's work-file folder, with the client's rows only, open in work area nn + 20.
 // They stay on disk until the next load, so an interrupted declaration can be recovered.
+//
+// Beside them a small state file says whose declaration the copies hold and whether
+// they are whole: a load marks them unfinished before it touches the first copy and
+// whole after the last, so copies left by an abandoned load are never taken for any
+// client's declaration.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,10 +16,14 @@
 
 namespace vormel::declaration {
 
-// The declaration tables that have working copies, in the order they are loaded.
+// The declaration tables that have working copies, in the order they are loaded (the
+// identification first: it tells which rural activity the declaration has).
 const std::vector<int>& copied_tables();
 // "TMP_09" + terminal (without extension) in the work-file folder.
 std::string working_copy_path(const std::string& work_files, int table, const std::string& terminal);
+// The order of working copy `table`: the rows of a declaration in the order they are
+// kept (assets by number, capital gains by operation, the rest by CPF, in their order).
+std::string working_copy_key(int table);
 
 // Which rows of a folder table belong to the declaration: the CPF, and for the rural
 // tables 15 to 19 also the activity (IMP20's heirs belong to the client by CPF alone).
@@ -24,8 +34,18 @@ struct Owner {
 };
 
 // Opens working copy `table` in its area (table + 20) exclusively, creating it empty when
-// missing, with an order on CPF (checked on opening like every order, and built again
-// when `rebuild`). False with the reporter told when it cannot.
+// missing, with its order (checked on opening like every order, and built again when
+// `rebuild`). False with the reporter told when it cannot.
 bool open_working_copy(storage::Database& db, const std::string& work_files, int table, bool rebuild = false);
+
+// The state of the copies of a terminal.
+void mark_copies_unfinished(const std::string& work_files, const std::string& terminal, const std::string& cpf);
+void mark_copies_whole(const std::string& work_files, const std::string& terminal, const std::string& cpf);
+// The CPF whose declaration the copies hold whole; nullopt when they are not whole (an
+// abandoned load, a folder of copies made before the state file existed).
+std::optional<std::string> whole_copies_cpf(const std::string& work_files, const std::string& terminal);
+// True when the copies hold `cpf`'s declaration whole: the state says so, every copy is
+// there and every row of every copy is that client's.
+bool copies_hold(const std::string& work_files, const std::string& terminal, const std::string& cpf);
 
 }  // namespace vormel::declaration

@@ -3,14 +3,17 @@
 // variables, loaded from the folder's tables and saved back into them.
 //
 // A save replaces only the client's own rows, under a table lock, without packing:
-// its old rows are overwritten in place, new ones appended, and rows left over are
-// marked deleted with their CPF blanked, so that they are never taken for a deleted
-// declaration to recover. Until a save has completed the working copies hold the whole
-// declaration and the in-use mark stays, so a crash leaves it recoverable.
+// its old rows are overwritten in place, in the order the declaration keeps them, new
+// ones appended, and rows left over are marked deleted with their CPF blanked (in one
+// write), so that they are never taken for a deleted declaration to recover. Until a
+// save has completed the working copies hold the whole declaration and the in-use mark
+// stays, so a crash leaves it recoverable.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/date.h"
 #include "core/record.h"
 #include "declaration/working_copies.h"
 #include "storage/database.h"
@@ -23,19 +26,38 @@ struct SaveResult {
   std::vector<std::string> failed;  // the tables (or "IMP09") that could not be written
 };
 
+// What the workspace asks of the screen while it loads and saves.
+struct WorkspaceHooks {
+  // A folder table another terminal holds ("IMP0216.DBF"): true to wait and try again.
+  std::function<bool(const std::string& file)> wait_for_table;
+  // What is being done ("Reprocessando...", "Salvando IMP02").
+  std::function<void(const std::string& text)> stage;
+  // How far: `done` of `total` tables.
+  std::function<void(int done, int total)> progress;
+};
+
 class Workspace {
  public:
-  Workspace(storage::Database& db, std::string work_files) : db_(db), work_files_(std::move(work_files)) {}
+  Workspace(storage::Database& db, std::string work_files, WorkspaceHooks hooks = {})
+      : hooks(std::move(hooks)), db_(db), work_files_(std::move(work_files)) {}
 
+  WorkspaceHooks hooks;
   Owner owner;
-  core::Record vars;  // the memory variables
+  core::Record vars;          // the memory variables
+  std::string operator_name;  // NOMEAG: who works on the declaration, saved as its last operator
 
   // INIC_VAR: copies the client's rows into fresh working copies and fills the variables
   // (new declaration: the defaults). Recovery uses the copies left on disk instead.
+  // False (the operator told why) when a table was not available and the operator gave
+  // up waiting, or a row of the client holds a value that is not of its field's type:
+  // then nothing of the client is loaded and the copies are left marked unfinished.
   bool load(const std::string& cpf, bool new_declaration, bool recovery = false);
   // The single-row values into the working copies of IMP09 and IMP01 (so a crash keeps
   // form edits as it keeps item edits).
   void keep_variables();
+  // BALANCO: the whole declaration computed afresh, its figures in the variables and the
+  // parts the computation decides in the rows (non-deductible parts, person numbers).
+  void BALANCO(core::Date today);
   // SALVATUDO: `final` clears the in-use mark and closes the copies.
   SaveResult save(bool final);
   // MUDA_ATV: the rural rows of the activity in hand go back to the folder and those of
@@ -43,15 +65,25 @@ class Workspace {
   bool swap_activity(const std::string& before, const std::string& after);
   // The data the computation works on, from the variables and the copies.
   tax::DeclarationData data();
-  // Puts computed variables back (after BALANCO on data()).
+  // Puts computed variables back, and what the computation wrote into the payment and
+  // dependant rows (after BALANCO on data()).
   void take_results(const tax::DeclarationData& computed);
 
  private:
+  bool open_folder_table(int table, bool lock_whole);
   bool copy_rows_in(int table);
   bool replace_rows(int table);
   void fill_defaults();
   void write_single_row(int table, const core::Record& values);
   void prepare_copies();
+  void write_rural_summary();
+  std::vector<uint32_t> rows_in_saving_order(int table);
+  void stage(const std::string& text) const {
+    if (hooks.stage) hooks.stage(text);
+  }
+  void progress(int done, int total) const {
+    if (hooks.progress) hooks.progress(done, total);
+  }
 
   storage::Database& db_;
   std::string work_files_;

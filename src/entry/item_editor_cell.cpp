@@ -119,10 +119,13 @@ bool Browser::write_cell(const Column& c, const Value& value) {
 
 uint32_t Browser::ADIC_REG() {
   db_.select(section_.area);
-  if (!db_.ADD_REC(5)) return 0;
+  // The row's owner goes in with the row itself: no row of a declaration is ever
+  // without its CPF, not even for a moment.
+  storage::WorkArea::FieldValues owner;
+  if (section_.declaration_rows && area_.table().field("CPF")) owner.emplace_back("CPF", Value(ctx_.cpf));
+  if (section_.activity_rows && area_.table().field("ATV_BRASIL")) owner.emplace_back("ATV_BRASIL", Value(ctx_.activity));
+  if (!db_.ADD_REC(5, owner)) return 0;
   const uint32_t r = area_.recno();
-  if (section_.declaration_rows && area_.table().field("CPF")) area_.set("CPF", Value(ctx_.cpf));
-  if (section_.activity_rows && area_.table().field("ATV_BRASIL")) area_.set("ATV_BRASIL", Value(ctx_.activity));
   if (section_.defaults) section_.defaults(area_, ctx_);
   area_.unlock();
   return r;

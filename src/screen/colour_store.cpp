@@ -51,7 +51,7 @@ bool find_or_add(storage::Database& db, const Colours& initial, bool* added) {
   *added = false;
   if (a.seek(db.folders.NUSU, storage::Seek::Exact)) return true;
   db.select(kArea);
-  if (!db.ADD_REC(5)) return false;
+  if (!db.ADD_REC(5, {{"NRO_TERM", db.folders.NUSU}})) return false;
   write_record(a, initial, db.folders.NUSU);
   *added = true;
   return true;

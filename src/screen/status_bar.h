@@ -11,6 +11,9 @@ struct StatusPart {
   std::string text;                    // CP850
   std::function<std::string()> block;  // when set, gives the text at every redraw
   int width = 0;                       // 0 = the text's length
+  // Shown at the right end of the bar, where the other parts leave room for it (the
+  // title of the window the bar belongs to).
+  bool right = false;
 };
 
 struct StatusBar {
@@ -21,7 +24,9 @@ struct StatusBar {
     if (parts.empty()) add("");
     parts.front().text = std::move(text);
   }
-  std::string line(int width) const;  // the parts side by side, cut or padded to width
+  // The parts side by side, cut or padded to width; the right-hand parts after them at
+  // the end when they fit.
+  std::string line(int width) const;
 };
 
 }  // namespace vormel::screen

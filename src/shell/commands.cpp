@@ -67,6 +67,7 @@ void Application::open_declaration() {
   settings.TEMP_DES = g_.DEFINE.integer("TEMP_DES");
   settings.STATRAVA = g_.DEFINE.integer("STATRAVA");
   settings.OPCFIM = g_.CONFIG.integer("OPCFIM");
+  settings.OPCIRPF = g_.CONFIG.text("OPCIRPF");
   settings.NOMEAG = g_.NOMEAG;
   settings.VAL_DOLAR = g_.DEFINE.number("VAL_DOLAR");
   settings.folder_changed = [this](const std::string& folder) {

@@ -76,7 +76,7 @@ void Application::selic_register() {
     if (answer.letter != "S") break;
     db_.select(kSelic);
     const std::string key = key_of(year, month);
-    bool ready = rates.seek(key, storage::Seek::Exact) ? db_.REC_LOCK(5) : db_.ADD_REC(5);
+    bool ready = rates.seek(key, storage::Seek::Exact) ? db_.REC_LOCK(5) : db_.ADD_REC(5, {{"ANOMES", key}});
     if (ready) {
       rates.set("ANOMES", key);
       rates.set("SIMB_MOED", std::string("R$  "));

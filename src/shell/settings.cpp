@@ -110,11 +110,11 @@ bool CONFIGURA(storage::Database& db, Globals& g, core::Date today) {
     g.CONFIG = initial_config(g, today);
     db.select(kConfig);
     // A record that cannot be added leaves the run on the first values.
-    if (db.ADD_REC(5)) {
-      for (const auto& f : a.table().fields())
-        if (const Value* v = g.CONFIG.find(f.name)) a.set(f.name, *v);
-      a.unlock();
-    }
+    // The whole record is written at once: never a terminal's row without its number.
+    storage::WorkArea::FieldValues values;
+    for (const auto& f : a.table().fields())
+      if (const Value* v = g.CONFIG.find(f.name)) values.emplace_back(f.name, *v);
+    if (db.ADD_REC(5, values)) a.unlock();
   }
   config_to_globals(g);
   if (core::trim(g.NOMEAG).empty()) g.NOMEAG = "USUARIO DO TERMINAL " + g.NUSU;

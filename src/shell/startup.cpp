@@ -71,11 +71,7 @@ void Application::select_current_folder() {
       list.unlock();
     }
   }
-  if (!found && db_.ADD_REC(5)) {
-    list.set("SELEC", std::string("S"));
-    list.set("DIRETOR", core::pad_right(folder, 80));
-    list.unlock();
-  }
+  if (!found && db_.ADD_REC(5, {{"SELEC", std::string("S")}, {"DIRETOR", core::pad_right(folder, 80)}})) list.unlock();
 }
 
 void Application::load_alarms() {

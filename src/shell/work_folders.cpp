@@ -119,7 +119,8 @@ bool TROCASIM(FolderContext& c, int mode) {
       }
       if (!keep.at_row) {
         // An empty list (or the new row after its end) gets the row now.
-        if (!db.ADD_REC(kLockSeconds)) return false;
+        if (!db.ADD_REC(kLockSeconds, {{"SELEC", std::string("S")}, {"DIRETOR", core::pad_right(folder, 80)}}))
+          return false;
         keep.recno = list.recno();
         keep.at_row = true;
       }
@@ -149,9 +150,8 @@ bool make_current(FolderContext& c, const std::string& folder) {
   db.select(kList);
   for (list.go_top(); !list.eof(); list.skip())
     if (same_folder(core::trim(list.text("DIRETOR")), folder)) return TROCASIM(c, 1);
-  if (!db.ADD_REC(kLockSeconds)) return false;
-  list.set("SELEC", std::string("N"));
-  list.set("DIRETOR", core::pad_right(core::BAR_FORA(folder), 80));
+  if (!db.ADD_REC(kLockSeconds, {{"SELEC", std::string("N")}, {"DIRETOR", core::pad_right(core::BAR_FORA(folder), 80)}}))
+    return false;
   list.unlock();
   return TROCASIM(c, 1);
 }

@@ -45,12 +45,10 @@ TEST(Crash, AKilledSaveIsCompletedByTheRecovery) {
       storage::Database db(r, {folder + "/", folder + "/", "00"});
       for (int n : {9, 4}) ASSERT_TRUE(db.ABERTURA(n, true));
       db.select(9);
-      ASSERT_TRUE(db.ADD_REC(1));
-      db.area(9).set("CPF", std::string("11111111111"));
+      ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("11111111111")}}));
       db.area(9).set("NOMECONTR", std::string("NOME ANTIGO"));
       db.select(4);
-      ASSERT_TRUE(db.ADD_REC(1));
-      db.area(4).set("CPF", std::string("11111111111"));
+      ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("11111111111")}}));
     }
     int out = -1;
     pid_t pid = start_probe(folder, nth, &out);

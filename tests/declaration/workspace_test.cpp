@@ -41,8 +41,7 @@ class Saving : public ::testing::Test {
     for (int n : {9, 2, 4}) ASSERT_TRUE(db_->ABERTURA(n, true));
     auto add = [&](int n) {
       db_->select(n);
-      EXPECT_TRUE(db_->ADD_REC(1));
-      db_->area(n).set("CPF", cpf);
+      EXPECT_TRUE(db_->ADD_REC(1, {{"CPF", cpf}}));
       return &db_->area(n);
     };
     add(9)->set("NOMECONTR", name);
@@ -81,8 +80,7 @@ TEST_F(Saving, TheClientsRowsAreReplacedAndNothingElseMoves) {
   incomes.go_top();
   incomes.erase();
   storage::WorkArea& assets = db_->area(24);
-  ASSERT_TRUE(assets.try_append_blank());
-  assets.set("CPF", std::string("11111111111"));
+  ASSERT_TRUE(assets.try_append(assets.new_record({{"CPF", std::string("11111111111")}})));
   assets.set("I7_0", Decimal(40));
 
   const uint32_t incomes_before = [&] {
@@ -155,8 +153,7 @@ TEST_F(Saving, AFailedSaveLeavesTheDeclarationRecoverable) {
     ASSERT_TRUE(w.load("11111111111", false));
     w.vars.set_text("NOMECONTR", "ANA NOVA");
     storage::WorkArea& assets = db_->area(24);
-    ASSERT_TRUE(assets.try_append_blank());
-    assets.set("CPF", std::string("11111111111"));
+    ASSERT_TRUE(assets.try_append(assets.new_record({{"CPF", std::string("11111111111")}})));
     ASSERT_TRUE(w.save(false).ok);  // an intermediate save: the declaration is marked in use
     w.vars.set_text("NOMECONTR", "ANA NOVA");
     w.keep_variables();  // the edits reach the copies as fields are accepted

@@ -50,8 +50,7 @@ struct ItemEditor : ::testing::Test {
     return db.area(table + 20);
   }
   void add(storage::WorkArea& a, const std::vector<std::pair<std::string, Value>>& fields) {
-    ASSERT_TRUE(a.try_append_blank());
-    a.set("CPF", Value(std::string(kCpf)));
+    ASSERT_TRUE(a.try_append(a.new_record({{"CPF", Value(std::string(kCpf))}})));
     for (const auto& [name, value] : fields) a.set(name, value);
     a.unlock();
   }

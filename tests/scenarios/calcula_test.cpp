@@ -21,8 +21,9 @@ void build_folder(const std::string& folder) {
   for (int n : {9, 1, 2, 3, 6}) ASSERT_TRUE(db.ABERTURA(n, true));
   auto add = [&](int area, std::initializer_list<std::pair<const char*, vormel::core::Value>> fields) {
     db.select(area);
-    ASSERT_TRUE(db.ADD_REC(1));
-    for (const auto& [name, value] : fields) db.area(area).set(name, value);
+    vormel::storage::WorkArea::FieldValues values;
+    for (const auto& [name, value] : fields) values.emplace_back(name, value);
+    ASSERT_TRUE(db.ADD_REC(1, values));
   };
   add(9, {{"CPF", std::string("11144477735")}, {"NOMECONTR", std::string("ANA")}, {"USAPADRAO", std::string("N")}});
   add(2, {{"CPF", std::string("11144477735")}, {"I1_1", std::string("J")}, {"I1_11", std::string("S")},

@@ -165,8 +165,7 @@ TEST(Declaration, AClientOfAnotherFolderOfTheListIsOpenedThere) {
     vormel::storage::Database there(reporter, {other, other, "99"});
     ASSERT_TRUE(there.ABERTURA(9));
     there.select(9);
-    ASSERT_TRUE(there.ADD_REC(1));
-    there.area(9).set("CPF", std::string("11144477735"));
+    ASSERT_TRUE(there.ADD_REC(1, {{"CPF", std::string("11144477735")}}));
     there.area(9).set("NOMECONTR", std::string("DE OUTRA PASTA"));
     vormel::storage::Database list(reporter, {main_folder, main_folder, "07"});
     ASSERT_TRUE(list.ABERTURA(50));
@@ -203,12 +202,10 @@ TEST(Declaration, F5CorrectsTheTaxOfEveryDeclarationOfTheFolder) {
     db.area(9).set("IMPPGRE", vormel::core::Decimal(1000));
     db.area(9).set("QTD_QUOTA", vormel::core::Decimal(2));
     db.area(9).unlock();
-    ASSERT_TRUE(db.ADD_REC(1));
-    db.area(9).set("CPF", std::string("52998224725"));
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("52998224725")}}));
     db.area(9).set("IMPPGRE", vormel::core::Decimal(-300));
     db.area(9).unlock();
-    ASSERT_TRUE(db.ADD_REC(1));
-    db.area(9).set("CPF", std::string("39053344705"));  // nothing to pay: not listed
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("39053344705")}}));  // nothing to pay: not listed
   }
   auto early = run(p, "<Alt+I><F5><Dump early><Enter><Esc>");
   EXPECT_TRUE(contains(early.screen("early"), "Função só utilizavel após mês de Maio de 2016")) << early.screen("early");
@@ -249,13 +246,11 @@ TEST(Declaration, F11ShowsTheClientsPendingItems) {
     ASSERT_TRUE(db.ABERTURA(11));
     db.select(11);
     for (const char* note : {"Falta o recibo do dentista", "Conferir o informe do banco"}) {
-      ASSERT_TRUE(db.ADD_REC(1));
-      db.area(11).set("CPF", std::string("11144477735"));
+      ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("11144477735")}}));
       db.area(11).set("OBSERV", std::string(note));
       db.area(11).unlock();
     }
-    ASSERT_TRUE(db.ADD_REC(1));
-    db.area(11).set("CPF", std::string("52998224725"));
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("52998224725")}}));
     db.area(11).set("OBSERV", std::string("De outro cliente"));
   }
   auto r = run(p, "<Alt+I><F11><Dump pending><Esc><Esc>");

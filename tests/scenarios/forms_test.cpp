@@ -99,9 +99,8 @@ Spouses spouses(const std::string& name, const std::string& spouse_in_use, const
   vormel::storage::Database other(reporter, {s.there, s.there, "99"});
   other.ABERTURA(9);
   other.select(9);
-  other.ADD_REC(1);
+  other.ADD_REC(1, {{"CPF", std::string("52998224725")}});
   vormel::storage::WorkArea& b = other.area(9);
-  b.set("CPF", std::string("52998224725"));
   b.set("NOMECONTR", std::string("BRUNO"));
   b.set("USAPADRAO", std::string("N"));
   b.set("I13_20", vormel::core::Decimal(50000));

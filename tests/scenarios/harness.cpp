@@ -136,9 +136,8 @@ Program with_client(const std::string& name) {
   vormel::storage::Database db(reporter, {folder, folder, "99"});
   db.ABERTURA(9);
   db.select(9);
-  db.ADD_REC(1);
+  db.ADD_REC(1, {{"CPF", std::string("11144477735")}});
   vormel::storage::WorkArea& a = db.area(9);
-  a.set("CPF", std::string("11144477735"));
   a.set("NOMECONTR", std::string("ANA"));
   a.set("ESTATUS", vormel::core::Decimal(2));
   a.set("USAPADRAO", std::string("N"));

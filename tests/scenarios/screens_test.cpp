@@ -33,8 +33,7 @@ Program folder_with(const std::string& name, const std::vector<Client>& clients)
   db.ABERTURA(9);
   db.select(9);
   for (const Client& c : clients) {
-    db.ADD_REC(1);
-    db.area(9).set("CPF", std::string(c.cpf));
+    db.ADD_REC(1, {{"CPF", std::string(c.cpf)}});
     db.area(9).set("NOMECONTR", std::string(c.name));
     db.area(9).set("USAPADRAO", std::string(c.model));
     db.area(9).set("TEMRURAL", std::string("S"));
@@ -44,8 +43,7 @@ Program folder_with(const std::string& name, const std::vector<Client>& clients)
   }
   db.ABERTURA(3);
   db.select(3);
-  db.ADD_REC(1);
-  db.area(3).set("CPF", std::string(clients.front().cpf));
+  db.ADD_REC(1, {{"CPF", std::string(clients.front().cpf)}});
   return p;
 }
 

@@ -154,8 +154,7 @@ TEST(Toolkit, ARecordAnotherTerminalHoldsIsWaitedForOnTheStatusLineUntilEsc) {
     vormel::storage::QuietReporter quiet;
     vormel::storage::Database db(quiet, {folder + "/", folder + "/", "00"});
     ASSERT_TRUE(db.ABERTURA(9));
-    ASSERT_TRUE(db.ADD_REC(1));
-    db.area(9).set("CPF", std::string("11111111111"));
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("11111111111")}}));
   }
   // Another terminal holds record 1 for a while.
   pid_t holder = fork();

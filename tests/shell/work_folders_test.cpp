@@ -84,8 +84,7 @@ struct WorkFolders : ::testing::Test {
     db.folders.LOCARQ = core::BAR_DIR(folder);
     ASSERT_TRUE(db.ABERTURA(9));
     db.select(9);
-    ASSERT_TRUE(db.ADD_REC(1));
-    db.area(9).set("CPF", cpf);
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", cpf}}));
     db.area(9).set("NOMECONTR", name);
     db.area(9).unlock();
     db.close_area(9);

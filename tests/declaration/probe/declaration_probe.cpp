@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
   w.vars.set_text("NOMECONTR", "NOME GRAVADO");
   storage::WorkArea& assets = db.area(24);
   for (int i = 0; i < 3; ++i) {
-    if (!assets.try_append_blank()) return 1;
-    assets.set("CPF", std::string(argv[2]));
+    if (!assets.try_append(assets.new_record({{"CPF", std::string(argv[2])}}))) return 1;
     assets.set("I7_0", core::Decimal(100 + i));
   }
   if (!w.save(false).ok) return 1;  // marked in use, as an open declaration is

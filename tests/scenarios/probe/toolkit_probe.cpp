@@ -56,8 +56,7 @@ void seed_clients(storage::Database& db) {
                             {"22222222222", "ZELIA COSTA", "S", "N", 1}};
   for (const Client& c : clients) {
     db.select(9);
-    if (!db.ADD_REC(5)) return;
-    a.set("CPF", std::string(c.cpf));
+    if (!db.ADD_REC(5, {{"CPF", std::string(c.cpf)}})) return;
     a.set("NOMECONTR", std::string(c.name));
     a.set("USAPADRAO", std::string(c.model));
     a.set("TEMRURAL", std::string(c.rural));

@@ -1,0 +1,187 @@
+// SALVATUDO and SALVA_PARC: the working copies prepared (assets and debts numbered, the
+// rural summary row from the variables) and the client's rows of each folder table
+// replaced by them, in the order the declaration keeps them.
+#include <algorithm>
+
+#include "core/text.h"
+#include "declaration/saved_declaration.h"
+#include "declaration/workspace.h"
+#include "storage/catalogue.h"
+#include "storage/error.h"
+#include "storage/key_expression.h"
+#include "storage/layout_check.h"
+
+namespace vormel::declaration {
+
+namespace {
+
+std::string two(int n) { return core::pad_left(std::to_string(n), 2, '0'); }
+
+// The order the rows of a table are stored in when it differs from its copy's order:
+// income by the date of the entry, payments by their code.
+std::string saving_key(int table) {
+  if (table == 2) return "DTOS(DT_LC)";
+  if (table == 6) return "STR(I6_3,2)";
+  return {};
+}
+
+}  // namespace
+
+void Workspace::write_rural_summary() {
+  // The summary row of the activity in hand, from the variables the rural forms edit.
+  storage::WorkArea& rural = db_.area(35);
+  bool found = false;
+  for (rural.go_top(); !rural.eof(); rural.skip())
+    if (rural.text("ATV_BRASIL") == owner.activity) {
+      found = true;
+      break;
+    }
+  if (!found && !rural.try_append(rural.new_record({{"CPF", owner.cpf}, {"ATV_BRASIL", owner.activity}}))) return;
+  write_fields(rural, vars);
+  rural.set("ATV_BRASIL", owner.activity);
+}
+
+void Workspace::prepare_copies() {
+  // Assets and debts are numbered 10, 20, 30... in their order.
+  for (auto [table, field] : {std::pair{4, "I7_0"}, std::pair{5, "I8_0"}}) {
+    storage::WorkArea& a = db_.area(table + 20);
+    std::vector<std::pair<core::Decimal, uint32_t>> order;
+    a.set_order(0);
+    for (a.go_top(); !a.eof(); a.skip()) order.emplace_back(a.number(field), a.recno());
+    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (size_t i = 0; i < order.size(); ++i) {
+      a.go_to(order[i].second);
+      const long number = long(i + 1) * 10;
+      a.set(field, core::Decimal(number < 9999 ? number : long(i + 1)));
+    }
+    a.set_order(1);
+  }
+  // Capital gains of the holder's own goods name the holder as the one who sold.
+  storage::WorkArea& gains = db_.area(27);
+  for (gains.go_top(); !gains.eof(); gains.skip())
+    if (core::trim(gains.text("CPFALIEN")).empty() && gains.number("TIPO_BEM") != core::Decimal(4)) gains.set("CPFALIEN", owner.cpf);
+  if (vars.text("TEMRURAL") == "S") write_rural_summary();
+}
+
+std::vector<uint32_t> Workspace::rows_in_saving_order(int table) {
+  storage::WorkArea& copy = db_.area(table + 20);
+  std::vector<uint32_t> rows;
+  const std::string key = saving_key(table);
+  if (key.empty()) {
+    copy.set_order(1);
+    for (copy.go_top(); !copy.eof(); copy.skip()) rows.push_back(copy.recno());
+    return rows;
+  }
+  // Equal keys keep the order of the copy.
+  const storage::KeyExpression expression = storage::KeyExpression::compile(key, copy.table());
+  std::vector<std::pair<std::string, uint32_t>> keyed;
+  copy.set_order(1);
+  for (copy.go_top(); !copy.eof(); copy.skip()) keyed.emplace_back(expression.evaluate(copy.record_bytes()), copy.recno());
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& k : keyed) rows.push_back(k.second);
+  return rows;
+}
+
+bool Workspace::replace_rows(int table) {
+  if (!db_.ABERTURA(table)) return false;
+  storage::WorkArea& folder = db_.area(table);
+  storage::WorkArea& copy = db_.area(table + 20);
+  db_.select(table);
+  if (!db_.FIL_LOCK(30)) {
+    db_.close_area(table);
+    return false;
+  }
+  try {
+    // The client's rows now: their slots are reused in order.
+    std::vector<uint32_t> slots;
+    folder.set_order(1);
+    for (bool found = folder.seek(owner.cpf); found && !folder.eof() && folder.text("CPF") == owner.cpf; folder.skip())
+      if (owner.owns(table, folder)) slots.push_back(folder.recno());
+    std::sort(slots.begin(), slots.end());
+    const storage::Layout layout = storage::layout_of_table(folder.table());
+    const bool same = layout == storage::layout_of_table(copy.table());
+    size_t used = 0;
+    for (uint32_t recno : rows_in_saving_order(table)) {
+      copy.go_to(recno);
+      std::string row = same ? copy.record_bytes() : storage::record_in_layout(copy.table(), copy.record_bytes(), layout);
+      row[0] = ' ';
+      if (used < slots.size()) {
+        folder.go_to(slots[used++]);
+        folder.replace_record(row);
+      } else {
+        // Appended whole under the table lock; the new record is ours.
+        if (!folder.try_append(row)) throw storage::StorageError("append");
+      }
+    }
+    // Rows the declaration no longer has: never again the client's. The deleted mark and
+    // the blank CPF go in one write, so no crash leaves a live row without its CPF.
+    const storage::Field* cpf = folder.table().field("CPF");
+    for (; used < slots.size(); ++used) {
+      folder.go_to(slots[used]);
+      std::string gone = folder.record_bytes();
+      gone[0] = '*';
+      gone.replace(size_t(cpf->offset), size_t(cpf->width), size_t(cpf->width), ' ');
+      folder.replace_record(gone);
+    }
+    copy.set_order(1);
+  } catch (const storage::StorageError& e) {
+    folder.unlock();
+    db_.close_area(table);
+    db_.reporter().message(e.text_cp850());
+    return false;
+  }
+  folder.unlock();
+  if (table != 9) db_.close_area(table);
+  return true;
+}
+
+SaveResult Workspace::save(bool final) {
+  storage::QuietOpens quiet(db_);
+  SaveResult result;
+  // The identification row keeps the in-use mark until everything else is written.
+  vars.set_text("NUSUAT", db_.folders.NUSU);
+  if (!operator_name.empty()) vars.set_text("NOMEAG", operator_name);
+  try {
+    tax::DeclarationData rows = data();
+    add_save_summary(rows, vars);
+    prepare_copies();
+    keep_variables();
+  } catch (const storage::StorageError& e) {
+    // Not even the working copies took the values: nothing goes to the folder.
+    db_.reporter().message(e.text_cp850());
+    return {false, {"TMP_09", "TMP_01"}};
+  }
+  // The tables in the order of the save: the identification, then the others, the heirs
+  // of an estate last.
+  std::vector<int> order;
+  for (int table : copied_tables())
+    if (table != 20 && !(table >= 15 && table <= 19 && vars.text("TEMRURAL") != "S")) order.push_back(table);
+  order.push_back(20);
+  int done = 0;
+  for (int table : order) {
+    stage("Salvando IMP" + two(table));
+    if (!replace_rows(table)) {
+      result.ok = false;
+      result.failed.push_back("IMP" + two(table) + "16");
+    }
+    progress(++done, int(order.size()));
+  }
+  if (result.ok && final) {
+    // Saved: the declaration is free again.
+    db_.ABERTURA(9);
+    storage::WorkArea& clients = db_.area(9);
+    db_.select(9);
+    if (clients.seek(owner.cpf, storage::Seek::Exact) && db_.REC_LOCK(5)) {
+      clients.set("NUSUAT", std::string("  "));
+      clients.unlock();
+      vars.set_text("NUSUAT", "  ");
+    } else {
+      result.ok = false;
+      result.failed.push_back("IMP0916");
+    }
+    for (int table : copied_tables()) db_.close_area(table + 20);
+  }
+  return result;
+}
+
+}  // namespace vormel::declaration
