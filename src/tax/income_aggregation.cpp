@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "tax/age65_exemption.h"
 #include "tax/computation.h"
+#include "tax/tax_tables.h"
 
 namespace vormel::tax {
 
@@ -112,6 +113,10 @@ void Computation::FI1_T() {
       const bool holder = row.text("I1_11") != "N";
       const Money net = row.money("I1_4") - row.money("I1_5") - row.money("I1_6") - row.money("I1_12");
       if (row.text("TIPOCR") == "N") {
+        // The tax is worked out afresh from the row (a row imported or converted may
+        // hold none, or one of an older rule); a row without its months or month of
+        // receipt keeps the tax it holds.
+        if (auto tax = exclusive_rra_tax(row, k_)) row.set_money("I1_20", *tax);
         // Never a negative exclusive line, for the dependant either.
         add(holder ? "I4_05" : "I4_07", net > Money() ? net : Money());
         add(holder ? "I13_25A" : "I13_25B", row.money("I1_20"));

@@ -174,6 +174,61 @@ TEST(Declaration, IncomeReceivedCumulativelyTaxedApart) {
   EXPECT_EQ(core::cp850::to_utf8(check.notices().at(0).at(0)), "É necessário informar a quantidade de meses");
 }
 
+TEST(Declaration, IncomeReceivedCumulativelyByTheCumulativeTable) {
+  // The monthly table of the month of receipt, its limits and deductions times the
+  // months, on the whole base; truncated once. Dividing the base by the months and
+  // truncating the monthly base and the monthly tax (the "per month" figure) loses cents.
+  struct Case {
+    const char *income, *inss, *alimony, *months, *month, *tax, *per_month;
+  } cases[] = {
+      // 54,000 over 20 months in December: 54,000 × 7.5% − 20 × 142.80 = 1,194.00.
+      {"60000", "6000", "0", "20", "12", "1194.00", "1194.00"},
+      // Base 50,012.50 over 12.5 months in June: 15% up to 3,751.05 × 12.5 = 46,888.125, so
+      // 22.5%: 11,252.8125 − 636.13 × 12.5 (7,951.625) = 3,301.1875 → 3,301.18.
+      // Per month: 4,001.00 → 264.095 → 264.09 × 12.5 = 3,301.125 → 3,301.12.
+      {"56012.50", "5000", "1000", "12.5", "06", "3301.18", "3301.12"},
+      // Base 30,001.25 over 12.5 months in February (first table): 7.5% up to
+      // 2,679.29 × 12.5 = 33,491.125: 2,250.09375 − 134.08 × 12.5 (1,676.00) → 574.09.
+      // Per month: 2,400.10 → 45.9275 → 45.92 × 12.5 = 574.00.
+      {"30001.25", "0", "0", "12.5", "02", "574.09", "574.00"},
+      // Just above the exempt limit 1,787.77 × 12.5 = 22,347.125: 1,676.04 − 1,676.00.
+      // Per month: 1,787.77 → exempt.
+      {"22347.20", "0", "0", "12.5", "02", "0.04", "0.00"},
+      {"22347.12", "0", "0", "12.5", "02", "0.00", "0.00"},
+      // 27.5% over 12.5 months in April: 27,500.00 − 869.36 × 12.5 = 16,633.00.
+      {"100000", "0", "0", "12.5", "04", "16633.00", "16633.00"},
+  };
+  for (const auto& c : cases) {
+    Builder b;
+    Record& rra = b.income("A", c.income, "0", c.inss);
+    rra.set_money("I1_12", M(c.alimony));
+    rra.set_text("TIPOCR", "N");
+    rra.set_number("I1_21", *core::Decimal::parse(c.months));
+    rra.set_text("I1_36", c.month);
+    EXPECT_TRUE(Computation(b.d).CALC_RAA(rra, 1));
+    EXPECT_EQ(rra.money("I1_20"), M(c.tax)) << c.income << " over " << c.months << " (per month " << c.per_month << ")";
+  }
+
+  // A row that holds no tax (brought in by an import) or the tax of an older rule is
+  // worked out again by the computation, the batch one too; without its months it
+  // keeps what it holds.
+  Builder b;
+  Record& imported = b.income("A", "56012.50", "0", "5000");
+  imported.set_money("I1_12", M("1000"));
+  imported.set_text("TIPOCR", "N");
+  imported.set_number("I1_21", *core::Decimal::parse("12.5"));
+  imported.set_text("I1_36", "06");
+  Record& dependants = b.income("A", "10000");
+  dependants.set_text("I1_11", "N");
+  dependants.set_text("TIPOCR", "N");
+  dependants.set_money("I1_20", M("123.45"));
+  Record& c = b.compute(false);
+  EXPECT_EQ(imported.money("I1_20"), M("3301.18"));
+  EXPECT_EQ(c.money("I13_25A"), M("3301.18"));
+  EXPECT_EQ(c.money("I13_25B"), M("123.45"));
+  EXPECT_EQ(c.money("I13_26"), M("3424.63"));
+}
+
 TEST(Declaration, ExemptPortionFromAge65UpToEachPersonsLimit) {
   // Whatever the rows hold, the exempt line takes each person's limit at most (the
   // holder's "J" rows together, each dependant's "D" rows together); what is over it is
