@@ -18,6 +18,9 @@ Money max0(Money m) { return m > Money() ? m : Money(); }
 
 std::string shown(Money m) { return core::TRANSFORM(m.to_decimal(), "@E 999,999,999.99"); }
 
+bool has_months(const Record& row) { return row.number("I1_21") > core::Decimal(0); }
+bool has_month_of_receipt(const Record& row) { return row.integer("I1_36") >= 1 && row.integer("I1_36") <= 12; }
+
 }  // namespace
 
 Money percent_of(Money amount, int percent) {
@@ -287,27 +290,28 @@ void Computation::compare_models() {
   hint_complete_ = simplified() && simple.I13_26 > complete.I13_26 && v_.money("I13_08") > Money();
 }
 
+std::optional<Money> exclusive_rra_tax(const Record& row, const YearConstants& k) {
+  if (!has_months(row) || !has_month_of_receipt(row)) return std::nullopt;
+  const Money base = row.money("I1_4") - row.money("I1_6") - row.money("I1_12");
+  return cumulative_tax(base, row.number("I1_21"), row.integer("I1_36"), k);
+}
+
 bool Computation::CALC_RAA(Record& row, int mode) {
   if (row.text("TIPOCR") != "N") {
     row.set_money("I1_20", Money());
     return true;
   }
-  const core::Decimal months = row.number("I1_21");
-  if (months.is_zero()) {
+  // A number of months below zero is no number of months either.
+  if (!has_months(row)) {
     if (mode == 1) notice({"É necessário informar a quantidade de meses"_cp.data()});
     return mode != 1;
   }
-  const int month = row.integer("I1_36");
-  if (month < 1 || month > 12) {
+  if (!has_month_of_receipt(row)) {
     notice({"É necessário informar o mês do recebimento"_cp.data()});
     return false;
   }
-  const Money net = row.money("I1_4") - row.money("I1_6") - row.money("I1_12");
-  Money monthly_base = Money::from(*core::Decimal::divide(net.to_decimal(), months, 6));
-  Money monthly = monthly_tax(monthly_base, month);
-  row.set_money("I1_20", Money::from(monthly * months));
+  row.set_money("I1_20", *exclusive_rra_tax(row, k_));
   return true;
 }
-
 
 }  // namespace vormel::tax

@@ -8,6 +8,7 @@
 // earlier computation: every aggregation is done afresh.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ class Computation {
 // A percentage of an amount, truncated to cents (the limits of the year: 12%, 6%, 3%, 1%,
 // 20%).
 Money percent_of(Money amount, int percent);
+
+// The tax due of an RRA row taxed exclusively, by the cumulative table of its month of
+// receipt (I1_36) and number of months (I1_21), on I1_4 − I1_6 − I1_12; nothing when
+// the row lacks its months or its month.
+std::optional<Money> exclusive_rra_tax(const Record& row, const YearConstants& k = base_year_2015());
 
 
 }  // namespace vormel::tax

@@ -1,9 +1,12 @@
 // The income rows, the monthly table and the exempt and exclusive lines.
+#include <algorithm>
 #include <array>
 #include <string>
 
 #include "core/text.h"
+#include "tax/age65_exemption.h"
 #include "tax/computation.h"
+#include "tax/tax_tables.h"
 
 namespace vormel::tax {
 
@@ -64,9 +67,13 @@ void Computation::FI1_T() {
   }
 
   auto add = [&](const std::string& name, Money m) { v_.set_money(name, v_.money(name) + m); };
+  // The age-65 portion counts as exempt only up to the person's limit, whatever the rows
+  // hold; what is over it is taxable income of its row.
+  const std::vector<Money> age65_exempt = age65_exempt_by_row(d_, k_);
   Money largest;
   bool any_source = false;
-  for (const auto& row : d_.income) {
+  for (size_t i = 0; i < d_.income.size(); ++i) {
+    Record& row = d_.income[i];
     const std::string kind = row.text("I1_1");
     if (kind == "J" || kind == "D") {
       const bool holder = kind == "J";
@@ -81,13 +88,15 @@ void Computation::FI1_T() {
       } else {
         add(holder ? "I4_01" : "I4_06", row.money("I1_7"));
       }
-      add(holder ? "I13_01" : "I13_02", row.money("I1_4"));
+      const Money age65_excess = std::max(row.money("I1_17"), Money()) - age65_exempt[i];
+      add(holder ? "I13_01" : "I13_02", row.money("I1_4") + age65_excess);
       add(holder ? "I13_27" : "I13_28", row.money("I1_5"));
       add(holder ? "NPREVTIT" : "NPREVDEP", row.money("I1_6"));
       Money exempt, exclusive;
       for (const auto& c : kExemptColumns) {
-        add(line("I3_", c.line), row.money(column(c.column)));
-        exempt += row.money(column(c.column));
+        const Money amount = c.column == 17 ? age65_exempt[i] : row.money(column(c.column));
+        add(line("I3_", c.line), amount);
+        exempt += amount;
       }
       for (const auto& c : kExclusiveColumns) {
         add(line("I4_", c.line), row.money(column(c.column)));
@@ -104,6 +113,10 @@ void Computation::FI1_T() {
       const bool holder = row.text("I1_11") != "N";
       const Money net = row.money("I1_4") - row.money("I1_5") - row.money("I1_6") - row.money("I1_12");
       if (row.text("TIPOCR") == "N") {
+        // The tax is worked out afresh from the row (a row imported or converted may
+        // hold none, or one of an older rule); a row without its months or month of
+        // receipt keeps the tax it holds.
+        if (auto tax = exclusive_rra_tax(row, k_)) row.set_money("I1_20", *tax);
         // Never a negative exclusive line, for the dependant either.
         add(holder ? "I4_05" : "I4_07", net > Money() ? net : Money());
         add(holder ? "I13_25A" : "I13_25B", row.money("I1_20"));

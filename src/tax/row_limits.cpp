@@ -5,6 +5,7 @@
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
+#include "tax/age65_exemption.h"
 
 namespace vormel::tax {
 
@@ -30,16 +31,19 @@ Money others(const DeclarationData& d, size_t row, const char* column) {
   return sum;
 }
 
-// Moves the excess over `limit` to the row's taxable income when the user agrees; the
-// column keeps what fits.
+// The column keeps what fits under `limit`; what leaves it goes to the row's taxable
+// income when the user agrees. Only what leaves this row moves: an excess that other
+// rows already hold stays theirs (the computation taxes it there), or it would count
+// twice.
 Money offer_excess(Money value, Money total, Money limit, Record& row, const Dialogue& dialogue,
                    std::vector<std::string> question) {
-  const Money excess = total - limit;
-  question.push_back("de R$ " + shown(excess) + " deve ser " +
+  const Money kept = max0(value - (total - limit));
+  const Money moved = value - kept;
+  question.push_back("de R$ " + shown(moved) + " deve ser " +
                      (row.money("I1_4") > Money() ? "somado ao" : cp("lançado no"_cp)) + " rendimento tributável"_cp.data());
   question.push_back("Deseja que o programa faça isso?"_cp.data());
-  if (dialogue.ask && dialogue.ask(question)) row.set_money("I1_4", row.money("I1_4") + excess);
-  return max0(value - excess);
+  if (dialogue.ask && dialogue.ask(question)) row.set_money("I1_4", row.money("I1_4") + moved);
+  return kept;
 }
 
 }  // namespace
@@ -94,23 +98,14 @@ Money LIMIT3(Money value, DeclarationData& d, size_t row, const Dialogue& dialog
   auto tell = [&](std::vector<std::string> lines) {
     if (dialogue.tell) dialogue.tell(lines);
   };
-  core::Date born = d.vars.date("NASCIMENTO");
-  int code = 0;
-  if (dependant) {
-    born = core::Date();
-    for (const auto& dep : d.dependants)
-      if (dep.text("CPFDEPEN") == r.text("I1_8")) {
-        born = dep.date("DATADEPEN");
-        code = dep.integer("CODIDEPEN");
-      }
-    if (born.is_empty()) {
-      tell({"Falta data do nascimento do dependente."});
-      return Money();
-    }
+  const core::Date born = birth_date_of(d, r);
+  if (dependant && born.is_empty()) {
+    tell({"Falta data do nascimento do dependente."});
+    return Money();
   }
-  // 65 by the end of the year: born on 31/12/1950 or before. (Counting years of 365.25
-  // days would refuse somebody born on the last day of 1950.)
-  if (born.is_empty() || born.year() > 1950) {
+  // The limit by the birth date: nothing under 65 on the last day of the year.
+  const Money limit = age65_limit(born, k);
+  if (limit.is_zero()) {
     tell({"O " + who + " tem menos de 65 anos", cp("e não pode usar desse benefício!"_cp)});
     return Money();
   }
@@ -118,16 +113,15 @@ Money LIMIT3(Money value, DeclarationData& d, size_t row, const Dialogue& dialog
       !dialogue.ask({cp("ATENÇÃO! Esse campo só pode ser usado por"_cp), " aposentados, reformados ou pensionistas.",
                      cp("A situação é essa mesmo com o código errado? "_cp)}))
     return Money();
-  Money limit = k.NVALAPOSA;
+  // Turned 65 during the year: the months before the birthday are not exempt. (Born in
+  // January, the limit is the whole year's and there is nothing to note.)
   std::string note;
-  if (born.year() == 1950) {
-    limit = Money();
-    for (int m = born.month(); m <= 13; ++m) limit += k.NVALAPOSE[size_t(period_of(m))];
+  if (limit < k.NVALAPOSA)
     note = cp("Obs. O limite é menor pois o "_cp) + who + cp(" fez 65 anos no mês "_cp) + std::to_string(born.month());
-  }
   const Money total = value + others(d, row, "I1_17");
   if (total <= limit) return value;
-  if (dependant && code == 31) {
+  const Record* dependant_row = dependant ? dependant_with_cpf(d, r.text("I1_8")) : nullptr;
+  if (dependant_row && dependant_row->integer("CODIDEPEN") == 31) {
     tell({"O dependente " + core::TRANSFORM(r.text("I1_8"), "@R 999.999.999-99") + " tem o rendimento maior que",
           "o limite R$ " + shown(limit) + cp(" permitido para ser dependente."_cp),
           cp("Ele não pode ser dependente e deve ser retirado dessa declaração"_cp)});

@@ -59,4 +59,20 @@ Money partial_year_tax(Money base, int months, const YearConstants& year) {
   return tax_by_table(partial_year_table(months, year), base);
 }
 
+Money cumulative_tax(Money base, const Decimal& months, int month_of_receipt, const YearConstants& year) {
+  const ProgressiveTable monthly = monthly_table(month_of_receipt, year);
+  // The limits as the law writes them, "up to" each amount: the first three monthly
+  // bounds hold the first amount of the next bracket, one cent above. Multiplied by a
+  // fractional number of months that cent matters.
+  const Money cent = Money::from_units(1);
+  const std::array<Decimal, 4> up_to{(monthly.bounds[0] - cent) * months, (monthly.bounds[1] - cent) * months,
+                                     (monthly.bounds[2] - cent) * months, monthly.bounds[3] * months};
+  const Decimal amount = base.to_decimal();
+  if (amount <= up_to[0]) return Money{};
+  size_t k = 0;  // bracket k + 1
+  while (k + 1 < up_to.size() && amount > up_to[k + 1]) ++k;
+  const Decimal tax = base * monthly.rates[k] - monthly.deductions[k] * months;
+  return tax > Decimal(0) ? truncate_to_cents(tax) : Money{};
+}
+
 }  // namespace vormel::tax

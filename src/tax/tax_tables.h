@@ -34,6 +34,12 @@ Money tax_by_table(const ProgressiveTable& table, Money base);
 Money annual_tax(Money base, const YearConstants& year = base_year_2015());
 Money monthly_tax(Money base, int month, const YearConstants& year = base_year_2015());
 Money partial_year_tax(Money base, int months, const YearConstants& year = base_year_2015());
+// Income received cumulatively and taxed apart (IN RFB 1.500/2014, art. 36 and its annex):
+// the monthly table of the month of receipt with its bracket limits and deductions
+// multiplied by the number of months (which may have a decimal, 12.5), applied to the
+// whole base and truncated to cents once, at the end.
+Money cumulative_tax(Money base, const Decimal& months, int month_of_receipt,
+                     const YearConstants& year = base_year_2015());
 
 // Any computed tax to cents: rounded at the fourth decimal, then the last two dropped.
 Money truncate_to_cents(const Decimal& amount);

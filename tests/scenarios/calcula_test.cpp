@@ -95,6 +95,44 @@ TEST(Calcula, OneCpfStoredAndAnUnknownOneReported) {
   EXPECT_FALSE(db.area(1).seek(std::string("11144477735")));  // not asked for: untouched
 }
 
+TEST(Calcula, AgeExemptionOverTheLimitAndCumulativeIncomeTaxedByTheLaw) {
+  // A retired holder over 65 with 30,000.00 of exempt portion over two sources (the limit
+  // is 24,403.11, so 5,596.89 is taxable) and income received cumulatively over 12.5
+  // months, imported without its tax.
+  const std::string folder = scenario::fresh_dir("calcula-65").string() + "/";
+  {
+    QuietReporter reporter;
+    Database db(reporter, {folder, folder, "00"});
+    for (int n : {9, 1, 2, 3, 6}) ASSERT_TRUE(db.ABERTURA(n, true));
+    auto add = [&](int area, std::initializer_list<std::pair<const char*, vormel::core::Value>> fields) {
+      db.select(area);
+      ASSERT_TRUE(db.ADD_REC(1));
+      for (const auto& [name, value] : fields) db.area(area).set(name, value);
+    };
+    const std::string cpf = "11144477735";
+    add(9, {{"CPF", cpf}, {"NOMECONTR", std::string("DITO")}, {"USAPADRAO", std::string("N")},
+            {"NASCIMENTO", vormel::core::STOD("19400510")}});
+    add(2, {{"CPF", cpf}, {"I1_1", std::string("J")}, {"I1_11", std::string("S")}, {"I1_4", D("40000")},
+            {"I1_17", D("15000")}});
+    add(2, {{"CPF", cpf}, {"I1_1", std::string("J")}, {"I1_11", std::string("S")}, {"I1_17", D("15000")}});
+    add(2, {{"CPF", cpf}, {"I1_1", std::string("A")}, {"I1_11", std::string("S")}, {"TIPOCR", std::string("N")},
+            {"I1_4", D("56012.50")}, {"I1_6", D("5000")}, {"I1_12", D("1000")}, {"I1_21", D("12.5")},
+            {"I1_36", std::string("06")}});
+  }
+  std::string out;
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder, "--grava"}, &out), 0) << out;
+  // Base 45,596.89: 10,259.30 − 7,534.02 = 2,725.28. RRA: 50,012.50 × 22.5% −
+  // 636.13 × 12.5 = 3,301.18. Together 6,026.46.
+  for (const char* part : {" I13_01=45596.89 ", " I13_08=45596.89 ", " I13_20=45596.89 ", " I13_21=2725.28 ",
+                           " I13_25=3301.18 ", " I13_26=6026.46 "})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  QuietReporter reporter;
+  Database db(reporter, {folder, folder, "00"});
+  ASSERT_TRUE(db.ABERTURA(9));
+  ASSERT_TRUE(db.area(9).seek(std::string("11144477735")));
+  EXPECT_EQ(db.area(9).number("I13_44"), D("24403.11"));  // the exempt income: the limit
+}
+
 TEST(Calcula, AFolderWithoutDeclarationsIsAnError) {
   std::string out;
   EXPECT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", "/nonexistent/folder"}, &out), 1);

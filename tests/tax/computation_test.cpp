@@ -174,6 +174,133 @@ TEST(Declaration, IncomeReceivedCumulativelyTaxedApart) {
   EXPECT_EQ(core::cp850::to_utf8(check.notices().at(0).at(0)), "É necessário informar a quantidade de meses");
 }
 
+TEST(Declaration, IncomeReceivedCumulativelyByTheCumulativeTable) {
+  // The monthly table of the month of receipt, its limits and deductions times the
+  // months, on the whole base; truncated once. Dividing the base by the months and
+  // truncating the monthly base and the monthly tax (the "per month" figure) loses cents.
+  struct Case {
+    const char *income, *inss, *alimony, *months, *month, *tax, *per_month;
+  } cases[] = {
+      // 54,000 over 20 months in December: 54,000 × 7.5% − 20 × 142.80 = 1,194.00.
+      {"60000", "6000", "0", "20", "12", "1194.00", "1194.00"},
+      // Base 50,012.50 over 12.5 months in June: 15% up to 3,751.05 × 12.5 = 46,888.125, so
+      // 22.5%: 11,252.8125 − 636.13 × 12.5 (7,951.625) = 3,301.1875 → 3,301.18.
+      // Per month: 4,001.00 → 264.095 → 264.09 × 12.5 = 3,301.125 → 3,301.12.
+      {"56012.50", "5000", "1000", "12.5", "06", "3301.18", "3301.12"},
+      // Base 30,001.25 over 12.5 months in February (first table): 7.5% up to
+      // 2,679.29 × 12.5 = 33,491.125: 2,250.09375 − 134.08 × 12.5 (1,676.00) → 574.09.
+      // Per month: 2,400.10 → 45.9275 → 45.92 × 12.5 = 574.00.
+      {"30001.25", "0", "0", "12.5", "02", "574.09", "574.00"},
+      // Just above the exempt limit 1,787.77 × 12.5 = 22,347.125: 1,676.04 − 1,676.00.
+      // Per month: 1,787.77 → exempt.
+      {"22347.20", "0", "0", "12.5", "02", "0.04", "0.00"},
+      {"22347.12", "0", "0", "12.5", "02", "0.00", "0.00"},
+      // 27.5% over 12.5 months in April: 27,500.00 − 869.36 × 12.5 = 16,633.00.
+      {"100000", "0", "0", "12.5", "04", "16633.00", "16633.00"},
+  };
+  for (const auto& c : cases) {
+    Builder b;
+    Record& rra = b.income("A", c.income, "0", c.inss);
+    rra.set_money("I1_12", M(c.alimony));
+    rra.set_text("TIPOCR", "N");
+    rra.set_number("I1_21", *core::Decimal::parse(c.months));
+    rra.set_text("I1_36", c.month);
+    EXPECT_TRUE(Computation(b.d).CALC_RAA(rra, 1));
+    EXPECT_EQ(rra.money("I1_20"), M(c.tax)) << c.income << " over " << c.months << " (per month " << c.per_month << ")";
+  }
+
+  // A row that holds no tax (brought in by an import) or the tax of an older rule is
+  // worked out again by the computation, the batch one too; without its months it
+  // keeps what it holds.
+  Builder b;
+  Record& imported = b.income("A", "56012.50", "0", "5000");
+  imported.set_money("I1_12", M("1000"));
+  imported.set_text("TIPOCR", "N");
+  imported.set_number("I1_21", *core::Decimal::parse("12.5"));
+  imported.set_text("I1_36", "06");
+  Record& dependants = b.income("A", "10000");
+  dependants.set_text("I1_11", "N");
+  dependants.set_text("TIPOCR", "N");
+  dependants.set_money("I1_20", M("123.45"));
+  Record& c = b.compute(false);
+  EXPECT_EQ(imported.money("I1_20"), M("3301.18"));
+  EXPECT_EQ(c.money("I13_25A"), M("3301.18"));
+  EXPECT_EQ(c.money("I13_25B"), M("123.45"));
+  EXPECT_EQ(c.money("I13_26"), M("3424.63"));
+}
+
+TEST(Declaration, ExemptPortionFromAge65UpToEachPersonsLimit) {
+  // Whatever the rows hold, the exempt line takes each person's limit at most (the
+  // holder's "J" rows together, each dependant's "D" rows together); what is over it is
+  // taxable income from legal entities of its rows.
+  struct Row {
+    const char* kind;  // "J", or "D" of the dependant 12345678909
+    const char *taxable, *age65;
+  };
+  struct Case {
+    const char* name;
+    const char *holder_born, *dependant_born;  // yyyymmdd, "" when not given
+    std::vector<Row> rows;
+    const char *i13_01, *i13_02, *i3_06, *nisendep, *i13_26;
+  } cases[] = {
+      // Turned 65 on 15/03/2015: March to December and the thirteenth,
+      // 1,787.77 + 10 × 1,903.98 = 20,827.57. Two sources of 15,000 and 10,000: the
+      // excess 4,172.43 is taxable.
+      {"65 in March, two sources", "19500315", "", {{"J", "0", "15000"}, {"J", "0", "10000"}},
+       "4172.43", "0", "20827.57", "0", "0"},
+      // Over 65: 24,403.11 = 3 × 1,787.77 + 10 × 1,903.98. 30,000.00 over two rows, so
+      // 5,596.89 is taxable beside the 40,000.00: base 45,596.89,
+      // 45,596.89 × 22.5% = 10,259.30 − 7,534.02 = 2,725.28.
+      {"over 65, 30,000 in two rows", "19400510", "", {{"J", "40000", "15000"}, {"J", "0", "15000"}},
+       "45596.89", "0", "24403.11", "0", "2725.28"},
+      {"over 65, within the limit", "19400510", "", {{"J", "40000", "20000"}}, "40000", "0", "20000", "0",
+       "1801.74"},
+      // 65 on 01/01/2015: the whole year.
+      {"65 on the first day of the year", "19500101", "", {{"J", "0", "25000"}}, "596.89", "0", "24403.11", "0",
+       "0"},
+      // 65 on 31/12/2015: December and the thirteenth, 2 × 1,903.98 = 3,807.96.
+      {"65 on the last day of the year", "19501231", "", {{"J", "0", "5000"}}, "1192.04", "0", "3807.96", "0", "0"},
+      {"holder under 65", "19510101", "", {{"J", "0", "5000"}}, "5000", "0", "0", "0", "0"},
+      {"holder without a birth date", "", "", {{"J", "0", "5000"}}, "5000", "0", "0", "0", "0"},
+      // A dependant under 65 gets nothing: his 5,000.00 is taxable income.
+      {"dependant under 65", "19400510", "19800510", {{"D", "1000", "5000"}}, "0", "6000", "0", "0", "0"},
+      {"dependant without a birth date", "19400510", "", {{"D", "0", "5000"}}, "0", "5000", "0", "0", "0"},
+      // Each person has a limit of his own.
+      {"holder and dependant over 65", "19400510", "19450720",
+       {{"J", "0", "24000"}, {"D", "0", "20000"}, {"D", "0", "10000"}}, "0", "5596.89", "48403.11", "24403.11",
+       "0"},
+  };
+  for (const auto& c : cases) {
+    Builder b;
+    if (*c.holder_born) b.vars().set("NASCIMENTO", core::STOD(c.holder_born));
+    bool with_dependant = false;
+    for (const auto& r : c.rows) {
+      Record& row = b.income(r.kind, r.taxable);
+      row.set_money("I1_17", M(r.age65));
+      with_dependant = with_dependant || std::string(r.kind) == "D";
+      if (std::string(r.kind) == "D") row.set_text("I1_8", "12345678909");
+    }
+    if (with_dependant) {  // with his deduction of 2,275.08 (no tax in these cases anyway)
+      Record dep;
+      dep.set_number("CODIDEPEN", 11);
+      dep.set_text("CPFDEPEN", "12345678909");
+      if (*c.dependant_born) dep.set("DATADEPEN", core::STOD(c.dependant_born));
+      b.d.dependants.push_back(dep);
+    }
+    Record& v = b.compute(false);
+    EXPECT_EQ(v.money("I13_01"), M(c.i13_01)) << c.name;
+    EXPECT_EQ(v.money("I13_02"), M(c.i13_02)) << c.name;
+    EXPECT_EQ(v.money("I3_06"), M(c.i3_06)) << c.name;
+    EXPECT_EQ(v.money("I13_44"), M(c.i3_06)) << c.name;  // the only exempt line here
+    EXPECT_EQ(v.money("NISENDEP"), M(c.nisendep)) << c.name;
+    EXPECT_EQ(v.money("I13_26"), M(c.i13_26)) << c.name;
+    // Nothing is lost or counted twice: what leaves the exempt line is taxable.
+    Money typed;
+    for (const auto& r : c.rows) typed += M(r.taxable) + M(r.age65);
+    EXPECT_EQ(v.money("I13_01") + v.money("I13_02") + v.money("I3_06"), typed) << c.name;
+  }
+}
+
 TEST(Declaration, TaxPaidAbroadCountsUpToWhatTheForeignIncomeAdded) {
   Builder b;
   b.income("J", "50000");

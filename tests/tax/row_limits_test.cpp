@@ -74,6 +74,56 @@ TEST(RowLimits, ExemptRetirementPortionFromAge65) {
   EXPECT_EQ(LIMIT3(M("1000"), wrong_code, 0, no.dialogue()), Money());
 }
 
+TEST(RowLimits, ExemptRetirementPortionMovesOnlyWhatLeavesTheRow) {
+  // Another source already holds 30,000.00 (imported): its own excess of 5,596.89 stays
+  // on it for the computation to tax. The 1,000.00 typed here does not fit at all, so
+  // 1,000.00 (not the whole 6,596.89) moves to this row's taxable income.
+  DeclarationData d = retired(1940, 5);
+  d.income[0].set_money("I1_17", M("30000"));
+  Record second;
+  second.set_text("I1_1", "J");
+  d.income.push_back(second);
+  Talk talk;
+  EXPECT_EQ(LIMIT3(M("1000"), d, 1, talk.dialogue()), Money());
+  EXPECT_EQ(d.income[1].money("I1_4"), M("1000"));
+  ASSERT_EQ(talk.asked.size(), 1u);
+  EXPECT_EQ(talk.asked[0],
+            "O limite para esse ano é de R$ 24.403,11 e o excedente|de R$ 1.000,00 deve ser lançado no rendimento "
+            "tributável|Deseja que o programa faça isso?|");
+
+  // 65 in January: the whole year's limit, with no note that it is smaller.
+  DeclarationData january = retired(1950, 1);
+  Talk asked;
+  EXPECT_EQ(LIMIT3(M("25000"), january, 0, asked.dialogue()), M("24403.11"));
+  ASSERT_EQ(asked.asked.size(), 1u);
+  EXPECT_EQ(asked.asked[0].find("Obs."), std::string::npos) << asked.asked[0];
+}
+
+TEST(RowLimits, ExemptRetirementPortionOfADependant) {
+  DeclarationData d;
+  Record dependant;
+  dependant.set_number("CODIDEPEN", 11);
+  dependant.set_text("CPFDEPEN", "12345678909");
+  dependant.set("DATADEPEN", *core::Date::from_ymd(1950, 4, 2));
+  d.dependants.push_back(dependant);
+  Record row;
+  row.set_text("I1_1", "D");
+  row.set_text("I1_8", "12345678909");
+  d.income.push_back(row);
+  Talk talk;
+  // 65 in April: 10 × 1,903.98 = 19,039.80.
+  EXPECT_EQ(LIMIT3(M("20000"), d, 0, talk.dialogue()), M("19039.80"));
+  EXPECT_EQ(d.income[0].money("I1_4"), M("960.20"));
+  EXPECT_EQ(talk.asked.at(0),
+            "O limite para esse ano é de R$ 19.039,80 e o excedente|de R$ 960,20 deve ser lançado no rendimento "
+            "tributável|Deseja que o programa faça isso?|Obs. O limite é menor pois o dependente fez 65 anos no mês 4|");
+
+  d.income[0].set_text("I1_8", "98765432100");  // not a dependant of the declaration
+  Talk missing;
+  EXPECT_EQ(LIMIT3(M("1000"), d, 0, missing.dialogue()), Money());
+  EXPECT_EQ(missing.told.at(0), "Falta data do nascimento do dependente.|");
+}
+
 TEST(RowLimits, FifaBenefitsAcrossTheRowsOfTheSameKind) {
   DeclarationData d;
   for (const char* amount : {"40000", "0"}) {
