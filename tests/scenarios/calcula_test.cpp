@@ -13,18 +13,19 @@ using vormel::storage::QuietReporter;
 
 Decimal D(const char* text) { return *Decimal::parse(text); }
 
+// A row with its fields, written whole.
+void add_row(Database& db, int area, const vormel::storage::WorkArea::FieldValues& fields) {
+  db.select(area);
+  ASSERT_TRUE(db.ADD_REC(1, fields));
+}
+
 // Two clients: a complete declaration with a dependant and education, and a simplified
 // one with tax withheld.
 void build_folder(const std::string& folder) {
   QuietReporter reporter;
   Database db(reporter, {folder, folder, "00"});
   for (int n : {9, 1, 2, 3, 6}) ASSERT_TRUE(db.ABERTURA(n, true));
-  auto add = [&](int area, std::initializer_list<std::pair<const char*, vormel::core::Value>> fields) {
-    db.select(area);
-    vormel::storage::WorkArea::FieldValues values;
-    for (const auto& [name, value] : fields) values.emplace_back(name, value);
-    ASSERT_TRUE(db.ADD_REC(1, values));
-  };
+  auto add = [&](int area, const vormel::storage::WorkArea::FieldValues& fields) { add_row(db, area, fields); };
   add(9, {{"CPF", std::string("11144477735")}, {"NOMECONTR", std::string("ANA")}, {"USAPADRAO", std::string("N")}});
   add(2, {{"CPF", std::string("11144477735")}, {"I1_1", std::string("J")}, {"I1_11", std::string("S")},
           {"I1_4", D("60000")}, {"I1_6", D("6000")}});
@@ -104,11 +105,7 @@ TEST(Calcula, AgeExemptionOverTheLimitAndCumulativeIncomeTaxedByTheLaw) {
     QuietReporter reporter;
     Database db(reporter, {folder, folder, "00"});
     for (int n : {9, 1, 2, 3, 6}) ASSERT_TRUE(db.ABERTURA(n, true));
-    auto add = [&](int area, std::initializer_list<std::pair<const char*, vormel::core::Value>> fields) {
-      db.select(area);
-      ASSERT_TRUE(db.ADD_REC(1));
-      for (const auto& [name, value] : fields) db.area(area).set(name, value);
-    };
+    auto add = [&](int area, const vormel::storage::WorkArea::FieldValues& fields) { add_row(db, area, fields); };
     const std::string cpf = "11144477735";
     add(9, {{"CPF", cpf}, {"NOMECONTR", std::string("DITO")}, {"USAPADRAO", std::string("N")},
             {"NASCIMENTO", vormel::core::STOD("19400510")}});
