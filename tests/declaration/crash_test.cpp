@@ -1,5 +1,7 @@
-// A process killed in the middle of a save: the declaration stays marked in use, its
-// working copies whole, and a recovery saves it complete.
+// A process killed at every write of a save, and at every write of a load: no row of
+// any table is ever left without its CPF, no other client's row moves, an interrupted
+// save is completed by the recovery, and the copies of an abandoned load are never
+// taken for any client's declaration.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +10,7 @@
 
 #include <filesystem>
 
+#include "../support/raw_dbf.h"
 #include "core/text.h"
 #include "declaration/workspace.h"
 
@@ -16,80 +19,165 @@ extern char** environ;
 namespace vormel::declaration {
 namespace {
 
-pid_t start_probe(const std::string& folder, const std::string& nth, int* out_fd) {
+const std::string kAna = "11111111111", kBruno = "22222222222";
+
+// The probe working on a declaration, stopped before its Nth write and killed there;
+// false when it finished before that write.
+bool killed_at(const std::string& folder, const std::string& cpf, long nth, const std::string& mode) {
   int out[2];
   EXPECT_EQ(::pipe(out), 0);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string cpf = "11111111111";
-  std::vector<char*> argv{const_cast<char*>(DECLARATION_PROBE), const_cast<char*>(folder.c_str()), cpf.data(),
-                          const_cast<char*>(nth.c_str()), nullptr};
+  std::string n = std::to_string(nth), c = cpf, m = mode, f = folder;
+  std::vector<char*> argv{const_cast<char*>(DECLARATION_PROBE), f.data(), c.data(), n.data(), m.data(), nullptr};
   pid_t pid = -1;
   ::posix_spawn(&pid, DECLARATION_PROBE, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
-  *out_fd = out[0];
-  return pid;
+  char ch;
+  std::string line;
+  while (::read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
+  EXPECT_EQ(line, "ready");
+  int status = 0;
+  ::waitpid(pid, &status, WUNTRACED);
+  const bool stopped = WIFSTOPPED(status);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ::close(out[0]);
+  return stopped;
 }
 
-TEST(Crash, AKilledSaveIsCompletedByTheRecovery) {
-  int killed = 0;
-  for (const char* nth : {"2", "8", "16"}) {
-    SCOPED_TRACE(nth);
+class Crash : public ::testing::Test {
+ protected:
+  void SetUp() override {
     char name[] = "/tmp/vm-crash-XXXXXX";
-    const std::string folder = ::mkdtemp(name);
-    {
-      storage::QuietReporter r;
-      storage::Database db(r, {folder + "/", folder + "/", "00"});
-      for (int n : {9, 4}) ASSERT_TRUE(db.ABERTURA(n, true));
-      db.select(9);
-      ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("11111111111")}}));
-      db.area(9).set("NOMECONTR", std::string("NOME ANTIGO"));
-      db.select(4);
-      ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("11111111111")}}));
-    }
-    int out = -1;
-    pid_t pid = start_probe(folder, nth, &out);
-    char c;
-    std::string line;
-    while (::read(out, &c, 1) == 1 && c != '\n') line += c;
-    ASSERT_EQ(line, "ready");
-    int status = 0;
-    ::waitpid(pid, &status, WUNTRACED);
-    const bool stopped = WIFSTOPPED(status);
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ::close(out);
-    if (!stopped) continue;  // the save had fewer writes than that: nothing to test
-    ++killed;
+    folder_ = std::string(::mkdtemp(name)) + "/";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
 
+  // ANA with two incomes, a dependant and an asset; BRUNO with rows in the same tables.
+  // Made once with every table of a folder, then copied afresh for each crash.
+  void build_folder() {
+    const std::string run = folder_ + "run/";
+    if (!std::filesystem::exists(folder_ + "template")) {
+      make_template(folder_ + "template/");
+      if (HasFatalFailure()) return;
+    }
+    std::filesystem::remove_all(run);
+    std::filesystem::copy(folder_ + "template", run, std::filesystem::copy_options::recursive);
+    std::filesystem::create_directories(run + "work");
+  }
+  void make_template(const std::string& folder) {
+    std::filesystem::create_directories(folder);
     storage::QuietReporter r;
-    storage::Database db(r, {folder + "/", folder + "/", "07"});
-    ASSERT_TRUE(db.ABERTURA(9));
-    ASSERT_TRUE(db.area(9).seek(std::string("11111111111")));
-    EXPECT_EQ(db.area(9).text("NUSUAT"), "07");  // still in use: the recovery is offered
-    db.close_all();
-    Workspace again(db, folder + "/work/");
-    ASSERT_TRUE(again.load("11111111111", false, true));
+    storage::Database db(r, {folder, folder, "00"});
+    for (int n = 1; n <= 20; ++n) ASSERT_TRUE(db.ABERTURA(n, true));
+    auto add = [&](int n, const storage::WorkArea::FieldValues& values) {
+      db.select(n);
+      ASSERT_TRUE(db.ADD_REC(1, values));
+    };
+    for (const std::string& cpf : {kAna, kBruno}) {
+      add(9, {{"CPF", cpf}, {"NOMECONTR", std::string(cpf == kAna ? "NOME ANTIGO" : "BRUNO")}});
+      add(2, {{"CPF", cpf}, {"I1_1", std::string("J")}, {"I1_4", core::Decimal(cpf == kAna ? 100 : 900)}});
+      add(2, {{"CPF", cpf}, {"I1_1", std::string("J")}, {"I1_4", core::Decimal(cpf == kAna ? 200 : 800)}});
+      add(3, {{"CPF", cpf}, {"NOMEDEPEN", std::string(cpf == kAna ? "FILHA DE ANA" : "FILHO DE BRUNO")}});
+      add(4, {{"CPF", cpf}, {"I7_0", core::Decimal(10)}, {"I7_2", std::string(cpf == kAna ? "CASA" : "SITIO")}});
+    }
+  }
+
+  testing::RawTable table(int n) const {
+    return testing::read_raw_dbf(run() + "IMP" + core::pad_left(std::to_string(n), 2, '0') + "16.DBF");
+  }
+  // The live rows of a client in a table, as bytes.
+  std::vector<std::string> rows_of(int n, const std::string& cpf) const {
+    std::vector<std::string> rows;
+    const testing::RawTable t = table(n);
+    for (size_t i = 0; i < t.records.size(); ++i)
+      if (t.live(i) && t.field(i, "CPF") == cpf) rows.push_back(t.records[i]);
+    return rows;
+  }
+  // No live row of any declaration table without its CPF.
+  void expect_every_row_has_its_cpf(long nth) const {
+    for (int n = 1; n <= 20; ++n) {
+      const testing::RawTable t = table(n);
+      for (size_t i = 0; i < t.records.size(); ++i)
+        if (t.live(i)) EXPECT_NE(core::trim(t.field(i, "CPF")), "") << "table " << n << " record " << i + 1 << " write " << nth;
+    }
+  }
+
+  std::string run() const { return folder_ + "run/"; }
+
+  std::string folder_;
+};
+
+TEST_F(Crash, AKilledSaveLeavesNoRowWithoutItsCpfAndTheRecoveryCompletesIt) {
+  long nth = 1;
+  for (; nth < 2000; ++nth) {
+    build_folder();
+    std::map<int, std::vector<std::string>> bruno;
+    for (int n : {2, 3, 4, 9}) bruno[n] = rows_of(n, kBruno);
+    if (!killed_at(run(), kAna, nth, "save")) break;  // the save had fewer writes
+    SCOPED_TRACE("killed before write " + std::to_string(nth));
+    expect_every_row_has_its_cpf(nth);
+    for (int n : {2, 3, 4, 9}) EXPECT_EQ(rows_of(n, kBruno), bruno[n]) << "table " << n;
+
+    // The same terminal comes back: the declaration is offered for recovery and saved whole.
+    storage::QuietReporter r;
+    storage::Database db(r, {run(), run(), "07"});
+    ASSERT_TRUE(copies_hold(run() + "work/", "07", kAna));
+    Workspace again(db, run() + "work/");
+    ASSERT_TRUE(again.load(kAna, false, true));
     EXPECT_EQ(core::trim(again.vars.text("NOMECONTR")), "NOME NOVO");
     ASSERT_TRUE(again.save(true).ok);
-
     db.close_all();
-    ASSERT_TRUE(db.ABERTURA(9));
-    ASSERT_TRUE(db.area(9).seek(std::string("11111111111")));
-    EXPECT_EQ(core::trim(db.area(9).text("NOMECONTR")), "NOME NOVO");
-    ASSERT_TRUE(db.ABERTURA(4));
-    int assets = 0;
-    for (bool f = db.area(4).seek(std::string("11111111111")); f && !db.area(4).eof() &&
-                                                               db.area(4).text("CPF") == "11111111111";
-         db.area(4).skip())
-      ++assets;
-    EXPECT_EQ(assets, 3);  // 1 + 3 added − 1 deleted
-    std::filesystem::remove_all(folder);
+    EXPECT_EQ(rows_of(4, kAna).size(), 3u);  // 1 + 3 added − 1 deleted
+    EXPECT_EQ(rows_of(2, kAna).size(), 1u);  // 2 − 1 deleted
+    EXPECT_EQ(rows_of(3, kAna).size(), 1u);
+    for (int n : {2, 3, 4}) EXPECT_EQ(rows_of(n, kBruno), bruno[n]) << "table " << n;
+    expect_every_row_has_its_cpf(nth);
+    if (HasFailure()) break;
   }
-  EXPECT_EQ(killed, 3);
+  EXPECT_GT(nth, 20) << nth;  // every write of a real save was a place to crash
+}
+
+TEST_F(Crash, AnAbandonedLoadIsNeverTakenForAnotherClientsDeclaration) {
+  long nth = 1;
+  for (; nth < 2000; ++nth) {
+    build_folder();
+    // Terminal 07 left ANA open after saving her in use (the program was killed).
+    {
+      storage::QuietReporter r;
+      storage::Database db(r, {run(), run(), "07"});
+      Workspace ana(db, run() + "work/");
+      ASSERT_TRUE(ana.load(kAna, false));
+      ana.vars.set_text("NOMECONTR", "ANA EM USO");
+      ASSERT_TRUE(ana.save(false).ok);
+    }
+    std::map<int, std::vector<std::string>> before;
+    for (int n : {2, 3, 4}) before[n] = rows_of(n, kAna);
+    // It starts again and opens BRUNO, and that load is killed before write nth.
+    if (!killed_at(run(), kBruno, nth, "load")) break;
+    SCOPED_TRACE("load killed before write " + std::to_string(nth));
+    // BRUNO's copies are not a declaration; ANA's are hers only if the load had not
+    // touched them yet.
+    EXPECT_FALSE(copies_hold(run() + "work/", "07", kBruno));
+    const bool offered = copies_hold(run() + "work/", "07", kAna);
+    storage::QuietReporter r;
+    storage::Database db(r, {run(), run(), "07"});
+    Workspace ana(db, run() + "work/");
+    ASSERT_TRUE(ana.load(kAna, false, offered));
+    EXPECT_EQ(core::trim(ana.vars.text("NOMECONTR")), "ANA EM USO");
+    ASSERT_TRUE(ana.save(true).ok);
+    db.close_all();
+    for (int n : {2, 3, 4}) {
+      EXPECT_EQ(rows_of(n, kAna), before[n]) << "table " << n;
+      EXPECT_EQ(rows_of(n, kBruno).size(), n == 2 ? 2u : 1u) << "table " << n;
+    }
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(nth, 20) << nth;
 }
 
 }  // namespace
