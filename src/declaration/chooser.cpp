@@ -85,7 +85,7 @@ void Session::show_bar(int row, int col, int done, int total) {
 void Session::show_stage(const std::string& text) {
   // On the folder's line of the chooser, with the bar after it.
   const screen::Attr a = screen::attr_of(screen::ACHACOR(ui_.colours.COR_TEL1));
-  ui_.con.grid().write(chooser_top_ + kFolderRow, chooser_left_ + 1, core::pad_right(text, 20).substr(0, 20), a);
+  ui_.con.grid().write(chooser_top_ + kFolderRow, chooser_left_, core::pad_right(" " + text, 70).substr(0, 70), a);
   ui_.con.present();
 }
 
@@ -230,6 +230,7 @@ std::optional<std::string> Session::BNOME2(const std::string& name) {
 }
 
 bool Session::GET_CODIGO() {
+  load_failed_ = false;
   const std::optional<std::string> chosen = ask_client();
   if (!chosen) return false;
   const bool direct = chosen_directly_;
@@ -244,6 +245,7 @@ bool Session::GET_CODIGO() {
   if (direct) {
     // Straight from the working copies, whatever the folder says.
   } else if (clients.seek(cpf_, storage::Seek::Exact)) {
+    MOSTR_PAG();  // the client chosen, by name
     const std::string user = clients.text("NUSUAT");
     if (user == settings_.NUSU) {
       // The copies must hold this very client's declaration, whole.
@@ -281,6 +283,9 @@ bool Session::GET_CODIGO() {
   workspace_->operator_name = settings_.NOMEAG;
   if (!workspace_->load(cpf_, created_, recovery_)) {
     workspace_.reset();
+    load_failed_ = true;
+    close_chooser();  // drawn afresh, without the load's progress
+    open_chooser();
     return false;
   }
   edit_context_ = entry::EditContext();  // nothing of the last client's lists stays

@@ -548,7 +548,11 @@ bool Session::run_declaration() {
 void Session::DECLARA() {
   open_chooser();
   for (;;) {
-    if (!GET_CODIGO()) break;
+    if (!GET_CODIGO()) {
+      // A load given up (a table another terminal held): the chooser again.
+      if (load_failed_) continue;
+      break;
+    }
     close_chooser();
     // Left without saving (Ignore, a protected status): back to the main menu.
     if (!run_declaration()) break;

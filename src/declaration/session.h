@@ -109,6 +109,7 @@ class Session {
   std::string INI = "N";     // "I": leave without saving
   bool created_ = false;
   bool recovery_ = false;    // LRECUPERA
+  bool load_failed_ = false; // the client was chosen but not loaded
   long long last_save_ = 0;  // when the last save ran, in seconds
   core::DateTime opened_{};  // when the declaration was opened (the usage log)
   void VETEMPO(bool final);

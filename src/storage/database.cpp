@@ -84,7 +84,7 @@ bool Database::NETUSE(const std::string& file, bool exclusive, int seconds) {
       return true;
     }
     table.reset();
-    if (!countdown.left()) return false;
+    if (seconds < 0 || !countdown.left()) return false;  // below 0: one try only
     reporter_.wait(1000);
     if (!countdown.left()) {
       // One last try at the end of the time.

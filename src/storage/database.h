@@ -33,8 +33,9 @@ class Database {
   // The program's tables are checked against their layouts when opened (off only for
   // the version update, which reads tables of earlier releases to rewrite them).
   bool check_layouts = true;
-  // How long an open waits for another terminal's exclusive hold, and whether the
-  // operator is told when it runs out (a caller that asks "Aguarde ?" itself is not).
+  // How long an open waits for another terminal's exclusive hold (below 0: one try,
+  // no wait), and whether the operator is told when it runs out (a caller that asks
+  // "Aguarde ?" itself is not).
   int open_wait = 10;
   bool tell_unavailable = true;
   // The last ABREARQ failed because another terminal held the table.

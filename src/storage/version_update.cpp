@@ -28,9 +28,12 @@ const Marker* marker_of(int number) {
 
 std::string two_digits(int n) { return core::pad_left(std::to_string(n), 2, '0'); }
 
-// Opens the table shared, without its orders: only its fields are looked at.
+// Opens the table shared, without its orders: only its fields are looked at. A table
+// another terminal holds is passed over at once and without a word: it is looked at
+// again at the next start.
 bool open_plain(Database& db, int number) {
   CheckedLayouts off(db, false);
+  ShortWaits quick(db, -1);
   return db.ABREARQ(two_digits(number), false, db.table_path(number));
 }
 
@@ -74,7 +77,12 @@ bool CORRIGE(Database& db, int number) {
   }
   // The whole rebuild runs while the old table is ours alone.
   db.close_area(number);
-  if (!db.ABREARQ(two_digits(number), true, db.table_path(number))) {
+  bool mine;
+  {
+    ShortWaits quick(db, 2);
+    mine = db.ABREARQ(two_digits(number), true, db.table_path(number));
+  }
+  if (!mine) {
     db.close_area(number);
     return true;
   }

@@ -4,6 +4,7 @@
 #include "core/text.h"
 #include "harness.h"
 #include "storage/database.h"
+#include "storage/layout_text.h"
 
 namespace {
 
@@ -139,3 +140,40 @@ TEST(Calcula, AFolderWithoutDeclarationsIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes `bytes` over a field of a record, as another program would.
+void overwrite_field(const std::string& path, uint32_t recno, const std::string& field, const std::string& bytes) {
+  auto t = vormel::storage::Table::open(path);
+  std::string record;
+  ASSERT_TRUE(t->read(recno, record));
+  const vormel::storage::Field* f = t->field(field);
+  ASSERT_NE(f, nullptr);
+  record.replace(size_t(f->offset), size_t(f->width), vormel::core::pad_left(bytes, size_t(f->width)));
+  t->write(recno, record);
+}
+
+}  // namespace
+
+TEST(Calcula, AValueThatIsNotANumberSkipsOnlyItsDeclaration) {
+  const std::string folder = scenario::fresh_dir("calcula-bad").string() + "/";
+  build_folder(folder);
+  // ANA's income row (the first of IMP02) holds letters after its digits.
+  overwrite_field(folder + "IMP0216.DBF", 1, "I1_4", "12AB;..,Z");
+  std::string out, err;
+  EXPECT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder}, &out, &err), 1);
+  EXPECT_EQ(lines_of(out), std::vector<std::string>{expected_simplified()});  // CAIO is computed
+  for (const char* part : {"CPF 11144477735", "IMP0216.DBF", "registro 1", "campo I1_4", "12AB;..,Z"})
+    EXPECT_NE(err.find(part), std::string::npos) << part << "\n" << err;
+}
+
+TEST(Calcula, ATableOfAnotherLayoutIsToldByTableAndField) {
+  const std::string folder = scenario::fresh_dir("calcula-layout").string() + "/";
+  vormel::storage::Table::create(folder + "IMP0916.DBF", vormel::storage::parse_layout("CPF N11, NOMECONTR C53"));
+  std::string out, err;
+  EXPECT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder}, &out, &err), 1);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("IMP0916.DBF"), std::string::npos) << err;
+  EXPECT_NE(err.find("o campo CPF é N 11 e deveria ser C 11"), std::string::npos) << err;
+}

@@ -2,12 +2,14 @@
 
 #include "storage/database.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -41,14 +43,19 @@ fs::path fresh_dir(const std::string& name) {
   return d;
 }
 
-int run_command(const std::vector<std::string>& argv, std::string* out) {
+int run_command(const std::vector<std::string>& argv, std::string* out, std::string* err) {
   int pipefd[2];
   if (pipe(pipefd) != 0) return -1;
+  const fs::path err_file = fresh_dir("stderr") / "err.txt";
   pid_t pid = fork();
   if (pid == 0) {
     dup2(pipefd[1], STDOUT_FILENO);
     close(pipefd[0]);
     close(pipefd[1]);
+    if (err) {
+      int fd = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (fd >= 0) dup2(fd, STDERR_FILENO);
+    }
     std::vector<char*> a;
     for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
     a.push_back(nullptr);
@@ -64,13 +71,17 @@ int run_command(const std::vector<std::string>& argv, std::string* out) {
   int status = 0;
   waitpid(pid, &status, 0);
   if (out) *out = text;
+  if (err) {
+    std::ifstream in(err_file, std::ios::binary);
+    *err = std::string(std::istreambuf_iterator<char>(in), {});
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Run run(const Program& p, const std::string& keys) {
   Run r;
   fs::path base = fresh_dir("run");
-  r.dir = base / "dump";
+  r.dir = p.dump.empty() ? base / "dump" : p.dump;
   fs::path keyfile = base / "keys.txt";
   std::ofstream(keyfile, std::ios::binary) << keys;
   fs::path cwd = p.cwd.empty() ? base / "cwd" : p.cwd;

@@ -24,6 +24,7 @@ struct Program {
   std::map<std::string, std::string> env;  // added to a clean environment
   std::string hoje = "15/04/2016-10:00:00";
   std::filesystem::path cwd;               // "" = a fresh folder
+  std::filesystem::path dump;              // where the dumps go; "" = a fresh folder
 };
 
 // The toolkit probe running one routine: the run and the first line of its result.
@@ -56,7 +57,8 @@ struct FolderTables {
   vormel::storage::QuietReporter reporter;
   vormel::storage::Database db;
 };
-// Runs a command with an argument vector; gives its exit status and standard output.
-int run_command(const std::vector<std::string>& argv, std::string* out = nullptr);
+// Runs a command with an argument vector; gives its exit status, standard output and,
+// when asked, standard error.
+int run_command(const std::vector<std::string>& argv, std::string* out = nullptr, std::string* err = nullptr);
 
 }  // namespace scenario
