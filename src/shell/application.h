@@ -88,6 +88,7 @@ class Application {
  private:
   int exit_status_ = 0;
   bool alarm_showing_ = false;
+  bool command_running_ = false;  // MENUSELECT is carrying out a command
 
   screen::Console con_;
   screen::Ui ui_;
