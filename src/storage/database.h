@@ -30,6 +30,10 @@ class Database {
   bool MOS_MENS = false;   // show the progress boxes while opening
   bool REFAZ_IND = false;  // rebuild the index orders on every open
   std::string APELIDO;     // alias for the next opens, when not empty
+  // Opens only read: files are opened for reading, shared; a missing table is not made
+  // (the open fails); an index that is missing or must be rebuilt is built in memory and
+  // nothing is written, so a folder the user may only read can be used.
+  bool read_only = false;
   Reporter& reporter() { return reporter_; }
 
   WorkArea& area(int n);

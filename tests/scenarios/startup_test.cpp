@@ -2,13 +2,9 @@
 // update warning, the backup reminder, and the settings written back at the exit.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <sstream>
 
 #include "core/text.h"
 #include "harness.h"
@@ -183,29 +179,12 @@ TEST(StartUp, TheDaysAlarmComesWhenItsTimeHasCome) {
   EXPECT_FALSE(contains(r.screen("after"), "ATENÇÃO")) << r.screen("after");  // once only
 }
 
-// Every file of a folder with its size, time and bytes, to see that a run changed none.
-std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    files[e.path().filename().string()] = std::to_string(e.file_size()) + "|" +
-                                          std::to_string(e.last_write_time().time_since_epoch().count()) + "|" +
-                                          bytes.str();
-  }
-  return files;
-}
-
-// The program run by a user whom permissions bind: the tests' own user, or "nobody"
-// when the tests run as root (whom no permission stops). Empty when that cannot be done.
+// The program run headless by a user whom permissions bind (see restricted_user), with
+// DVORMEL naming the program folder. Empty when that cannot be done here.
 std::optional<scenario::Run> run_restricted(const std::filesystem::path& program_folder, const std::string& keys) {
   namespace fs = std::filesystem;
-  std::vector<std::string> as_user;
-  if (::geteuid() == 0) {
-    as_user = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    if (!fs::exists(as_user[0])) return std::nullopt;
-  }
+  auto as_user = scenario::restricted_user();
+  if (!as_user) return std::nullopt;
   scenario::Run r;
   const fs::path base = scenario::fresh_dir("restricted");
   r.dir = base / "dump";
@@ -214,18 +193,13 @@ std::optional<scenario::Run> run_restricted(const std::filesystem::path& program
   const fs::path keyfile = base / "keys.txt";
   std::ofstream(keyfile, std::ios::binary) << keys;
   fs::permissions(keyfile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  auto command = [&](std::vector<std::string> args) {
-    std::vector<std::string> argv = as_user;
-    for (const char* a : {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"}) argv.push_back(a);
-    argv.push_back("DVORMEL=" + program_folder.string());
-    argv.push_back(VORMEL_BIN);
-    argv.insert(argv.end(), args.begin(), args.end());
-    return scenario::run_command(argv);
-  };
-  // The other user must be able to start the program at all (a bad option gives 2).
-  if (command({"--opcao-que-nao-existe"}) != 2) return std::nullopt;
-  r.status = command({"07", "--headless", "--keys", keyfile.string(), "--dump", r.dir.string(), "--hoje",
-                      "15/04/2016-10:00:00"});
+  std::vector<std::string> argv = *as_user;
+  for (const std::string& a : {"DVORMEL=" + program_folder.string(), std::string(VORMEL_BIN), std::string("07"),
+                               std::string("--headless"), std::string("--keys"), keyfile.string(),
+                               std::string("--dump"), r.dir.string(), std::string("--hoje"),
+                               std::string("15/04/2016-10:00:00")})
+    argv.push_back(a);
+  r.status = scenario::run_command(argv);
   return r;
 }
 
@@ -241,14 +215,14 @@ TEST(StartUp, AProgramFolderThatMayNotBeWrittenIsSaidAndNothingChanges) {
       fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const auto before = snapshot(folder);
+    const auto before = scenario::snapshot(folder);
     auto r = run_restricted(folder, "<Dump refused><Enter>");
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
     if (!r) GTEST_SKIP() << "no user without root's power over permissions to run the program as";
     EXPECT_EQ(r->status, 1) << r->final_screen();
     EXPECT_TRUE(contains(r->screen("refused"), "A pasta do programa " + folder.string())) << r->screen("refused");
     EXPECT_TRUE(contains(r->screen("refused"), "não permite gravação por este usuário.")) << r->screen("refused");
-    EXPECT_EQ(snapshot(folder), before);
+    EXPECT_EQ(scenario::snapshot(folder), before);
   }
 }
 
@@ -262,7 +236,7 @@ TEST(StartUp, ALockFileThatMayNotBeOpenedIsSaidAndNothingChanges) {
   const fs::path lock = p.cwd / "DIRET07.LCK";
   ASSERT_TRUE(fs::exists(lock));
   fs::permissions(lock, fs::perms::none);
-  const auto before = snapshot(p.cwd);
+  const auto before = scenario::snapshot(p.cwd);
   auto r = run_restricted(p.cwd, "<Dump refused><Enter>");
   fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
   if (!r) GTEST_SKIP() << "no user without root's power over permissions to run the program as";
@@ -272,7 +246,7 @@ TEST(StartUp, ALockFileThatMayNotBeOpenedIsSaidAndNothingChanges) {
   EXPECT_FALSE(contains(r->screen("refused"), "Erro interno")) << r->screen("refused");
   EXPECT_FALSE(fs::exists(p.cwd / "error.log"));
   fs::permissions(lock, fs::perms::none);
-  EXPECT_EQ(snapshot(p.cwd), before);
+  EXPECT_EQ(scenario::snapshot(p.cwd), before);
   fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
 }
 
