@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ namespace {
 struct Options {
   std::string terminal;
   bool headless = false;
-  std::string keys, dump, hoje;
+  std::string keys, dump;
+  std::optional<std::string> hoje;  // given, even empty
 };
 
 int usage(const std::string& why) {
@@ -68,7 +70,11 @@ int main(int argc, char** argv) {
     if (a == "--headless") o.headless = true;
     else if (a == "--keys") { if (!value(o.keys)) return usage("falta o arquivo de --keys"); }
     else if (a == "--dump") { if (!value(o.dump)) return usage("falta a pasta de --dump"); }
-    else if (a == "--hoje") { if (!value(o.hoje)) return usage("falta a data de --hoje"); }
+    else if (a == "--hoje") {
+      std::string when;
+      if (!value(when)) return usage("falta a data de --hoje");
+      o.hoje = when;
+    }
     else if (a.rfind("--", 0) == 0) return usage("opção desconhecida: " + a);
     else if (o.terminal.empty()) o.terminal = a;
     else return usage("argumento a mais: " + a);
@@ -80,9 +86,9 @@ int main(int argc, char** argv) {
     return usage("número de terminal inválido: " + number + " (use de 00 a 99)");
 
   core::Clock clock;
-  if (!o.hoje.empty()) {
-    auto when = core::parse_hoje(o.hoje);
-    if (!when) return usage("data inválida em --hoje: " + o.hoje + " (use dd/mm/aaaa ou dd/mm/aaaa-hh:mm:ss)");
+  if (o.hoje) {
+    auto when = core::parse_hoje(*o.hoje);
+    if (!when) return usage("data inválida em --hoje: \"" + *o.hoje + "\" (use dd/mm/aaaa ou dd/mm/aaaa-hh:mm:ss)");
     clock = core::Clock::starting_at(*when);
   }
 
@@ -90,8 +96,10 @@ int main(int argc, char** argv) {
   screen::HeadlessBackend* headless = nullptr;
   if (o.headless) {
     if (o.keys.empty() || o.dump.empty()) return usage("--headless precisa de --keys e --dump");
+    // A folder opens as a stream on this system but reads as nothing: refused like a
+    // file that is not there.
     std::ifstream in(o.keys, std::ios::binary);
-    if (!in) return usage("não foi possível ler " + o.keys);
+    if (!in || std::filesystem::is_directory(o.keys)) return usage("não foi possível ler o arquivo " + o.keys);
     std::stringstream text;
     text << in.rdbuf();
     std::string error;

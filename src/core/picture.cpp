@@ -528,6 +528,15 @@ EditBuffer::Outcome EditBuffer::handle_text_key(Key key) {
       past_end_ = false;
       delete_at(pos_);
       break;
+    case Key::Ctrl | 'Y':
+      // Deletes from the cursor to the end of the field, the stored characters beyond
+      // the template included; a date keeps its separators.
+      if (!has_cells) return Outcome::Rejected;
+      if (!past_end_) {
+        for (int i = pos_; i >= 0; i = next_cell(i)) buffer_[i] = ' ';
+        tail_.assign(tail_.size(), ' ');
+      }
+      break;
     case Key::Ins:
       insert_ = !insert_;
       return Outcome::Handled;
@@ -597,6 +606,7 @@ EditBuffer::Outcome EditBuffer::handle_number_key(Key key) {
         }
         break;
       case Key::Del:
+      case Key::Ctrl | 'Y':  // a number is typed as a whole: the rest of it is all of it
         e = Entry{};
         break;
       case Key::Left: case Key::Right: case Key::Home: case Key::End:

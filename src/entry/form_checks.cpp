@@ -25,7 +25,8 @@ core::Value same_width(const core::Value& old, std::string text) {
 
 std::optional<screen::Assignments> seek_or_list(FormEnv& env, int table, size_t order, const std::string& key_field,
                                                 const std::string& key, bool prefix, const screen::LookupRequest& lookup,
-                                                const std::function<screen::Assignments(storage::WorkArea&)>& take) {
+                                                const std::function<screen::Assignments(storage::WorkArea&)>& take,
+                                                const std::function<void()>& before_list) {
   storage::Database& db = env.db;
   const int caller = db.selected();
   const bool was_open = db.area(table).used();
@@ -42,6 +43,7 @@ std::optional<screen::Assignments> seek_or_list(FormEnv& env, int table, size_t 
   if (exact) {
     result = take(a);
   } else {
+    if (before_list) before_list();
     screen::Lookups lists(env.ui, db);
     screen::LookupResult r = lists.GERAL(lookup);
     if (r.chosen) result = r.values;

@@ -19,11 +19,13 @@ core::Value same_width(const core::Value& old, std::string text);
 
 // Seeks `key` (upper case) in the reference table in order `order`; when the row found
 // has it in `key_field` (the whole of it, or as its beginning when `prefix`) `take` gives
-// its values; otherwise the list of `lookup` is offered on the nearest row. Nothing
-// when there is neither a match nor a choice.
+// its values; otherwise the list of `lookup` is offered on the nearest row, after
+// `before_list` (a notice that explains the list) when given. Nothing when there is
+// neither a match nor a choice.
 std::optional<screen::Assignments> seek_or_list(FormEnv& env, int table, size_t order, const std::string& key_field,
                                                 const std::string& key, bool prefix, const screen::LookupRequest& lookup,
-                                                const std::function<screen::Assignments(storage::WorkArea&)>& take);
+                                                const std::function<screen::Assignments(storage::WorkArea&)>& take,
+                                                const std::function<void()>& before_list = {});
 
 // A text into a memory variable, as wide as its field.
 void put_text(core::Record& vars, const std::string& name, const std::string& text);

@@ -158,18 +158,19 @@ Key identification_form(FormEnv& env, const Frame& frame) {
               const bool only_debit = v.number("I13_36") > core::Decimal(0) && v.text("DEBITAUT") == "S";
               screen::LookupRequest r("M->BANCO");
               if (only_debit) r.rows = [](storage::WorkArea& row) { return row.text("OK") == "S"; };
-              auto found = seek_or_list(env, 55, 1, "NUMBAN", code, false, r, [](storage::WorkArea& a) {
-                return screen::Assignments{{"BANCO", a.get("NUMBAN")}};
-              });
-              if (!found) {
+              // A code the table does not have: the notice says what the list that follows is.
+              auto explain = [&env] {
                 env.notice({"A maioria dos bancos estão autorizados a receber os depósitos "_cp.data(),
                             "da restituição, porém para o débito automático são poucos. "_cp.data(),
                             "A lista mostrada a seguir é a mesma do programa Receita Federal. "_cp.data(),
                             "Se o código do banco não estiver nessa relação não será aceito "_cp.data(),
                             "quando for enviado para o programa da receita.          "_cp.data()});
-              } else if (auto it = found->find("BANCO"); it != found->end()) {
-                x = same_width(x, text_of(it->second));
-              }
+              };
+              auto found = seek_or_list(
+                  env, 55, 1, "NUMBAN", code, false, r,
+                  [](storage::WorkArea& a) { return screen::Assignments{{"BANCO", a.get("NUMBAN")}}; }, explain);
+              if (found)
+                if (auto it = found->find("BANCO"); it != found->end()) x = same_width(x, text_of(it->second));
               return true;  // the bank is always accepted
             }});
   form.add({8, 48, "AGENCIA", "@r !!!!!-!"});

@@ -17,6 +17,14 @@ int field_width(const Value& v, const std::string& picture, int width) {
 
 namespace {
 
+using namespace core::literals;
+
+constexpr auto kDateRefused = "Data inválida: confira o dia, o mês e o ano (dd/mm/aaaa)."_cp;
+
+Attr field_attr(const Console& con, const FieldSpec& f) {
+  return attr_of(f.colour.empty() ? colour_part(con.colour, 1) : f.colour);
+}
+
 bool leaves_field(const Key& k) {
   switch (k.code) {
     case Key::Enter: case Key::Tab: case Key::Tab | Key::Shift: case Key::Up: case Key::Down:
@@ -46,10 +54,15 @@ std::optional<Value> pasted_value(const Value& current, const std::string& text)
 
 }  // namespace
 
+void show_field(Ui& ui, const FieldSpec& f) {
+  ui.con.grid().write(f.row, f.col, core::EditBuffer(*f.var, f.picture, f.width, f.decimals).display(),
+                      field_attr(ui.con, f));
+}
+
 Key edit_field(Ui& ui, const FieldSpec& f) {
   Console& con = ui.con;
   core::EditBuffer buf(*f.var, f.picture, f.width, f.decimals);
-  const Attr attr = attr_of(f.colour.empty() ? colour_part(con.colour, 1) : f.colour);
+  const Attr attr = field_attr(con, f);
   const bool cursor_was = con.cursor_is_on();
   con.cursor_on(true);
   const bool editing_was = ui.editing_field;
@@ -59,11 +72,17 @@ Key edit_field(Ui& ui, const FieldSpec& f) {
     ui.editing_field = editing_was;
     return k;
   };
+  // The message line a refusal covered; it comes back with the next key.
+  std::optional<std::string> covered_status;
   for (;;) {
     con.grid().write(f.row, f.col, buf.display(), attr);
     con.set_cursor(f.row, f.col + buf.cursor());
     con.set_cursor_shape(buf.insert_mode() ? 2 : 1);
     Key k = con.read_key();
+    if (covered_status) {
+      con.status_text(*covered_status);
+      covered_status.reset();
+    }
     if (k == Key::ctrl('C')) {
       con.clipboard_set(buf.clipboard_text());
       continue;
@@ -95,18 +114,24 @@ Key edit_field(Ui& ui, const FieldSpec& f) {
       case core::EditBuffer::Outcome::NotMine: break;
     }
     if (k == Key(Key::Esc)) {
-      con.grid().write(f.row, f.col, core::EditBuffer(*f.var, f.picture, f.width, f.decimals).display(), attr);
+      show_field(ui, f);
       return finish(k);
     }
     if (!leaves) continue;
     auto v = buf.value();
     if (!v) {
+      // Only a date can be refused as typed (31/02/2015, a month 13): the beep alone
+      // would not say why.
       con.bell();
+      if (core::is_date(*f.var)) {
+        covered_status = con.status_message();
+        con.status_text(std::string(kDateRefused));
+      }
       continue;
     }
     if (f.valid && !f.valid(*v)) continue;
     *f.var = *v;
-    con.grid().write(f.row, f.col, core::EditBuffer(*f.var, f.picture, f.width, f.decimals).display(), attr);
+    show_field(ui, f);
     return finish(k);
   }
 }

@@ -286,7 +286,7 @@ std::vector<LookupDef> make_table() {
   add(d);
 
   d = {};
-  d.fields = {"M->ESTATUS", "M->OPC_TRAN"};
+  d.fields = {"M->ESTATUS", "M->OPC_TRAN", "M->SOESTE"};
   d.table = 66;
   d.columns = {col("Cod.", "COD"), col("Estatus", "DESCRICAO")};
   d.rect = {8, 6, 21, 25};

@@ -1,6 +1,8 @@
 // MENS: the one routine for the message line, message boxes, one-key questions and
 // one-field input boxes.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "core/cp850.h"
 #include "core/text.h"
@@ -35,6 +37,29 @@ void write_pieces(Ui& ui, int window, const std::string& text, int row, int left
   ui.windows[window].text = text;
 }
 
+constexpr int kMaxWidth = 74;  // the widest box that stays whole on the 80 columns
+
+struct Wrapped {
+  std::vector<std::string> rows;
+  int width = 0;      // the box's text width
+  int field_col = 0;  // where an input field starts on the last row
+};
+
+// The message broken between words into rows that fit the widest box, with room for an
+// input field of `field` columns after it (on a row of its own when the last is full).
+Wrapped wrap_message(const std::string& message, int field) {
+  Wrapped w;
+  w.rows = wrap_text(core::rtrim(message), static_cast<size_t>(kMaxWidth - 1));
+  if (field > 0) {
+    std::string& last = w.rows.back();
+    if (static_cast<int>(last.size()) + 1 + field > kMaxWidth - 1) w.rows.emplace_back();
+    w.field_col = static_cast<int>(w.rows.back().size()) + (w.rows.back().empty() ? 0 : 1);
+    w.rows.back() += std::string(static_cast<size_t>(w.field_col) - w.rows.back().size() + size_t(field), ' ');
+  }
+  for (const auto& r : w.rows) w.width = std::max(w.width, static_cast<int>(r.size()) + 1);
+  return w;
+}
+
 }  // namespace
 
 Value MENS(Ui& ui, int mode, std::string_view text_in, MensArgs a) {
@@ -49,19 +74,29 @@ Value MENS(Ui& ui, int mode, std::string_view text_in, MensArgs a) {
     return Value(std::string());
   }
 
-  if (action == 4 && a.var) {
-    const int field = field_width(*a.var, a.picture, a.width);
-    text += std::string(static_cast<size_t>(field), ' ');
-  }
-  const int lines = std::max(1, a.lines);
+  const int field = action == 4 && a.var ? field_width(*a.var, a.picture, a.width) : 0;
+  text += std::string(static_cast<size_t>(field), ' ');
+  int lines = std::max(1, a.lines);
   int width = static_cast<int>(text.size()) + 1;
   if (lines > 1) {
     width = (static_cast<int>(text.size()) + 1) / lines + 1;
     text = core::pad_right(text, static_cast<size_t>(lines * width));
   }
-  const int left = resolve_left(a.col, width);
+  int left = resolve_left(a.col, width);
+  int row = a.row;
+  // A text too wide for the screen goes on over as many rows as it needs, broken between
+  // words, and the box is moved to stay whole on the screen.
+  std::optional<Wrapped> wrapped;
+  if (action != 9 && width > kMaxWidth) {
+    wrapped = wrap_message(std::string(text_in), field);
+    lines = static_cast<int>(wrapped->rows.size());
+    width = wrapped->width;
+    text.clear();
+    for (const auto& r : wrapped->rows) text += core::pad_right(r, static_cast<size_t>(width));
+    left = std::clamp(resolve_left(a.col, width), 1, Grid::kCols - width - 4);
+    row = std::clamp(row, 1, Grid::kRows - 2 - lines);
+  }
   if (frame == 7) ++width;
-  const int row = a.row;
   const std::string c1 = ACHACOR(ui.colours.COR_TEL1), c2 = ACHACOR(ui.colours.COR_TEL2);
   const int attr3 = frame == 7 ? ui.colours.COR_TEL3 : ui.colours.COR_TEL2;
 
@@ -88,7 +123,8 @@ Value MENS(Ui& ui, int mode, std::string_view text_in, MensArgs a) {
   Dialog& dlg = con.show_dialog(Rect{row - 1, left - 1, row + lines, left + width}, title);
   dlg.status.emplace();
   dlg.status->add("");
-  const int d = lines > 1 ? 0 : 1;
+  // A wrapped text keeps a column for the frame on its right, as a one-line box does.
+  const int d = lines > 1 && !wrapped ? 0 : 1;
   DEFINEJAN(ui, a.window, ui.colours.COR_TEL1, ui.colours.COR_TEL2, attr3, row, left, row + lines + 1,
             left + width + d, frame);
   ABREJAN(ui, a.window);
@@ -134,7 +170,10 @@ Value MENS(Ui& ui, int mode, std::string_view text_in, MensArgs a) {
       f.decimals = a.decimals;
       f.valid = a.valid;
       f.colour = colour_part(ui.colours.CORNORM, 1);
-      if (lines == 1) {
+      if (wrapped) {
+        f.row = row + lines - 1;
+        f.col = left + wrapped->field_col;
+      } else if (lines == 1) {
         f.row = row;
         f.col = left + message_length + 1;
       } else {

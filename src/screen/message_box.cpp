@@ -10,6 +10,24 @@ namespace vormel::screen {
 using core::Key;
 using namespace core::literals;
 
+std::vector<std::string> wrap_text(std::string_view line, size_t width) {
+  width = std::max<size_t>(width, 1);
+  std::vector<std::string> out;
+  while (line.size() > width) {
+    // The last blank that ends a line of words within the width; none: the word breaks.
+    size_t cut = line.rfind(' ', width);
+    const bool words = cut != std::string_view::npos && line.find_first_not_of(' ') < cut;
+    size_t take = words ? cut : width;
+    std::string_view piece = line.substr(0, take);
+    while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
+    out.emplace_back(piece);
+    line.remove_prefix(take);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  }
+  if (!line.empty() || out.empty()) out.emplace_back(line);
+  return out;
+}
+
 std::vector<std::string> split_semicolons(const std::string& text) {
   std::vector<std::string> out(1);
   for (char c : text) {
@@ -32,9 +50,13 @@ std::vector<std::string> split_lines_drop_semicolons(const std::string& text) {
   return out;
 }
 
-int MSGALERT(Console& con, const std::vector<std::string>& lines, const std::vector<std::string>& buttons,
+int MSGALERT(Console& con, const std::vector<std::string>& given, const std::vector<std::string>& buttons,
              const std::string& colour, const std::string& title, bool exit_esc) {
   constexpr int kScreenWidth = 80, kLastRow = Grid::kRows - 1, kMaxLines = 16;
+  // The widest box leaves two columns each side; a longer line goes on over the next rows.
+  std::vector<std::string> lines;
+  for (const auto& l : given)
+    for (auto& piece : wrap_text(l, size_t(kScreenWidth - 4))) lines.push_back(std::move(piece));
   std::vector<Button> faces;
   for (const auto& b : buttons) faces.push_back(Button{0, 0, b, 0, true, {}});
   int widest = static_cast<int>(title.size());

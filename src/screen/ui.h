@@ -160,6 +160,9 @@ struct FieldSpec {
 // its old value) or a leaving key (Enter, Tab, Shift+Tab, Up, Down, PgUp, PgDn,
 // Ctrl+Enter) after the value passed its check and was stored.
 core::Key edit_field(Ui& ui, const FieldSpec& field);
+// Shows a field's current value in its place, as it looks before it is edited (a form
+// shows every field when it opens).
+void show_field(Ui& ui, const FieldSpec& field);
 // The display width of a variable in a field (text length, number width, date 10, 1).
 int field_width(const core::Value& v, const std::string& picture, int width);
 

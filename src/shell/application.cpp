@@ -51,7 +51,9 @@ std::string Application::INICIOSIS(const StartOptions& o) {
   if (o.dvormel.empty()) {
     g_.ROTADEF = cwd;
   } else if (core::VERDIR(o.dvormel)) {
-    g_.ROTADEF = core::BAR_FORA(o.dvormel);
+    // Kept absolute: the folders stored from here on must not depend on where the
+    // program was started.
+    g_.ROTADEF = core::BAR_FORA(std::filesystem::absolute(o.dvormel).lexically_normal().string());
   } else {
     g_.ROTADEF = cwd;
     con_.status_text("<Dir> " + core::cp850::from_utf8(o.dvormel) + std::string("não encontrado. Assumindo o padrão!"_cp));

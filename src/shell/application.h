@@ -53,6 +53,11 @@ class Application {
   void main_loop();
   // The steps of the start-up; false ends the program (with the status in exit_status_).
   bool start_up(const StartOptions& options);
+  // The program folder may be written and the terminal's lock file opened; otherwise
+  // the user is told which folder or file, and false.
+  bool program_folder_usable();
+  std::string terminal_lock_path() const;
+  void lock_file_refused(const std::string& lock);
   std::string QUAL_USUR(const StartOptions& options);
   bool check_work_folder();
   void select_current_folder();
@@ -88,6 +93,7 @@ class Application {
  private:
   int exit_status_ = 0;
   bool alarm_showing_ = false;
+  bool command_running_ = false;  // MENUSELECT is carrying out a command
 
   screen::Console con_;
   screen::Ui ui_;

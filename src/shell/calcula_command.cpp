@@ -79,6 +79,9 @@ int calcula_command(const std::vector<std::string>& args, const std::string& pro
   }
   ErrorReporter reporter(err);
   storage::Database db(reporter, {with_slash(program_folder), "", "00"});
+  // Without --grava nothing is written, not even an index: the folder may be one the
+  // user can only read.
+  db.read_only = !store;
   db.folders.LOCARQ = folder.empty() ? default_folder(db) : with_slash(folder);
   if (!storage::folder_exists(db.folders.LOCARQ)) {
     err << "vormel calcula: a pasta " << db.folders.LOCARQ << " não existe\n";
@@ -89,11 +92,15 @@ int calcula_command(const std::vector<std::string>& args, const std::string& pro
     return 1;
   }
   // Shared opens: other terminals may go on working meanwhile.
-  for (int n : {9, 1, 2, 3, 4, 5, 6, 10, 12, 14, 15})
+  for (int n : {9, 1, 2, 3, 4, 5, 6, 10, 12, 14, 15}) {
+    // Read only, a table the folder does not have yet is not made: it has no rows.
+    auto [table_folder, base] = storage::split_path(db.table_path(n));
+    if (db.read_only && n != 9 && !storage::file_exists(table_folder, base + ".DBF")) continue;
     if (!db.ABERTURA(n)) {
       err << "vormel calcula: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
       return 1;
     }
+  }
   if (cpfs.empty()) {
     storage::WorkArea& clients = db.area(9);
     for (clients.go_top(); !clients.eof(); clients.skip()) cpfs.push_back(clients.text("CPF"));

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "declaration/session.h"
 #include "screen/colour_store.h"
+#include "screen/lookups.h"
 #include "shell/application.h"
 #include "shell/settings.h"
 #include "shell/work_folders.h"
@@ -30,8 +31,18 @@ void Application::not_available() {
 
 bool Application::MENUSELECT(int command, int option, int option2) {
   (void)option2;
+  // A command runs to its end before the next one starts: a hot key of the main screen
+  // (Alt+I, Alt+T) or a menu pick that reaches here while a command is running (a key
+  // typed in the SELIC register's dialog) is not carried out inside it, and the running
+  // command keeps its number.
+  if (command_running_) return true;
   g_.OPCAO_1 = command;
   if (g_.LESTOUNADECL) return true;  // a declaration is open: the menu waits
+  command_running_ = true;
+  struct Finished {
+    bool& running;
+    ~Finished() { running = false; }
+  } finished{command_running_};
   switch (command) {
     case 11: open_declaration(); break;
     case 15: folders_dialog(); break;
@@ -135,10 +146,15 @@ void Application::fee_rates() {
                 {"TEMP_DES", 5, 15, 2, "@ez 99", s("Informe o tempo sem teclar para desligar o relógio"_cp)}};
   std::vector<Value> values;
   for (const auto& f : fields) values.push_back(g_.DEFINE.number(f.name));
+  auto spec_of = [&](size_t i) {
+    return screen::FieldSpec::at(fields[i].row, fields[i].col, &values[i], fields[i].picture, fields[i].width,
+                                 i < 3 ? 2 : 0);
+  };
+  // Every rate is on the screen from the start, not only once its field is reached.
+  for (size_t i = 0; i < 4; ++i) screen::show_field(ui_, spec_of(i));
   for (size_t i = 0; i < 4;) {
     con_.status_text(fields[i].help);
-    auto spec = screen::FieldSpec::at(fields[i].row, fields[i].col, &values[i], fields[i].picture, fields[i].width, i < 3 ? 2 : 0);
-    core::Key k = screen::edit_field(ui_, spec);
+    core::Key k = screen::edit_field(ui_, spec_of(i));
     if (k == core::Key(core::Key::Esc)) break;
     if (k == core::Key(core::Key::Up) || k == core::Key(core::Key::Tab | core::Key::Shift)) i = i ? i - 1 : 0;
     else ++i;
@@ -235,20 +251,29 @@ void Application::reprint_nao_dos() {
 }
 
 bool Application::ask_status_code(const std::string& prompt, const char* field) {
-  // The code must be one of the status table.
+  // The code must be one of the status table; one it does not have opens the list of
+  // statuses, and the code chosen there is taken (Esc in the list asks again).
   for (;;) {
     Value code = Decimal(g_.CONFIG.integer(field));
     auto args = screen::MensArgs::input(15, 5, &code, "@z 99", 2);
     screen::MENS(ui_, 4, prompt, args);
     if (ui_.con.last_key() == core::Key(core::Key::Esc)) return false;
+    if (!db_.ABERTURA(66)) return false;  // the open said why
+    std::optional<int> chosen;
     const int n = int(std::get<Decimal>(code).to_int());
-    if (db_.ABERTURA(66) && db_.area(66).seek(Decimal(n))) {
-      g_.CONFIG.set_number(field, n);
-      db_.close_area(66);
-      return true;
+    if (db_.area(66).seek(Decimal(n), storage::Seek::Exact)) {
+      chosen = n;
+    } else {
+      screen::Lookups lists(ui_, db_);
+      screen::LookupResult r = lists.GERAL(screen::LookupRequest(std::string("M->") + field));
+      if (auto it = r.values.find(field); r.chosen && it != r.values.end() && core::is_number(it->second))
+        chosen = int(std::get<Decimal>(it->second).to_int());
     }
     db_.close_area(66);
-    screen::BEEP_ERRO(ui_);
+    if (chosen) {
+      g_.CONFIG.set_number(field, *chosen);
+      return true;
+    }
   }
 }
 

@@ -45,29 +45,32 @@ void Application::selic_register() {
   grid.write(3, 1, "Taxa", text);
   for (;;) {
     Value m = Decimal(month), y = Decimal(year), rate = stored_rate(year, month);
-    auto show = [&] {
-      grid.write(1, 10, core::pad_right(core::TRAZ_MES(int(std::get<Decimal>(m).to_int())), 12), text);
-      grid.write(3, 6, core::TRANSFORM(rate, "@Ez 999.99"), text);
-    };
-    show();
     auto fm = screen::FieldSpec::at(1, 6, &m, "@ 99", 2);
     fm.valid = [](const Value& v) {
       auto n = std::get<Decimal>(v);
       return n >= Decimal(1) && n <= Decimal(12);
     };
-    if (screen::edit_field(ui_, fm) == core::Key(core::Key::Esc)) break;
-    rate = stored_rate(int(std::get<Decimal>(y).to_int()), int(std::get<Decimal>(m).to_int()));
-    show();
     screen::FieldSpec fy = fm;
     fy.row = 2;
     fy.var = &y;
     fy.picture = "@ 9999";
     fy.width = 4;
     fy.valid = [](const Value& v) { return std::get<Decimal>(v) >= Decimal(1990); };
+    auto fr = screen::FieldSpec::at(3, 6, &rate, "@Ez 999.99", 6, 2);
+    // The month with its name, the year and the rate are all shown before the first key.
+    auto show = [&] {
+      screen::show_field(ui_, fm);
+      grid.write(1, 10, core::pad_right(core::TRAZ_MES(int(std::get<Decimal>(m).to_int())), 12), text);
+      screen::show_field(ui_, fy);
+      screen::show_field(ui_, fr);
+    };
+    show();
+    if (screen::edit_field(ui_, fm) == core::Key(core::Key::Esc)) break;
+    rate = stored_rate(int(std::get<Decimal>(y).to_int()), int(std::get<Decimal>(m).to_int()));
+    show();
     if (screen::edit_field(ui_, fy) == core::Key(core::Key::Esc)) break;
     rate = stored_rate(int(std::get<Decimal>(y).to_int()), int(std::get<Decimal>(m).to_int()));
     show();
-    auto fr = screen::FieldSpec::at(3, 6, &rate, "@Ez 999.99", 6, 2);
     if (screen::edit_field(ui_, fr) == core::Key(core::Key::Esc)) break;
     month = int(std::get<Decimal>(m).to_int());
     year = int(std::get<Decimal>(y).to_int());

@@ -1,5 +1,7 @@
 // The start of a run, step by step in its order: the terminal, the folders, the
 // settings records, the terminal's exclusivity, the checks and reminders, the menu.
+#include <unistd.h>
+
 #include <cstdio>
 #include <stdexcept>
 
@@ -12,6 +14,7 @@
 #include "shell/network_drive.h"
 #include "shell/settings.h"
 #include "shell/work_folders.h"
+#include "storage/error.h"
 #include "storage/paths.h"
 #include "storage/version_update.h"
 
@@ -118,12 +121,49 @@ void Application::backup_reminder() {
   if (answer.yes) MENUSELECT(72, 1);
 }
 
+bool Application::program_folder_usable() {
+  // The program keeps its settings and the terminal's lock here: a folder this user may
+  // not write to, or a lock file it may not open, is said plainly before anything is
+  // made or changed, and the program ends.
+  if (::access(g_.ROTADEF.c_str(), W_OK | X_OK) != 0) {
+    screen::AVISOSN(ui_,
+                    std::vector<std::string>{"A pasta do programa " + g_.ROTADEF,
+                                             s("não permite gravação por este usuário."_cp),
+                                             s("O programa precisa gravar nela e será encerrado."_cp)},
+                    0);
+    return false;
+  }
+  const std::string lock = terminal_lock_path();
+  if (::access(lock.c_str(), F_OK) == 0 && ::access(lock.c_str(), R_OK | W_OK) != 0) {
+    lock_file_refused(lock);
+    return false;
+  }
+  return true;
+}
+
+std::string Application::terminal_lock_path() const {
+  // The file the storage holds for the whole run (Database::hold_terminal).
+  return g_.ARQDEF + "DIRET" + g_.NUSU + ".LCK";
+}
+
+void Application::lock_file_refused(const std::string& lock) {
+  screen::AVISOSN(ui_,
+                  std::vector<std::string>{"O arquivo " + lock + " marca o uso do terminal " + g_.NUSU,
+                                           s("e não pode ser lido e gravado por este usuário."_cp),
+                                           s("Corrija as permissões dele. O programa será encerrado."_cp)},
+                  0);
+}
+
 bool Application::start_up(const StartOptions& options) {
   con_.main_window().status->parts.clear();
   con_.main_window().status->add(std::string(250, ' '));  // the message line
   g_.HOJE = con_.clock().today();
   g_.NUSU = INICIOSIS(options);
   if (options.terminal.empty() && options.terminal_env.empty()) g_.NUSU = QUAL_USUR(options);
+  if (!program_folder_usable()) {
+    exit_status_ = 1;
+    return false;
+  }
   db_.folders = {g_.ARQDEF, g_.ARQDEF, g_.NUSU};
   screen::CRIACOR(ui_, db_);
   ui_.colours.rebuild_sets();
@@ -165,7 +205,16 @@ bool Application::start_up(const StartOptions& options) {
 
   // One program per terminal: the second copy is told and ends.
   db_.close_all();
-  if (!db_.hold_terminal()) {
+  bool held = false;
+  try {
+    held = db_.hold_terminal();
+  } catch (const storage::StorageError&) {
+    // The lock file changed since the start (its permissions): said like then.
+    lock_file_refused(terminal_lock_path());
+    exit_status_ = 1;
+    return false;
+  }
+  if (!held) {
     screen::AVISOSN(ui_, "O programa VORMEL no terminal " + g_.NUSU + s(" está em uso"_cp), 0);
     screen::ENCHETELA(ui_, ' ', "W/N");
     con_.present();

@@ -112,7 +112,7 @@ bool TROCASIM(FolderContext& c, int mode) {
       if (typed.empty()) {
         folder = g.ROTADEF;
       } else {
-        auto local = typed_folder(c.ui, typed);
+        auto local = typed_folder(c.ui, typed, c.g.ROTADEF);
         if (!local) return false;
         folder = core::BAR_FORA(*local);
         if (!CRI_NDIR(c.ui, folder, kWord)) return false;
@@ -212,7 +212,7 @@ bool check_folder(FolderContext& c, core::Value& value) {
     screen::AVISOSN(c.ui, std::string("É necessário preencher o nome da Pasta"_cp), 0);
     return false;
   }
-  auto local = typed_folder(c.ui, typed);
+  auto local = typed_folder(c.ui, typed, c.g.ROTADEF);
   if (!local) return false;
   const std::string folder = core::BAR_FORA(*local);
   if (!CRI_NDIR(c.ui, folder, kWord)) return false;

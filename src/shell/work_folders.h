@@ -34,8 +34,13 @@ bool is_drive_path(std::string_view typed);
 // rest with "\" turned into "/" ("D:" gives the folder itself, "D:\" with "/"). Other
 // paths come back as typed; nullopt when the letter names no folder.
 std::optional<std::string> drive_folder(std::string_view typed);
-// The same for what a user typed: a letter without a folder is said and refused.
-std::optional<std::string> typed_folder(screen::Ui& ui, const std::string& typed);
+// A folder named relative to the program folder (ROTADEF) made absolute, so that what is
+// stored never depends on where the program was started; absolute ones come back as
+// they are. "." and ".." steps are taken out.
+std::string absolute_folder(const std::string& folder, const std::string& program_folder);
+// The same for what a user typed: a letter without a folder is said and refused; a
+// relative folder is taken inside the program folder.
+std::optional<std::string> typed_folder(screen::Ui& ui, const std::string& typed, const std::string& program_folder);
 // DIRPADRAO: the standard folder of the tax authority's program on this system.
 std::string DIRPADRAO();
 

@@ -65,7 +65,7 @@ std::string NOVA_ROTA(FolderContext& c, const std::string& current, const std::s
       }
       break;
     }
-    auto folder = typed_folder(ui, typed);
+    auto folder = typed_folder(ui, typed, c.g.ROTADEF);
     if (!folder) continue;
     if (is_drive_path(typed) && typed.size() <= 3) {
       result = core::BAR_DIR(*folder);  // a whole drive

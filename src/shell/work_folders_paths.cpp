@@ -2,6 +2,7 @@
 // this one, the comparison of two paths, and the standard folder of the tax program.
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 
 #include "core/cp850.h"
 #include "core/text.h"
@@ -12,6 +13,8 @@ namespace vormel::shell {
 using namespace core::literals;
 
 namespace {
+
+constexpr size_t kFolderField = 80;  // DIRETOR, DIRTRAB, ROTAJAVA
 
 std::string without_slash(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
@@ -41,9 +44,26 @@ std::optional<std::string> drive_folder(std::string_view typed) {
   return folder;
 }
 
-std::optional<std::string> typed_folder(screen::Ui& ui, const std::string& typed) {
+std::string absolute_folder(const std::string& folder, const std::string& program_folder) {
+  if (folder.empty() || folder.front() == '/') return folder;
+  return (std::filesystem::path(program_folder) / folder).lexically_normal().string();
+}
+
+std::optional<std::string> typed_folder(screen::Ui& ui, const std::string& typed, const std::string& program_folder) {
   const std::string text = core::trim(typed);
-  if (auto folder = drive_folder(text)) return folder;
+  if (auto folder = drive_folder(text)) {
+    std::string full = absolute_folder(*folder, program_folder);
+    // Folders are kept in fields of 80 characters: a longer path would be cut into
+    // another folder's name.
+    if (full.size() > kFolderField) {
+      screen::AVISOSN(ui,
+                      std::vector<std::string>{"A pasta " + full,
+                                               std::string("tem mais de 80 caracteres e não cabe no cadastro."_cp)},
+                      0);
+      return std::nullopt;
+    }
+    return full;
+  }
   const std::string letter(1, drive_letter(text));
   screen::AVISOSN(ui,
                   std::vector<std::string>{"O drive " + letter + std::string(": não tem pasta neste computador."_cp),

@@ -72,13 +72,14 @@ bool Database::NETUSE(const std::string& file, bool exclusive, int seconds) {
   auto [folder, name] = split_path(file);
   std::string base = has_extension(name) ? name.substr(0, name.rfind('.')) : name;
   std::string alias = APELIDO.empty() ? core::cp850::upper(base) : core::cp850::upper(APELIDO);
+  if (read_only) exclusive = false;  // a reader keeps nobody out
   // Already open here under that alias and in the mode asked for: nothing to do.
   if (a.used() && a.alias() == alias && a.exclusive() == exclusive) return true;
   a.close();
   std::string path = file_path(folder, has_extension(name) ? name : name + ".dbf");
   Countdown countdown(seconds);
   for (;;) {
-    auto table = Table::open(path);
+    auto table = Table::open(path, read_only);
     if (table->lock_open_mode(exclusive)) {
       a.attach(std::move(table), alias, exclusive);
       return true;
@@ -88,7 +89,7 @@ bool Database::NETUSE(const std::string& file, bool exclusive, int seconds) {
     reporter_.wait(1000);
     if (!countdown.left()) {
       // One last try at the end of the time.
-      auto last = Table::open(path);
+      auto last = Table::open(path, read_only);
       if (last->lock_open_mode(exclusive)) {
         a.attach(std::move(last), alias, exclusive);
         return true;
@@ -214,6 +215,11 @@ bool Database::ABREARQ(const std::string& area_text, bool exclusive, const std::
   if (MOS_MENS) reporter_.progress("Verificando o Arquivo " + name);
 
   std::string table_name = has_extension(base) ? base : base + ".dbf";
+  if (!file_exists(folder, table_name) && read_only) {
+    if (MOS_MENS) reporter_.close_progress();
+    reporter_.message(folder + table_name + std::string(" não existe."_cp));
+    return false;
+  }
   if (!file_exists(folder, table_name)) {
     // A code list the program supplies is made from its source without a word: it is the
     // program's, not the office's data, and nothing was lost.
@@ -278,6 +284,8 @@ bool Database::layout_usable(WorkArea& a, int number, bool exclusive) {
                                              "). Atualize a base de dados em Declaração/Atualiza base de dados."));
     return false;
   }
+  // A reader that writes nothing reads it as it is, by field name.
+  if (read_only) return true;
   // A settings or office table of an earlier release gets its new fields now, while
   // nobody else has it open; its rows keep their values.
   const std::string path = a.path();
@@ -315,6 +323,28 @@ bool Database::open_orders(WorkArea& a, const std::string& name, const std::stri
   if (!key2.empty()) wanted.push_back({key2, file2});
   if (!key3.empty()) wanted.push_back({key3, file3.empty() ? folder + base + "C" : file3});
 
+  if (read_only) {
+    // Nothing is written: an order that cannot be used as it is lives in memory only.
+    for (const auto& w : wanted) {
+      auto [f, b] = split_path(w.file);
+      const std::string file = file_path(f, b + ".CDX");
+      std::string why;
+      std::unique_ptr<IndexOrder> order;
+      if (file_exists(f, b + ".CDX") && !REFAZ_IND) {
+        try {
+          order = IndexOrder::open(file, w.key, a.table(), &why, true);
+        } catch (const StorageError&) {
+          // An order file this user may not read is no worse than a missing one.
+        }
+      }
+      if (!order) order = IndexOrder::in_memory(file, w.key, a.table());
+      order->refresh();
+      a.add_order(std::move(order));
+    }
+    a.set_order(1);
+    a.go_top();
+    return true;
+  }
   for (auto& w : wanted) {
     auto [f, b] = split_path(w.file);
     w.file = file_path(f, b + ".CDX");
@@ -416,7 +446,7 @@ bool Database::ABERTURA(int number, bool exclusive) {
   if (number == 45) {
     // The help table opens only with its memo file; it is made from its source when
     // both are missing.
-    if (!file_exists(folders.ARQDEF, "HELPTXT.DBF") && !file_exists(folders.ARQDEF, "HELPTXT.DBT")) {
+    if (!read_only && !file_exists(folders.ARQDEF, "HELPTXT.DBF") && !file_exists(folders.ARQDEF, "HELPTXT.DBT")) {
       try {
         build_reference_table("HELPTXT", folders.ARQDEF + "HELPTXT.DBF");
       } catch (const StorageError& e) {

@@ -40,6 +40,10 @@ class Database {
   bool tell_unavailable = true;
   // The last ABREARQ failed because another terminal held the table.
   bool unavailable() const { return unavailable_; }
+  // Opens only read: files are opened for reading, shared; a missing table is not made
+  // (the open fails); an index that is missing or must be rebuilt is built in memory and
+  // nothing is written, so a folder the user may only read can be used.
+  bool read_only = false;
   Reporter& reporter() { return reporter_; }
 
   WorkArea& area(int n);

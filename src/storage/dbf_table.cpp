@@ -119,8 +119,8 @@ std::string encode_field(const FieldSpec& f, const core::Value& value, const std
 
 Table::~Table() { unlock_open_mode(); }
 
-std::unique_ptr<Table> Table::open(const std::string& path) {
-  SharedFile file = open_shared(path);
+std::unique_ptr<Table> Table::open(const std::string& path, bool read_only) {
+  SharedFile file = open_shared(path, read_only);
   if (!file) throw StorageError("O arquivo " + path + " não existe.");
   std::unique_ptr<Table> table(new Table());
   table->path_ = path;
@@ -131,7 +131,7 @@ std::unique_ptr<Table> Table::open(const std::string& path) {
     auto [folder, name] = split_path(path);
     auto dot = name.rfind('.');
     std::string memo_name = (dot == std::string::npos ? name : name.substr(0, dot)) + ".DBT";
-    if (auto found = find_file(folder, memo_name)) table->memo_file_ = open_shared(*found);
+    if (auto found = find_file(folder, memo_name)) table->memo_file_ = open_shared(*found, read_only);
     break;
   }
   return table;
@@ -358,6 +358,7 @@ void Table::unlock_open_mode() {
 
 bool Table::try_become_alone() {
   if (mode_ == Mode::Exclusive) return true;
+  if (file_->read_only()) return false;  // a reader never needs the table alone
   if (!file_->try_lock(kOpenModeByte, 1, LockKind::Write)) return false;
   ++file_->exclusive_opens;
   return true;

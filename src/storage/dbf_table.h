@@ -23,8 +23,8 @@ namespace vormel::storage {
 class Table {
  public:
   // Opens an existing table; StorageError (naming the file) when it is missing or is
-  // not a sound table. Takes no lock.
-  static std::unique_ptr<Table> open(const std::string& path);
+  // not a sound table. Takes no lock. `read_only` opens it only for reading.
+  static std::unique_ptr<Table> open(const std::string& path, bool read_only = false);
   // Creates the table at `path` with the layout and the given records (already
   // encoded), through a temporary file: when `path` exists meanwhile it is left as it
   // is and false is returned. `memo_texts` (HELPTXT) writes the ".DBT" beside it.

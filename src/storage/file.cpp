@@ -43,13 +43,15 @@ File::File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
 
 File::~File() { ::close(fd_); }
 
-std::unique_ptr<File> File::open_existing(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+std::unique_ptr<File> File::open_existing(const std::string& path, bool read_only) {
+  int fd = ::open(path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return nullptr;
     throw StorageError(system_error("Não foi possível abrir", path));
   }
-  return std::unique_ptr<File>(new File(fd, path));
+  std::unique_ptr<File> file(new File(fd, path));
+  file->read_only_ = read_only;
+  return file;
 }
 
 std::unique_ptr<File> File::create_new(const std::string& path) {

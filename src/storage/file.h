@@ -19,12 +19,14 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Opens an existing file read-write; nullptr when it does not exist.
-  static std::unique_ptr<File> open_existing(const std::string& path);
+  // Opens an existing file read-write (or only for reading); nullptr when it does not
+  // exist.
+  static std::unique_ptr<File> open_existing(const std::string& path, bool read_only = false);
   // Creates a new file; fails (StorageError) when it already exists.
   static std::unique_ptr<File> create_new(const std::string& path);
 
   const std::string& path() const { return path_; }
+  bool read_only() const { return read_only_; }
   void renamed_to(std::string path) { path_ = std::move(path); }
   // How many tables of this process hold the file open in each mode, so that the
   // open-mode lock is dropped only by the last of them.
@@ -53,6 +55,7 @@ class File {
 
   int fd_;
   std::string path_;
+  bool read_only_ = false;
   dev_t device_ = 0;
   ino_t inode_ = 0;
 };

@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "storage/error.h"
+
 namespace vormel::storage {
 
 namespace {
@@ -18,16 +20,19 @@ std::map<FileId, std::weak_ptr<File>>& registry() {
 
 }  // namespace
 
-SharedFile open_shared(const std::string& path) {
+SharedFile open_shared(const std::string& path, bool read_only) {
   auto& files = registry();
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return nullptr;
   FileId id{st.st_dev, st.st_ino};
   if (auto it = files.find(id); it != files.end()) {
-    if (auto held = it->second.lock()) return held;
+    if (auto held = it->second.lock()) {
+      if (held->read_only() && !read_only) throw StorageError("O arquivo " + path + " está aberto só para leitura.");
+      return held;
+    }
     files.erase(it);
   }
-  SharedFile file = File::open_existing(path);
+  SharedFile file = File::open_existing(path, read_only);
   if (!file) return nullptr;
   files[{file->device(), file->inode()}] = file;
   return file;

@@ -14,7 +14,9 @@ namespace vormel::storage {
 using SharedFile = std::shared_ptr<File>;
 
 // The file at `path`, opened once for the process; nullptr when it does not exist.
-SharedFile open_shared(const std::string& path);
+// `read_only` opens it only for reading; a file the process holds that way is refused
+// (StorageError) to whoever wants to write it.
+SharedFile open_shared(const std::string& path, bool read_only = false);
 // Forgets the file object of `path` (after a rename replaced it) so the next
 // open_shared opens the new file. Holders of the old object keep it until they drop it.
 void forget_shared(const std::string& path);

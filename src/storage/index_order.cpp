@@ -137,9 +137,35 @@ void IndexOrder::build(const std::string& path, std::string_view expression, Tab
 }
 
 std::unique_ptr<IndexOrder> IndexOrder::open(const std::string& path, std::string_view expression, Table& table,
-                                             std::string* why) {
+                                             std::string* why, bool read_only) {
   std::unique_ptr<IndexOrder> order(new IndexOrder(path, KeyExpression::compile(expression, table), table));
+  order->read_only_ = read_only;
   if (!order->load(why)) return nullptr;
+  return order;
+}
+
+std::unique_ptr<IndexOrder> IndexOrder::in_memory(const std::string& path, std::string_view expression,
+                                                  Table& table) {
+  std::unique_ptr<IndexOrder> order(new IndexOrder(path, KeyExpression::compile(expression, table), table));
+  order->read_only_ = true;
+  // As build() does, without the file: every key, then one sort (equal keys in record order).
+  const size_t klen = size_t(order->key_.length());
+  const uint32_t count = table.record_count();
+  order->keys_.assign((size_t(count) + 1) * klen, ' ');
+  order->present_.assign(size_t(count) + 1, 1);
+  order->present_[0] = 0;
+  order->sorted_.resize(count);
+  std::string record;
+  for (uint32_t r = 1; r <= count; ++r) {
+    table.read(r, record);
+    std::string k = order->key_.evaluate(record);
+    std::memcpy(order->keys_.data() + size_t(r) * klen, k.data(), klen);
+    order->sorted_[r - 1] = r;
+  }
+  std::stable_sort(order->sorted_.begin(), order->sorted_.end(), [&](uint32_t a, uint32_t b) {
+    return std::memcmp(order->key_of(a).data(), order->key_of(b).data(), klen) < 0;
+  });
+  order->covered_ = count;
   return order;
 }
 
@@ -148,7 +174,7 @@ bool IndexOrder::load(std::string* why) {
     if (why) *why = "O índice " + path_ + " " + text;
     return false;
   };
-  file_ = open_shared(path_);
+  file_ = open_shared(path_, read_only_);
   if (!file_) return unusable("não existe.");
   keys_.clear();
   present_.clear();
@@ -231,6 +257,10 @@ void IndexOrder::apply(uint32_t recno, std::string_view key) {
 }
 
 void IndexOrder::refresh(bool look_for_appends) {
+  if (!file_) {  // built in memory: only the table can have moved
+    if (look_for_appends) catch_up_in_memory();
+    return;
+  }
   uint8_t part[16];
   // A glance at the header first: when neither the counter nor the flags moved there
   // is nothing to replay, and no lock is needed to know it.
@@ -251,7 +281,19 @@ void IndexOrder::refresh(bool look_for_appends) {
   if (look_for_appends && table_.record_count() > covered_) catch_up();
 }
 
+void IndexOrder::catch_up_in_memory() {
+  std::string record;
+  for (uint32_t r = covered_ + 1, count = table_.record_count(); r <= count; ++r) {
+    table_.read(r, record);
+    apply(r, key_.evaluate(record));
+  }
+}
+
 void IndexOrder::catch_up() {
+  if (read_only_) {
+    catch_up_in_memory();
+    return;
+  }
   // Rows appended by a program that does not keep this order: add them now, under the
   // table's append lock so that no append is half done meanwhile. While another
   // terminal holds the table it waits for a later look.
@@ -292,6 +334,7 @@ void IndexOrder::write_entry(uint32_t recno, const std::string& key) {
 }
 
 void IndexOrder::record_written(uint32_t recno, const std::string& record) {
+  if (read_only_) throw StorageError("O índice " + path_ + " está aberto só para leitura.");
   std::string key = key_.evaluate(record);
   file_->wait_lock(kIndexByte, 1, LockKind::Write);
   try {
@@ -313,7 +356,7 @@ void IndexOrder::record_written(uint32_t recno, const std::string& record) {
 }
 
 void IndexOrder::compact() {
-  if (applied_ == 0) return;
+  if (applied_ == 0 || read_only_) return;
   write_order_file(path_, key_, covered_, sorted_, keys_);
   std::string why;
   if (!load(&why)) throw StorageError(why);

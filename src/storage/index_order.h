@@ -23,9 +23,13 @@ namespace vormel::storage {
 class IndexOrder {
  public:
   // Opens an existing order file; nullptr with `why` when it is missing or unusable
-  // (foreign, damaged, for another expression or another table).
+  // (foreign, damaged, for another expression or another table). `read_only` never
+  // writes the file: rows appended without the order are added in memory only.
   static std::unique_ptr<IndexOrder> open(const std::string& path, std::string_view expression, Table& table,
-                                          std::string* why);
+                                          std::string* why, bool read_only = false);
+  // The order built from the table's records in memory only, with no file (for a reader
+  // that may not write the folder: `path` only names it).
+  static std::unique_ptr<IndexOrder> in_memory(const std::string& path, std::string_view expression, Table& table);
   // Builds the order from the table's records. The caller holds the table exclusively.
   static void build(const std::string& path, std::string_view expression, Table& table, bool durable = true);
 
@@ -61,6 +65,7 @@ class IndexOrder {
   bool load(std::string* why);
   void apply(uint32_t recno, std::string_view key);
   void catch_up();                     // under the index write lock
+  void catch_up_in_memory();           // a reader's: nothing is written
   void replay_journal(uint64_t upto);  // under a lock
   void write_entry(uint32_t recno, const std::string& key);
   struct Less;
@@ -75,6 +80,7 @@ class IndexOrder {
   uint32_t base_count_ = 0;
   uint32_t covered_ = 0;  // table records the order has seen
   uint64_t applied_ = 0;  // journal entries replayed
+  bool read_only_ = false;
 };
 
 }  // namespace vormel::storage

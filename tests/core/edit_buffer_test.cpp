@@ -17,7 +17,7 @@ Decimal D(std::string_view s) { return Decimal::parse(s).value(); }
 Value T(std::string_view s) { return Value(std::string(s)); }
 Value ymd(int y, int m, int d) { return Value(Date::from_ymd(y, m, d).value()); }
 
-// Typed keys: plain characters, or {L} {R} {H} {E} {BS} {DEL} {INS} {ENTER}.
+// Typed keys: plain characters, or {L} {R} {H} {E} {BS} {DEL} {INS} {ENTER} {^Y} (Ctrl+Y).
 std::vector<Key> keys(std::string_view typed) {
   std::vector<Key> out;
   for (size_t i = 0; i < typed.size(); ++i) {
@@ -36,6 +36,7 @@ std::vector<Key> keys(std::string_view typed) {
     else if (name == "DEL") out.push_back(Key::Del);
     else if (name == "INS") out.push_back(Key::Ins);
     else if (name == "ENTER") out.push_back(Key::Enter);
+    else if (name == "^Y") out.push_back(Key::ctrl('Y'));
     else ADD_FAILURE() << "unknown key " << name;
   }
   return out;
@@ -136,6 +137,20 @@ TEST(EditBuffer, Scenarios) {
       {"not editing keys", T("abc"), "", 3, 0, "{ENTER}", "N", "abc", T("abc")},
       {"text longer than the mask keeps its tail", T("81xyz"), "99", 5, 0, "7", "", "71",
        T("71xyz")},
+      // Ctrl+Y: from the cursor to the end of the field.
+      {"ctrl+y deletes from the cursor to the end", T("abcde"), "", 5, 0, "{R}{R}{^Y}", "", "ab   ",
+       T("ab   "), 2},
+      {"ctrl+y at the start empties the field", T("abcde"), "", 5, 0, "{^Y}x", "", "x    ", T("x    ")},
+      {"ctrl+y takes the tail beyond the template too", T("81xyz"), "99", 5, 0, "{R}{^Y}", "", "8 ",
+       T("8    ")},
+      {"ctrl+y keeps the literals of a mask", T("12345678901"), cpf, 11, 0, "{R}{R}{R}{R}{^Y}", "",
+       "123.4  .   -  ", T("1234       ")},
+      {"ctrl+y past the last character changes nothing", T("abc"), "", 3, 0, "{E}{^Y}", "", "abc",
+       T("abc")},
+      {"ctrl+y in a date keeps its separators", ymd(2015, 3, 10), "@D", 0, 0, "{R}{R}{^Y}", "",
+       "10/  /    ", std::nullopt},
+      {"ctrl+y clears a number", Value(D("1234.56")), "@E 999,999.99", 0, 2, "{^Y}7", "", "      7,00",
+       Value(D("7.00"))},
       // Scrolling window.
       {"@S10 scrolls with the cursor", T(std::string(40, ' ')), "@S10", 40, 0, "abcdefghijkl",
        "", "defghijkl ", T("abcdefghijkl" + std::string(28, ' ')), 9},

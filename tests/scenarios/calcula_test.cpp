@@ -4,7 +4,11 @@
 #include "core/text.h"
 #include "harness.h"
 #include "storage/database.h"
+#include "storage/dbf_table.h"
 #include "storage/layout_text.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -129,6 +133,66 @@ TEST(Calcula, AgeExemptionOverTheLimitAndCumulativeIncomeTaxedByTheLaw) {
   ASSERT_TRUE(db.ABERTURA(9));
   ASSERT_TRUE(db.area(9).seek(std::string("11144477735")));
   EXPECT_EQ(db.area(9).number("I13_44"), D("24403.11"));  // the exempt income: the limit
+}
+
+// The folder of build_folder with what a reader must cope with without writing: a
+// dependant appended by another program (its order does not have it), an order file
+// missing, one that is not ours, and tables the folder never made.
+void make_folder_awkward(const std::string& folder) {
+  namespace fs = std::filesystem;
+  {
+    auto dependants = vormel::storage::Table::open(folder + "IMP0316.DBF");
+    std::string row = dependants->blank_record();
+    dependants->put(*dependants->field("CPF"), row, std::string("00000000191"));
+    dependants->put(*dependants->field("CODIDEPEN"), row, D("21"));
+    dependants->put(*dependants->field("NOMEDEPEN"), row, std::string("DUDA"));
+    dependants->lock_append();
+    dependants->append(row);
+    dependants->unlock_append();
+  }
+  ASSERT_TRUE(fs::remove(folder + "IMP0216.CDX"));
+  std::ofstream(folder + "IMP0616.CDX", std::ios::binary | std::ios::trunc) << "not an index of ours";
+  for (const char* absent : {"IMP0416.DBF", "IMP1016.DBF", "IMP1416.DBF", "IMP1516.DBF"})
+    ASSERT_FALSE(fs::exists(folder + absent)) << absent;
+}
+
+TEST(Calcula, WithoutGravaNothingInTheFolderIsWritten) {
+  namespace fs = std::filesystem;
+  const std::string folder = scenario::fresh_dir("calcula-read-only").string() + "/";
+  build_folder(folder);
+  make_folder_awkward(folder);
+  // The same folder copied and computed with --grava (which may write) gives the lines
+  // the read-only run must give.
+  const std::string copy = scenario::fresh_dir("calcula-writable").string() + "/";
+  fs::copy(folder, copy, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  std::string expected;
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", copy, "--grava"}, &expected), 0) << expected;
+  ASSERT_EQ(lines_of(expected).size(), 2u) << expected;
+  EXPECT_NE(expected.find("CPF=00000000191"), std::string::npos);
+
+  const auto before = scenario::snapshot(folder);
+  std::string out;
+  EXPECT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder}, &out), 0) << out;
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(scenario::snapshot(folder), before);
+
+  // A folder the user may only read: the same lines, and the folder as it was.
+  for (const auto& e : fs::directory_iterator(folder))
+    fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  auto as_user = scenario::restricted_user();
+  if (as_user) {
+    std::vector<std::string> argv = *as_user;
+    for (const std::string& a : {std::string(VORMEL_BIN), std::string("calcula"), std::string("--pasta"), folder})
+      argv.push_back(a);
+    std::string read_only_out;
+    EXPECT_EQ(scenario::run_command(argv, &read_only_out), 0) << read_only_out;
+    EXPECT_EQ(read_only_out, expected);
+    EXPECT_EQ(scenario::snapshot(folder), before);
+  }
+  fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+  if (!as_user) GTEST_SKIP() << "no user without root's power over permissions to run the program as";
 }
 
 TEST(Calcula, AFolderWithoutDeclarationsIsAnError) {

@@ -116,6 +116,34 @@ Run run(const Program& p, const std::string& keys) {
   return r;
 }
 
+std::optional<std::vector<std::string>> restricted_user() {
+  std::vector<std::string> prefix;
+  if (::geteuid() == 0) {
+    prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    if (!fs::exists(prefix[0])) return std::nullopt;
+  }
+  for (const char* a : {"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "LANG=C.UTF-8"}) prefix.push_back(a);
+  // That user must be able to start the program at all (a bad option gives 2).
+  std::vector<std::string> probe = prefix;
+  probe.push_back(VORMEL_BIN);
+  probe.push_back("--opcao-que-nao-existe");
+  if (run_command(probe) != 2) return std::nullopt;
+  return prefix;
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(folder)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    files[e.path().filename().string()] = std::to_string(e.file_size()) + "|" +
+                                          std::to_string(e.last_write_time().time_since_epoch().count()) + "|" +
+                                          bytes.str();
+  }
+  return files;
+}
+
 }  // namespace scenario
 
 namespace scenario {

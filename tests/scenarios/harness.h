@@ -3,6 +3,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,12 @@ struct FolderTables {
 // Runs a command with an argument vector; gives its exit status, standard output and,
 // when asked, standard error.
 int run_command(const std::vector<std::string>& argv, std::string* out = nullptr, std::string* err = nullptr);
+// The words put before a command so that it runs as a user whom file permissions bind:
+// none for the tests' own user, setpriv to "nobody" when the tests run as root (whom no
+// permission stops); nullopt when that cannot be done here. The command then gets a
+// clean environment with PATH and LANG.
+std::optional<std::vector<std::string>> restricted_user();
+// Every file of a folder with its size, time and bytes, to see that a run changed none.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& folder);
 
 }  // namespace scenario

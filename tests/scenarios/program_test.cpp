@@ -111,6 +111,28 @@ TEST(Program, CalculatorFromTheMainScreen) {
   EXPECT_FALSE(contains(r.screen("after"), "(C)lear"));
 }
 
+TEST(Program, AFolderAsTheKeyScriptAndAnEmptyDateAreBadOptions) {
+  // Refused before anything starts: nothing is made in the program folder.
+  const auto folder = scenario::fresh_dir("bad-options");
+  const std::string keys = scenario::fresh_dir("keys-folder").string();
+  const std::string dump = (folder / "dump").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"--headless", "--keys", keys, "--dump", dump},
+      {"--headless", "--keys", keys + "/", "--dump", dump},
+      {"--hoje", "", "--headless", "--keys", keys, "--dump", dump},
+      {"calcula", "--hoje", ""},
+  };
+  for (const auto& options : cases) {
+    SCOPED_TRACE(options[0] + " " + options[1] + " " + options[2]);
+    std::vector<std::string> argv{"/usr/bin/env", "DVORMEL=" + folder.string(), VORMEL_BIN};
+    argv.insert(argv.end(), options.begin(), options.end());
+    EXPECT_EQ(scenario::run_command(argv), 2);
+    EXPECT_TRUE(std::filesystem::is_empty(folder) ||
+                (std::filesystem::is_directory(dump) && std::filesystem::is_empty(dump) &&
+                 std::distance(std::filesystem::directory_iterator(folder), {}) == 1));
+  }
+}
+
 TEST(Program, HojeMustBeADate) {
   Program p = vormel_program();
   p.hoje = "31/02/2016";

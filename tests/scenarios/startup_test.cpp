@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "core/text.h"
 #include "harness.h"
@@ -175,6 +177,92 @@ TEST(StartUp, TheDaysAlarmComesWhenItsTimeHasCome) {
   auto r = run(p, "<Wait 3500><Dump alarm><Enter><Wait 1500><Dump after>");
   EXPECT_TRUE(contains(r.screen("alarm"), "ATENÇÃO - 10:01 Ligar para o contador")) << r.screen("alarm");
   EXPECT_FALSE(contains(r.screen("after"), "ATENÇÃO")) << r.screen("after");  // once only
+}
+
+// The program run headless by a user whom permissions bind (see restricted_user), with
+// DVORMEL naming the program folder. Empty when that cannot be done here.
+std::optional<scenario::Run> run_restricted(const std::filesystem::path& program_folder, const std::string& keys) {
+  namespace fs = std::filesystem;
+  auto as_user = scenario::restricted_user();
+  if (!as_user) return std::nullopt;
+  scenario::Run r;
+  const fs::path base = scenario::fresh_dir("restricted");
+  r.dir = base / "dump";
+  fs::create_directories(r.dir);
+  fs::permissions(r.dir, fs::perms::all);
+  const fs::path keyfile = base / "keys.txt";
+  std::ofstream(keyfile, std::ios::binary) << keys;
+  fs::permissions(keyfile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::vector<std::string> argv = *as_user;
+  for (const std::string& a : {"DVORMEL=" + program_folder.string(), std::string(VORMEL_BIN), std::string("07"),
+                               std::string("--headless"), std::string("--keys"), keyfile.string(),
+                               std::string("--dump"), r.dir.string(), std::string("--hoje"),
+                               std::string("15/04/2016-10:00:00")})
+    argv.push_back(a);
+  r.status = scenario::run_command(argv);
+  return r;
+}
+
+TEST(StartUp, AProgramFolderThatMayNotBeWrittenIsSaidAndNothingChanges) {
+  namespace fs = std::filesystem;
+  // A folder used before, its files and itself made read-only; and an empty one.
+  Program used = in_folder("read-only-used");
+  ASSERT_EQ(run(used, "<Dump s>").status, 3);
+  const fs::path empty = scenario::fresh_dir("read-only-empty");
+  for (const fs::path& folder : {used.cwd, empty}) {
+    SCOPED_TRACE(folder.string());
+    for (const auto& e : fs::directory_iterator(folder))
+      fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const auto before = scenario::snapshot(folder);
+    auto r = run_restricted(folder, "<Dump refused><Enter>");
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+    if (!r) GTEST_SKIP() << "no user without root's power over permissions to run the program as";
+    EXPECT_EQ(r->status, 1) << r->final_screen();
+    EXPECT_TRUE(contains(r->screen("refused"), "A pasta do programa " + folder.string())) << r->screen("refused");
+    EXPECT_TRUE(contains(r->screen("refused"), "não permite gravação por este usuário.")) << r->screen("refused");
+    EXPECT_EQ(scenario::snapshot(folder), before);
+  }
+}
+
+TEST(StartUp, ALockFileThatMayNotBeOpenedIsSaidAndNothingChanges) {
+  namespace fs = std::filesystem;
+  Program p = in_folder("lock-unreadable");
+  ASSERT_EQ(run(p, "<Dump s>").status, 3);
+  // Everything may be written by anyone, except the terminal's lock file.
+  fs::permissions(p.cwd, fs::perms::all);
+  for (const auto& e : fs::directory_iterator(p.cwd)) fs::permissions(e.path(), fs::perms::all);
+  const fs::path lock = p.cwd / "DIRET07.LCK";
+  ASSERT_TRUE(fs::exists(lock));
+  fs::permissions(lock, fs::perms::none);
+  const auto before = scenario::snapshot(p.cwd);
+  auto r = run_restricted(p.cwd, "<Dump refused><Enter>");
+  fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
+  if (!r) GTEST_SKIP() << "no user without root's power over permissions to run the program as";
+  EXPECT_EQ(r->status, 1) << r->final_screen();
+  EXPECT_TRUE(contains(r->screen("refused"), "O arquivo " + lock.string())) << r->screen("refused");
+  EXPECT_TRUE(contains(r->screen("refused"), "e não pode ser lido e gravado por este usuário.")) << r->screen("refused");
+  EXPECT_FALSE(contains(r->screen("refused"), "Erro interno")) << r->screen("refused");
+  EXPECT_FALSE(fs::exists(p.cwd / "error.log"));
+  fs::permissions(lock, fs::perms::none);
+  EXPECT_EQ(scenario::snapshot(p.cwd), before);
+  fs::permissions(lock, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(StartUp, AProgramFolderGivenRelativeIsStoredAbsolute) {
+  // DVORMEL named from where the program was started: what goes into the settings must
+  // still name the folder from anywhere.
+  Program p = in_folder("relative-dvormel");
+  std::filesystem::create_directories(p.cwd / "programa");
+  p.env["DVORMEL"] = "programa";
+  ASSERT_EQ(run(p, "<Dump s>").status, 3);
+  Program in_program = p;
+  in_program.cwd = p.cwd / "programa";
+  ConfigRecord config(in_program);
+  ASSERT_TRUE(config.found);
+  EXPECT_EQ(vormel::core::trim(config.row().text("ROTADOANO")), (p.cwd / "programa").string());
+  EXPECT_EQ(vormel::core::trim(config.row().text("DIRTRAB")), (p.cwd / "programa").string());
 }
 
 TEST(Menu, EachPadRunsACommand) {

@@ -45,6 +45,48 @@ TEST(Toolkit, CopyAndPasteOnTheFieldBeingTyped) {
   EXPECT_TRUE(contains(r.run.screen("pasted"), "Cole 1.234,56")) << r.run.screen("pasted");
 }
 
+TEST(Toolkit, AnImpossibleDateSaysWhyOnTheMessageLine) {
+  // The refusal covers the field's help until the next key; a possible date is then taken.
+  auto r = probe("date-field", "<Dump help>31022015<Enter><Dump refused><Home>2<Dump back>8<Enter>");
+  EXPECT_EQ(r.result, "date:28/02/2015");
+  EXPECT_EQ(r.run.line("help", 26), "Informe a data do pagamento");
+  EXPECT_EQ(r.run.line("refused", 26), "Data inválida: confira o dia, o mês e o ano (dd/mm/aaaa).");
+  EXPECT_EQ(r.run.line("back", 26), "Informe a data do pagamento");
+}
+
+TEST(Toolkit, TextsWiderThanTheScreenGoOnOverTheNextRows) {
+  auto r = probe("long-texts", "<Dump ok><Enter><Dump yn><Enter><Dump mens>x<Dump input>abc<Enter>");
+  EXPECT_EQ(r.result, "sim|text:abc     ");
+  // Every row of a box inside the 80 columns, broken between words, nothing lost.
+  auto rows_of = [&](const std::string& dump) {
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 25; ++i) rows.push_back(r.run.line(dump, i));
+    return rows;
+  };
+  auto has_row = [&](const std::string& dump, const std::string& text) {
+    for (const auto& row : rows_of(dump))
+      if (row.size() >= text.size() && row.compare(row.size() - text.size(), text.size(), text) == 0) return true;
+    return false;
+  };
+  const std::string first = "Esse contribuinte não esta selecionado que tenha necessidade da Atividade";
+  const std::string second = "Rural. Se for o caso vá na tela de identificação e marque essa condição.";
+  for (const char* dump : {"ok", "mens"}) {
+    SCOPED_TRACE(dump);
+    EXPECT_TRUE(has_row(dump, first)) << r.run.screen(dump);
+    EXPECT_TRUE(has_row(dump, second)) << r.run.screen(dump);
+  }
+  EXPECT_TRUE(contains(r.run.screen("ok"), "[    OK    ]"));
+  EXPECT_TRUE(has_row("yn", "Caso tenha outra pessoa utilizando os dados daquele que salvar por último"))
+      << r.run.screen("yn");
+  EXPECT_TRUE(has_row("yn", "  que")) << r.run.screen("yn");
+  EXPECT_TRUE(has_row("yn", "  " + std::string(76, 'x'))) << r.run.screen("yn");
+  EXPECT_TRUE(has_row("yn", "  " + std::string(24, 'x') + " fim")) << r.run.screen("yn");
+  EXPECT_TRUE(contains(r.run.screen("yn"), "[   Sim    ] [   Não    ]"));
+  // The input box: the field after the text, the frame whole on the right.
+  EXPECT_TRUE(contains(r.run.screen("input"), "│" + first + " │")) << r.run.screen("input");
+  EXPECT_TRUE(contains(r.run.screen("input"), "│Informe o código:")) << r.run.screen("input");
+}
+
 TEST(Toolkit, MensKeyQuestionTakesOnlyItsLetters) {
   auto r = probe("mens-key", "xq1<Dump still>a");
   EXPECT_EQ(r.result, "text:A");

@@ -114,6 +114,27 @@ TEST_F(Fixture, MessageBoxShowsSixteenLinesAndScrollsTheRest) {
   EXPECT_EQ(con.grid().row_text(12), std::string(80, ' '));  // closed: the screen is back
 }
 
+TEST(MessageBox, LongLinesBreakBetweenWords) {
+  struct Case {
+    std::string line;
+    size_t width;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"cabe inteira", 12, {"cabe inteira"}},
+      {"", 5, {""}},
+      {"duas palavras longas", 10, {"duas", "palavras", "longas"}},
+      {"um  dois   tres", 7, {"um", "dois", "tres"}},        // the blanks at a break go
+      {"  recuo mantido e quebra", 15, {"  recuo mantido", "e quebra"}},
+      {"abcdefghijkl fim", 5, {"abcde", "fghij", "kl", "fim"}},  // a word longer than a row breaks
+      {"exato aqui", 5, {"exato", "aqui"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(screen::wrap_text(c.line, c.width), c.rows);
+  }
+}
+
 TEST_F(Fixture, EscClosesOnlyTheBoxesThatAllowIt) {
   backend.keys = {core::Key(core::Key::Esc), core::Key('2')};
   EXPECT_EQ(screen::MSGALERT(con, {"x"}, {"1", "2"}, "W+/B", "Aviso", false), 2);

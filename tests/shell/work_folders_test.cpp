@@ -310,6 +310,48 @@ TEST_F(WorkFolders, ASwitchThatFailsChangesNothing) {
   EXPECT_TRUE(backend.keys.empty());
 }
 
+TEST_F(WorkFolders, ARelativeFolderIsTakenInsideTheProgramFolder) {
+  struct Case {
+    std::string folder, program, full;
+  } cases[] = {{"clientes/2016", "/prog", "/prog/clientes/2016"}, {"./a/../b", "/prog", "/prog/b"},
+               {"../irmao", "/prog/sub", "/prog/irmao"}, {"/abs/x", "/prog", "/abs/x"}, {"", "/prog", ""}};
+  for (const Case& k : cases) EXPECT_EQ(absolute_folder(k.folder, k.program), k.full) << k.folder;
+
+  // Wherever the program was started, what is made and stored is inside the program
+  // folder: the "Pastas" column, the work-file folder and the tax program's folder.
+  const std::string started_in = fs::current_path().string();
+  backend.type("S");  // create it
+  core::Value typed(core::pad_right("clientes/2016", 80));
+  ASSERT_TRUE(check_folder(c, typed));
+  EXPECT_EQ(core::trim(std::get<std::string>(typed)), sub("clientes/2016"));
+  EXPECT_TRUE(fs::is_directory(sub("clientes/2016")));
+  EXPECT_FALSE(fs::exists(started_in + "/clientes"));
+
+  backend.type("auxiliares\nS");
+  EXPECT_EQ(core::trim(NOVA_ROTA(c, "/old", " VORMEL", 80)), sub("auxiliares"));
+  EXPECT_TRUE(fs::is_directory(sub("auxiliares")));
+  backend.type("receita/dados\nS");
+  EXPECT_EQ(core::trim(NOVA_ROTA(c, "/old", " IRPF", 80)), sub("receita/dados"));
+  EXPECT_FALSE(fs::exists(started_in + "/auxiliares"));
+  EXPECT_FALSE(fs::exists(started_in + "/receita"));
+
+  // A row of the list that holds a relative folder (typed by an older version) is made
+  // absolute when it becomes the current folder.
+  list_folder("clientes/2016");
+  go_row("clientes/2016");
+  ASSERT_TRUE(TROCASIM(c, 1));
+  EXPECT_EQ(g.ROTADOANO, sub("clientes/2016"));
+  EXPECT_EQ(stored("ROTADOANO"), sub("clientes/2016"));
+  EXPECT_EQ(rows().back(), (std::pair<std::string, std::string>{"S", sub("clientes/2016")}));
+
+  // A path that would not fit the 80 characters of the settings is refused, not cut.
+  backend.type("\n");  // the notice
+  core::Value too_long(std::string(90, 'p'));
+  EXPECT_FALSE(check_folder(c, too_long));
+  EXPECT_TRUE(backend.showed("tem mais de 80 caracteres"));
+  EXPECT_TRUE(backend.keys.empty());
+}
+
 TEST_F(WorkFolders, TheColumnsOfTheListCheckWhatIsTyped) {
   struct Case {
     std::string typed, kept;

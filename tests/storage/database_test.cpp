@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "core/cp850.h"
 #include "core/text.h"
 #include "storage/catalogue.h"
 #include "storage/database.h"
+#include "storage/dbf_table.h"
+#include "storage/error.h"
 #include "storage/paths.h"
 #include "temp_folder.h"
 
@@ -199,6 +202,69 @@ TEST_F(Opening, AReopenInTheOtherModeReallyChangesIt) {
   EXPECT_FALSE(db.area(9).exclusive());
   ASSERT_TRUE(db.ABERTURA(9, true));
   EXPECT_TRUE(db.area(9).exclusive());
+}
+
+TEST_F(Opening, AReaderOpensWhatIsThereAndWritesNothing) {
+  // Rows in IMP04 with a deleted one; then its first order lost, its second missing
+  // (IMP09's name order), and one row appended behind the orders' back.
+  ASSERT_TRUE(db.ABERTURA(4));
+  ASSERT_TRUE(db.ABERTURA(9));
+  db.select(4);
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("11111111111")}, {"I7_0", Decimal(4 - i)}}));
+    db.area(4).unlock();
+  }
+  db.area(4).go_to(2);
+  ASSERT_TRUE(db.REC_LOCK(1));
+  db.area(4).erase();
+  db.area(4).unlock();
+  db.close_all();
+  {
+    auto t = Table::open(work / "IMP0916.DBF");
+    std::string row = t->blank_record();
+    t->put(*t->field("CPF"), row, std::string("22222222222"));
+    t->put(*t->field("NOMECONTR"), row, std::string("BRUNO"));
+    t->lock_append();
+    t->append(row);
+    t->unlock_append();
+  }
+  std::filesystem::remove(work / "IMP0416.CDX");
+  std::filesystem::remove(work / "IMP0916B.CDX");
+  auto files = [&] {
+    std::map<std::string, std::string> all;
+    for (const auto& e : std::filesystem::directory_iterator(work.path()))
+      all[e.path().filename().string()] = testing::read_file(e.path().string()) + "|" +
+                                          std::to_string(e.last_write_time().time_since_epoch().count());
+    return all;
+  };
+  const auto before = files();
+
+  Database reader(reporter, {program.path(), work.path(), "03"});
+  reader.read_only = true;
+  ASSERT_TRUE(reader.ABERTURA(4, true));  // asked exclusive: a reader keeps nobody out
+  EXPECT_FALSE(reader.area(4).exclusive());
+  EXPECT_EQ(reader.area(4).record_count(), 3u);  // not packed
+  std::string order;
+  for (reader.area(4).go_top(); !reader.area(4).eof(); reader.area(4).skip())
+    order += std::to_string(reader.area(4).recno());
+  EXPECT_EQ(order, "31");
+  ASSERT_TRUE(reader.ABERTURA(9));
+  reader.area(9).set_order(2);
+  EXPECT_TRUE(reader.area(9).seek(std::string("BRU")));  // the row appended, by name
+  reader.area(9).set_order(1);
+  EXPECT_TRUE(reader.area(9).seek(std::string("22222222222")));
+  // A table the folder does not have is not made; a write is refused.
+  EXPECT_FALSE(reader.ABERTURA(5));
+  EXPECT_FALSE(std::filesystem::exists(work / "IMP0516.DBF"));
+  EXPECT_THROW(reader.area(9).try_lock_record(), StorageError);
+  reader.close_all();
+  EXPECT_EQ(files(), before);
+
+  // A writer afterwards finds and mends the orders as usual.
+  ASSERT_TRUE(db.ABERTURA(9));
+  db.area(9).set_order(2);
+  EXPECT_TRUE(db.area(9).seek(std::string("BRU")));
+  EXPECT_TRUE(std::filesystem::exists(work / "IMP0916B.CDX"));
 }
 
 }  // namespace

@@ -164,6 +164,33 @@ std::string run(screen::Ui& ui, const std::string& routine) {
     a.letters = "TA";
     return show(screen::MENS(ui, 12, std::string("Espaço insuficente no Disco. (T)roque ou (A)bandona"_cp), a));
   }
+  if (routine == "date-field") {
+    // A date typed on a form whose message line shows the field's help.
+    ui.con.status_text("Informe a data do pagamento");
+    Value when = core::Date();
+    screen::edit_field(ui, screen::FieldSpec::at(5, 10, &when, "@D", 0));
+    return show(when);
+  }
+  if (routine == "long-texts") {
+    // Texts wider than the screen: a sentence, a word longer than any box, and an input box.
+    const std::string sentence =
+        "Esse contribuinte não esta selecionado que tenha necessidade da Atividade Rural. Se for o caso vá na tela de "
+        "identificação e marque essa condição."_cp.data();
+    screen::AVISOSN(ui, sentence, 0);
+    const auto yes = screen::AVISOSN(ui,
+                                     std::vector<std::string>{"Primeira linha curta",
+                                                              "Caso tenha outra pessoa utilizando os dados daquele que "
+                                                              "salvar por último que"_cp.data(),
+                                                              std::string(100, 'x') + " fim"},
+                                     1);
+    screen::MENS(ui, 5, sentence);
+    Value v = std::string(8, ' ');
+    screen::MensArgs a;
+    a.var = &v;
+    a.col = 'C';
+    const Value typed = screen::MENS(ui, 14, sentence + " Informe o código:"_cp.data(), a);
+    return std::string(yes.yes ? "sim" : "nao") + "|" + show(typed);
+  }
   if (routine == "mens-box") {
     screen::MENS(ui, 13, "Criando IMP01.DBF");
     ui.con.wait_key();

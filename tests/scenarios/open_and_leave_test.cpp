@@ -101,7 +101,7 @@ void set_config(const Program& p, const std::string& field, const vormel::core::
   ADD_FAILURE() << "no settings of terminal 07";
 }
 
-TEST(Opening, AHeldTableIsWaitedForOnlyOnRequestAndAnAbandonedLoadIsNotRecovered) {
+TEST(OpenAndLeave, AHeldTableIsWaitedForOnlyOnRequestAndAnAbandonedLoadIsNotRecovered) {
   Program p = two_clients("held");
   // Terminal 07 is cut off while ANA is open: she is marked in use by it.
   EXPECT_EQ(run(p, "<Alt+I>11144477735<Enter><Esc>").status, 3);
@@ -141,7 +141,7 @@ TEST(Opening, AHeldTableIsWaitedForOnlyOnRequestAndAnAbandonedLoadIsNotRecovered
   EXPECT_EQ(sources_of(p, kBruno), std::vector<std::string>{"EMPRESA DO BRUNO"});
 }
 
-TEST(Opening, IgnoreGoesBackToTheMainMenuEvenWhenTheChooserStays) {
+TEST(OpenAndLeave, IgnoreGoesBackToTheMainMenuEvenWhenTheChooserStays) {
   Program p = scenario::with_client("ignore");
   run(p, "<Esc>");  // the terminal's settings are made on the first start
   set_config(p, "OPCFIM", vormel::core::Decimal(2));
@@ -153,7 +153,7 @@ TEST(Opening, IgnoreGoesBackToTheMainMenuEvenWhenTheChooserStays) {
   EXPECT_EQ(client->text("NUSUAT"), "  ");
 }
 
-TEST(Opening, TheOperatorIsSavedAndTheWindowNamesTheClient) {
+TEST(OpenAndLeave, TheOperatorIsSavedAndTheWindowNamesTheClient) {
   Program p = scenario::with_client("operator");
   auto r = run(p, "<Alt+I>11144477735<Enter><Esc><Dump open><Alt+F><Enter><Wait 100><Alt+T><Enter>");
   EXPECT_TRUE(contains(r.line("open", 26), "CPF: 111.444.777-35 - ANA")) << r.line("open", 26);
