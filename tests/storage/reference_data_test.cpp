@@ -1,5 +1,7 @@
 // The reference tables made from the text sources under data/.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -150,6 +152,89 @@ TEST_F(ReferenceTables, PaymentAndDependantCodes) {
   ASSERT_TRUE(db.ABERTURA(47));
   for (int code : {11, 12, 21, 22, 23, 24, 25, 26, 31, 41, 51}) EXPECT_TRUE(db.area(47).seek(core::Decimal(code))) << code;
   EXPECT_EQ(db.area(47).record_count(), 11u);
+}
+
+// A program folder keeps the tables an earlier release made from older data. A code list
+// is made again from its current source (its orders with it); the tables the office edits,
+// and a list the office filled while the source had no rows, stay as they are.
+TEST_F(ReferenceTables, AnOlderCodeListIsMadeAgainFromItsSource) {
+  testing::TempFolder old_data;
+  testing::write_file(old_data / "OCUPACAO.txt",
+                      "@table OCUPACAO\n@fields CDPRO C3, OCUPACAO C69\n225\tMédico\n241\tAdvogado\n");
+  testing::write_file(old_data / "STATUS.txt", "@table STATUS\n@fields COD N2, DESCRICAO C13\n1\tDo escritório\n");
+  testing::write_file(old_data / "TABEMBA.txt",
+                      "@table TABEMBA\n@fields CD_EX C3, NM_CIDADE C40, NM_PAIS C40, NM_REP C40\n"
+                      "001\tLisboa\tPortugal\tConsulado\n");
+  setenv("VORMEL_DATA", old_data.path().c_str(), 1);
+  {
+    Database db(reporter, {folder.path(), folder.path(), "00"});
+    for (int n : {58, 66, 61}) ASSERT_TRUE(db.ABERTURA(n)) << n;
+    EXPECT_EQ(db.area(58).record_count(), 2u);
+  }
+  // The source changes: the next run makes the table again.
+  testing::write_file(old_data / "OCUPACAO.txt", testing::read_file(old_data / "OCUPACAO.txt") + "226\tOdontólogo\n");
+  {
+    Database db(reporter, {folder.path(), folder.path(), "00"});
+    ASSERT_TRUE(db.ABERTURA(58));
+    EXPECT_EQ(db.area(58).record_count(), 3u);
+  }
+  // An earlier release kept no stamp of its source.
+  ASSERT_TRUE(remove_file(folder.path(), "OCUPACAO.REF"));
+
+  setenv("VORMEL_DATA", SOURCE_DATA, 1);
+  Database db(reporter, {folder.path(), folder.path(), "00"});
+  ASSERT_TRUE(db.ABERTURA(58));
+  EXPECT_EQ(db.area(58).record_count(), 134u);
+  db.area(58).set_order(2);  // the name order was built again too
+  ASSERT_TRUE(db.area(58).seek(core::Value(std::string("ANALISTA"))));
+  EXPECT_EQ(db.area(58).text("CDPRO"), "212");
+  EXPECT_TRUE(file_exists(folder.path(), "OCUPACAO.REF"));
+
+  ASSERT_TRUE(db.ABERTURA(66));
+  EXPECT_EQ(db.area(66).record_count(), 1u);  // the office's statuses
+  ASSERT_TRUE(db.ABERTURA(61));
+  EXPECT_EQ(db.area(61).record_count(), 1u);  // the source has no embassies yet
+  EXPECT_TRUE(reporter.messages.empty());
+}
+
+// Another terminal reading the old table keeps it: the list is made again at an opening
+// after that terminal let it go.
+TEST_F(ReferenceTables, ACodeListInUseElsewhereIsMadeAgainLater) {
+  testing::TempFolder old_data;
+  testing::write_file(old_data / "OCUPACAO.txt", "@table OCUPACAO\n@fields CDPRO C3, OCUPACAO C69\n241\tAdvogado\n");
+  setenv("VORMEL_DATA", old_data.path().c_str(), 1);
+  {
+    Database db(reporter, {folder.path(), folder.path(), "00"});
+    ASSERT_TRUE(db.ABERTURA(58));
+  }
+  setenv("VORMEL_DATA", SOURCE_DATA, 1);
+  int opened[2], release[2];
+  ASSERT_EQ(::pipe(opened), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  pid_t other = ::fork();
+  if (other == 0) {  // the other terminal, with the table open for reading
+    ::close(opened[0]);
+    ::close(release[1]);
+    auto table = Table::open(folder / "OCUPACAO.DBF");
+    char c = table->lock_open_mode(false) ? 'y' : 'n';
+    (void)!::write(opened[1], &c, 1);
+    (void)!::read(release[0], &c, 1);  // until told, or until this test ends
+    ::_exit(0);
+  }
+  ::close(opened[1]);
+  ::close(release[0]);
+  char c = 0;
+  ASSERT_EQ(::read(opened[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  Database db(reporter, {folder.path(), folder.path(), "00"});
+  ASSERT_TRUE(db.ABERTURA(58));
+  EXPECT_EQ(db.area(58).record_count(), 1u);  // still the old list
+  db.close_area(58);
+  ::close(release[1]);
+  ::close(opened[0]);
+  ::waitpid(other, nullptr, 0);
+  ASSERT_TRUE(db.ABERTURA(58));
+  EXPECT_EQ(db.area(58).record_count(), 134u);
 }
 
 TEST_F(ReferenceTables, AMalformedSourceIsReportedWithItsLine) {
