@@ -202,6 +202,36 @@ bool Database::create_missing(const std::string& area, const std::string& path, 
   return CRIA(area, path);
 }
 
+// A code list made by an earlier release, or from an older source, is made again from
+// the current one: it is the program's data, never the office's. Looked at once per run;
+// while another terminal has the table open, a later opening tries again.
+void Database::follow_source(const TableDef& def, const std::string& path) {
+  if (sources_followed_.count(def.name)) return;
+  try {
+    if (reference_table_outdated(def.name, path)) {
+      // Made again only while the table is ours alone, without waiting; a table that
+      // does not even open is left to the opening to report.
+      std::unique_ptr<Table> held;
+      try {
+        held = Table::open(path);
+      } catch (const StorageError&) {
+        return;
+      }
+      if (!held->lock_open_mode(true)) return;
+      auto [folder, file] = split_path(path);
+      const std::string base = file.substr(0, file.rfind('.'));
+      std::vector<std::string> orders;
+      for (const char* suffix : {"", "B", "C"}) orders.push_back(folder + base + suffix + ".CDX");
+      for (const auto& o : def.orders)
+        if (o.file.size() > 1) orders.push_back(folder + o.file + ".CDX");
+      rebuild_reference_table(def.name, path, orders);
+    }
+  } catch (const StorageError& e) {
+    reporter_.message(e.text_cp850());  // said once; the table as it is serves meanwhile
+  }
+  sources_followed_.insert(def.name);
+}
+
 bool Database::ABREARQ(const std::string& area_text, bool exclusive, const std::string& file, const std::string& key1,
                        const std::string& key2, const std::string& file2, const std::string& key3,
                        const std::string& file3) {
@@ -235,6 +265,9 @@ bool Database::ABREARQ(const std::string& area_text, bool exclusive, const std::
     }
   }
   std::string path = file_path(folder, table_name);
+  if (const TableDef* def = table_def(n);
+      def && !def->layout && core::cp850::upper(table_name) == core::cp850::upper(def->name + ".dbf"))
+    follow_source(*def, path);
   try {
     if (!NETUSE(path, exclusive, open_wait)) {
       if (MOS_MENS) reporter_.close_progress();

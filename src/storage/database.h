@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "storage/catalogue.h"
@@ -86,6 +87,7 @@ class Database {
                    const std::string& key2, const std::string& file3, const std::string& key3, bool exclusive,
                    const std::string& file);
   bool create_missing(const std::string& area, const std::string& path, const std::string& display_name);
+  void follow_source(const TableDef& def, const std::string& path);
   void not_available(const std::string& name);
   bool prune_folder_list();
   // The table just opened in `a` against the layout of its number: false (told) when
@@ -98,6 +100,7 @@ class Database {
   int selected_ = 1;
   SharedFile terminal_file_;
   bool unavailable_ = false;
+  std::set<std::string> sources_followed_;  // code lists already compared with their source this run
 };
 
 // While it lives, the tables open without their progress boxes and notices.

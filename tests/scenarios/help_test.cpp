@@ -49,11 +49,11 @@ TEST(HelpLookup, LetterJumpInTheOccupationList) {
     std::string keys, code;
   };
   const Case cases[] = {
-      {"m", "225"},   // letters seek the names
-      {"o", "226"},
-      {"z", "226"},   // past the end: the last row
-      {"2", "225"},   // digits seek the codes
-      {"24", "241"},  // each key is a new jump; "4" is past the end of the codes
+      {"m", "211"},   // letters seek the names: "Matemático, ..."
+      {"o", "226"},   // "Odontólogo"
+      {"z", "228"},   // past the end: the last row, "Veterinário, ..."
+      {"2", "211"},   // digits seek the codes
+      {"24", "410"},  // each key is a new jump: "4" alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
