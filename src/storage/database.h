@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "storage/catalogue.h"
 #include "storage/reporter.h"
@@ -103,51 +105,39 @@ class Database {
   std::set<std::string> sources_followed_;  // code lists already compared with their source this run
 };
 
-// While it lives, the tables open without their progress boxes and notices.
-class QuietOpens {
+// While it lives, one setting of the database has another value; the old one comes back.
+template <auto Member>
+class WhileAlive {
  public:
-  explicit QuietOpens(Database& db) : db_(db), was_(db.MOS_MENS) { db_.MOS_MENS = false; }
-  ~QuietOpens() { db_.MOS_MENS = was_; }
-  QuietOpens(const QuietOpens&) = delete;
-  QuietOpens& operator=(const QuietOpens&) = delete;
+  using Value = std::remove_reference_t<decltype(std::declval<Database&>().*Member)>;
+  WhileAlive(Database& db, Value value) : db_(db), was_(db.*Member) { db_.*Member = value; }
+  ~WhileAlive() { db_.*Member = was_; }
+  WhileAlive(const WhileAlive&) = delete;
+  WhileAlive& operator=(const WhileAlive&) = delete;
 
  private:
   Database& db_;
-  bool was_;
+  Value was_;
+};
+
+// While it lives, the tables open without their progress boxes and notices.
+class QuietOpens : WhileAlive<&Database::MOS_MENS> {
+ public:
+  explicit QuietOpens(Database& db) : WhileAlive(db, false) {}
 };
 
 // While it lives, the opens wait `seconds` for a table another terminal holds and say
 // nothing when it stays held: the caller asks the operator.
 class ShortWaits {
  public:
-  ShortWaits(Database& db, int seconds) : db_(db), wait_(db.open_wait), tell_(db.tell_unavailable) {
-    db_.open_wait = seconds;
-    db_.tell_unavailable = false;
-  }
-  ~ShortWaits() {
-    db_.open_wait = wait_;
-    db_.tell_unavailable = tell_;
-  }
-  ShortWaits(const ShortWaits&) = delete;
-  ShortWaits& operator=(const ShortWaits&) = delete;
+  ShortWaits(Database& db, int seconds) : wait_(db, seconds), quiet_(db, false) {}
 
  private:
-  Database& db_;
-  int wait_;
-  bool tell_;
+  WhileAlive<&Database::open_wait> wait_;
+  WhileAlive<&Database::tell_unavailable> quiet_;
 };
 
 // While it lives, the opens check (or do not check) the tables' layouts.
-class CheckedLayouts {
- public:
-  CheckedLayouts(Database& db, bool on) : db_(db), was_(db.check_layouts) { db_.check_layouts = on; }
-  ~CheckedLayouts() { db_.check_layouts = was_; }
-  CheckedLayouts(const CheckedLayouts&) = delete;
-  CheckedLayouts& operator=(const CheckedLayouts&) = delete;
-
- private:
-  Database& db_;
-  bool was_;
-};
+using CheckedLayouts = WhileAlive<&Database::check_layouts>;
 
 }  // namespace vormel::storage

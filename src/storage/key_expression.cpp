@@ -94,15 +94,9 @@ class Parser {
         if (argument->type != 'C') fail("UPPER precisa de texto");
         node->kind = Node::Kind::Upper;
         node->length = argument->length;
-      } else if (name == "STR") {
-        if (argument->type != 'N') fail("STR precisa de número");
-        node->kind = Node::Kind::Str;
-        node->width = take(',') ? integer() : 10;
-        node->decimals = take(',') ? integer() : 0;
-        node->length = node->width;
-      } else if (name == "STRZERO") {
-        if (argument->type != 'N') fail("STRZERO precisa de número");
-        node->kind = Node::Kind::StrZero;
+      } else if (name == "STR" || name == "STRZERO") {
+        if (argument->type != 'N') fail(name + " precisa de número");
+        node->kind = name == "STR" ? Node::Kind::Str : Node::Kind::StrZero;
         node->width = take(',') ? integer() : 10;
         node->decimals = take(',') ? integer() : 0;
         node->length = node->width;

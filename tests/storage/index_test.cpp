@@ -78,6 +78,8 @@ TEST_F(Orders, KeyExpressionsOfTheTables) {
       {"CPF", "12345678901"},
       {"CPF+str(ITEM,4)", "12345678901   7"},
       {"cpf + STR(item, 2)", "12345678901 7"},
+      {"STRZERO(ITEM,2)+STRZERO(ITEM,3)", "07007"},
+      {"STRZERO(AMOUNT,8,2)", "-0012.50"},
       {"UPPER(NAME)", core::pad_right(core::cp850::upper("joão"), 20)},
       {"CPF+DTOS(DT)", "1234567890120150309"},
       {"HORA+DTOC(DT)", "0930 09/03/2015"},
