@@ -486,7 +486,7 @@ bool Session::run_declaration() {
     title.right = true;
     title.block = [this] {
       if (!workspace_) return std::string();
-      return "CPF: " + core::TRANSFORM(core::Value(cpf_), "@R 999.999.999-99") + " - " +
+      return "CPF:" + core::TRANSFORM(core::Value(cpf_), "@R 999.999.999-99") + " - " +
              core::trim(workspace_->vars.text("NOMECONTR"));
     };
     status.parts.push_back(std::move(title));

@@ -156,7 +156,7 @@ TEST(OpenAndLeave, IgnoreGoesBackToTheMainMenuEvenWhenTheChooserStays) {
 TEST(OpenAndLeave, TheOperatorIsSavedAndTheWindowNamesTheClient) {
   Program p = scenario::with_client("operator");
   auto r = run(p, "<Alt+I>11144477735<Enter><Esc><Dump open><Alt+F><Enter><Wait 100><Alt+T><Enter>");
-  EXPECT_TRUE(contains(r.line("open", 26), "CPF: 111.444.777-35 - ANA")) << r.line("open", 26);
+  EXPECT_TRUE(contains(r.line("open", 26), "CPF:111.444.777-35 - ANA")) << r.line("open", 26);
   {
     FolderTables tables(p);
     vormel::storage::WorkArea* client = tables.client("11144477735");
@@ -166,7 +166,7 @@ TEST(OpenAndLeave, TheOperatorIsSavedAndTheWindowNamesTheClient) {
   // "N": the declaration on the main window, without a title of its own.
   set_config(p, "OPCIRPF", std::string("N"));
   auto n = run(p, "<Alt+I>11144477735<Enter><Esc><Dump open><Alt+F><Enter><Wait 100><Alt+T><Enter>");
-  EXPECT_FALSE(contains(n.line("open", 26), "CPF: 111.444.777-35")) << n.line("open", 26);
+  EXPECT_FALSE(contains(n.line("open", 26), "CPF:111.444.777-35")) << n.line("open", 26);
   EXPECT_TRUE(contains(n.screen("open"), "p.Jur"));
 }
 
