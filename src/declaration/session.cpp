@@ -395,6 +395,10 @@ void Session::VETEMPO(bool final) {
 
 WorkspaceHooks Session::save_box_hooks() {
   WorkspaceHooks hooks;
+  hooks.stage = [this](const std::string& text) {
+    ui_.con.status_text(text);
+    ui_.con.present();
+  };
   hooks.progress = [this](int done, int total) {
     const screen::Rect area = screen::text_area(ui_.windows[kSaveBox]);
     show_bar(area.top + 1, area.left + 1, done, total);
@@ -418,7 +422,10 @@ bool Session::save(bool final) {
     workspace_->hooks = save_box_hooks();
   }
   SaveResult result = workspace_->save(final);
-  if (!final) screen::FECHAJAN(ui_, kSaveBox);
+  if (!final) {
+    screen::FECHAJAN(ui_, kSaveBox);
+    ui_.con.status_text("");
+  }
   last_save_ = seconds_of(ui_.con.clock().now());
   if (!result.ok) {
     std::vector<std::string> lines{s("ATENÇÃO! A declaração não foi gravada por inteiro."_cp)};
