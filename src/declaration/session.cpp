@@ -411,6 +411,7 @@ bool Session::save(bool final) {
   workspace_->BALANCO(ui_.con.clock().today());
   // A final save shows its advance in the chooser (open again by then), an intermediate
   // one in a box of its own.
+  const std::string message_line = ui_.con.status_message();
   if (final) {
     workspace_->hooks = chooser_hooks();
   } else {
@@ -424,7 +425,7 @@ bool Session::save(bool final) {
   SaveResult result = workspace_->save(final);
   if (!final) {
     screen::FECHAJAN(ui_, kSaveBox);
-    ui_.con.status_text("");
+    ui_.con.status_text(message_line);  // the screen's own line again
   }
   last_save_ = seconds_of(ui_.con.clock().now());
   if (!result.ok) {
