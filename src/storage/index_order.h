@@ -1,86 +1,105 @@
-// One index order in its own file. The file is ours: a header (magic, format version,
-// key expression, key length, a checksum), a sorted base of entries written when the
-// order is built, and a journal of later changes ("record r now has key k") that every
-// terminal appends to. The header's journal length is the change counter: a reader
-// takes the index's read lock, compares it and replays what it has not seen; a writer
-// takes the write lock, appends, bumps the counter, and only then unlocks.
+// One index order in its own file (the names the tables give their ".CDX", "B" and "C"
+// files): a paged tree of the table's records by key (see btree.h), opened by reading
+// its first page, its header slots and its root. Seeks and moves read the pages they pass
+// (kept in memory until another terminal commits a change); a change touches the pages
+// on one path and commits them with one header slot, under the index's write lock.
 //
-// The header also records how many table records the order has seen: rows appended by
-// a program that does not know the index are found that way and added. An order that
-// is foreign, damaged or replaced is never trusted: open() says so and it is rebuilt.
-// A build writes a temporary file and renames it over the old one.
+// The first page says what the order is: format, page size, key expression and length,
+// and the table it was built for (its name and fields). An order that is foreign, of
+// another table or key, damaged anywhere (a page, a count, a pointer) or behind its table
+// in a way appends do not explain is never trusted: open() says so and it is rebuilt;
+// damage found later rebuilds it in place, from the table. Every record of the table has
+// exactly one entry (deleted records too); rows appended by a program that does not
+// keep the order are taken in when the order sees the table grow.
+//
+// Writers lock the order before they write the table and commit the order before they
+// unlock it, so a reader that meets a record whose key is not the order's waits for the
+// lock and looks again before it calls the order damaged.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "storage/btree.h"
 #include "storage/dbf_table.h"
 #include "storage/key_expression.h"
 
 namespace vormel::storage {
 
+using IndexCursor = btree::Cursor;
+
 class IndexOrder {
  public:
   // Opens an existing order file; nullptr with `why` when it is missing or unusable
   // (foreign, damaged, for another expression or another table). `read_only` never
-  // writes the file: rows appended without the order are added in memory only.
+  // writes the file: rows appended without the order are then taken in memory.
   static std::unique_ptr<IndexOrder> open(const std::string& path, std::string_view expression, Table& table,
                                           std::string* why, bool read_only = false);
   // The order built from the table's records in memory only, with no file (for a reader
   // that may not write the folder: `path` only names it).
   static std::unique_ptr<IndexOrder> in_memory(const std::string& path, std::string_view expression, Table& table);
-  // Builds the order from the table's records. The caller holds the table exclusively.
+  // Builds the order from the table's records into a new file put in the old one's
+  // place. The caller holds the table exclusively or its append lock.
   static void build(const std::string& path, std::string_view expression, Table& table, bool durable = true);
 
+  ~IndexOrder();
   const std::string& path() const { return path_; }
   const std::string& name() const { return name_; }  // the file's base name, upper case
   const KeyExpression& key() const { return key_; }
 
-  // Takes in what other work areas and terminals changed since the last look, and,
-  // when asked, the rows appended without this order.
+  // Takes in what other terminals committed since the last look, and, when asked, the
+  // rows appended without this order.
   void refresh(bool look_for_appends = true);
-  // Entries in key order (equal keys in record order).
-  size_t size() const { return sorted_.size(); }
-  uint32_t recno_at(size_t position) const { return sorted_[position]; }
-  std::string_view key_at(size_t position) const { return key_of(sorted_[position]); }
-  // First position whose key is not less than `bytes` compared over the length of
-  // `bytes` (size() when none).
-  size_t lower_bound(std::string_view bytes) const;
-  // Position of a record's entry; size() when the record is not in the order.
-  size_t position_of(uint32_t recno) const;
+  uint64_t size() const { return tree_.slot().entries; }
 
-  // A record was written or appended: its key is evaluated and, when it changed,
-  // journalled. The caller holds the record's lock (or the append lock).
-  void record_written(uint32_t recno, const std::string& record);
-  // Drops the journal into a new base when the table is open only by us.
+  // Moves: false when there is no such entry (the cursor is then cleared).
+  bool first(IndexCursor& c);
+  bool last(IndexCursor& c);
+  // The first entry whose key is not less than `key_bytes` (compared over their length).
+  bool seek(std::string_view key_bytes, IndexCursor& c);
+  bool next(IndexCursor& c);
+  bool prev(IndexCursor& c);
+  // The entry of a record with that content.
+  std::string entry_of(uint32_t recno, const std::string& record) const;
+  static uint32_t recno_of(const IndexCursor& c);
+  std::string_view key_of(const IndexCursor& c) const { return std::string_view(c.entry).substr(0, size_t(key_.length())); }
+
+  // A record reached through the order has another key than its entry: true when that
+  // holds once no other terminal is changing the order (the order is then rebuilt from
+  // the table, and the caller looks again); false when it was a change under way.
+  bool rebuilt_for_mismatch(uint32_t recno, IndexCursor& c);
+
+  // Changes, in three steps around the table's own write: lock, write the table, commit.
+  void lock_for_change();
+  // The record's entry follows its new content (`old_record` nullptr for an append).
+  void record_changed(uint32_t recno, const std::string* old_record, const std::string& new_record);
+  void unlock_after_change();
+
+  // Rebuilt from the table in place while other terminals go on (they take the new file
+  // at their next look).
+  void rebuild();
+  // Gets back the pages changes could not list as free, while the table is ours alone.
   void compact();
-  uint64_t journal_length() const { return applied_; }
+  uint32_t leaked_pages() const { return tree_.slot().leaked; }
 
  private:
-  IndexOrder(std::string path, KeyExpression key, Table& table);
-  std::string_view key_of(uint32_t recno) const {
-    return {keys_.data() + size_t(recno) * size_t(key_.length()), size_t(key_.length())};
-  }
+  IndexOrder(std::string path, KeyExpression key, Table& table, btree::Pages pages);
   bool load(std::string* why);
-  void apply(uint32_t recno, std::string_view key);
-  void catch_up();                     // under the index write lock
-  void catch_up_in_memory();           // a reader's: nothing is written
-  void replay_journal(uint64_t upto);  // under a lock
-  void write_entry(uint32_t recno, const std::string& key);
-  struct Less;
+  void reopen();
+  void catch_up();
+  template <typename F>
+  bool reading(F&& f);
+  template <typename F>
+  bool moving(F&& f);
 
   std::string path_, name_;
   KeyExpression key_;
   Table& table_;
-  SharedFile file_;
-  std::string keys_;           // key of record r at r * key length
-  std::vector<uint8_t> present_;  // record r has an entry
-  std::vector<uint32_t> sorted_;
-  uint32_t base_count_ = 0;
-  uint32_t covered_ = 0;  // table records the order has seen
-  uint64_t applied_ = 0;  // journal entries replayed
+  btree::Pages pages_;
+  btree::Tree tree_;
   bool read_only_ = false;
+  bool locked_ = false;
 };
 
 }  // namespace vormel::storage

@@ -17,11 +17,11 @@ void WorkArea::attach(std::unique_ptr<Table> table, std::string alias, bool excl
 void WorkArea::close() {
   if (!table_) return;
   unlock();
-  // A journal that grew long is folded into its order's base while nobody else has the
-  // table open; otherwise it waits for another time.
+  // Pages that changes could not list as free are got back while nobody else has the
+  // table open; otherwise they wait for another time.
   bool alone = false;
   for (auto& o : orders_) {
-    if (o->journal_length() < 4096) continue;
+    if (o->leaked_pages() < 1024) continue;
     if (!alone && !(alone = table_->try_become_alone())) break;
     try {
       o->compact();
@@ -32,13 +32,14 @@ void WorkArea::close() {
   orders_.clear();
   table_.reset();
   record_.clear();
+  cursor_.clear();
   eof_ = bof_ = true;
   recno_ = 0;
 }
 
 void WorkArea::set_order(size_t n) {
   active_ = n <= orders_.size() ? n : 0;
-  if (!eof_) position_ = active_ ? refresh_position() : 0;
+  if (!eof_) cursor_at_record();
 }
 
 void WorkArea::load(uint32_t recno) {
@@ -54,56 +55,55 @@ void WorkArea::position_at_end() {
   recno_ = table_->record_count() + 1;
   record_ = table_->blank_record();
   eof_ = true;
-  position_ = active_ ? order(active_).size() : 0;
+  cursor_.clear();
 }
 
 void WorkArea::reread() {
   if (!eof_) load(recno_);
 }
 
-size_t WorkArea::refresh_position() {
-  // Moving on from a record looks at other terminals' changes; new rows appended by
-  // other programs are looked for when a move starts afresh (top, bottom, seek).
+void WorkArea::cursor_at_record() {
+  cursor_.clear();
+  if (active_) cursor_.entry = order(active_).entry_of(recno_, record_);
+}
+
+void WorkArea::load_at_cursor() {
+  // The record an entry names must have the entry's key. When it does not, either
+  // another terminal is between its table write and its order commit (looked at again
+  // once it is done) or the order is damaged (made again from the table).
   IndexOrder& o = order(active_);
-  o.refresh(false);
-  return o.position_of(recno_);
-}
-
-void WorkArea::settle_forward() {
-  // From position_ (ordered) or recno_ (record order) forward to a live record.
-  if (active_) {
-    IndexOrder& o = order(active_);
-    for (; position_ < o.size(); ++position_) {
-      load(o.recno_at(position_));
-      if (!eof_ && !deleted()) return;
-    }
-    position_at_end();
-  } else {
-    uint32_t count = table_->record_count();
-    for (uint32_t r = recno_; r >= 1 && r <= count; ++r) {
-      load(r);
-      if (!deleted()) return;
-    }
-    position_at_end();
-  }
-}
-
-void WorkArea::settle_backward() {
-  if (active_) {
-    IndexOrder& o = order(active_);
-    while (position_ < o.size()) {
-      load(o.recno_at(position_));
-      if (!eof_ && !deleted()) return;
-      if (position_ == 0) break;
-      --position_;
-    }
-  } else {
-    for (uint32_t r = recno_; r >= 1; --r) {
-      load(r);
-      if (!eof_ && !deleted()) return;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const uint32_t r = IndexOrder::recno_of(cursor_);
+    load(r);
+    if (!eof_ && o.entry_of(r, record_) == cursor_.entry) return;
+    o.rebuilt_for_mismatch(r, cursor_);
+    // From the same place again: the entry itself, or the next one.
+    if (!o.seek(cursor_.entry, cursor_)) {
+      position_at_end();
+      return;
     }
   }
-  bof_ = true;
+  throw StorageError("O índice " + o.path() + " não corresponde à tabela " + table_->path() + ".");
+}
+
+bool WorkArea::settle(int direction) {
+  // From the cursor (or the record number) on to a record not deleted.
+  if (active_) {
+    IndexOrder& o = order(active_);
+    while (cursor_.valid()) {
+      load_at_cursor();
+      if (eof_) return false;
+      if (!deleted()) return true;
+      if (!(direction > 0 ? o.next(cursor_) : o.prev(cursor_))) break;
+    }
+    return false;
+  }
+  const uint32_t count = table_->record_count();
+  for (uint32_t r = recno_; r >= 1 && r <= count; r += uint32_t(direction)) {
+    load(r);
+    if (!deleted()) return true;
+  }
+  return false;
 }
 
 void WorkArea::go_top() {
@@ -111,12 +111,13 @@ void WorkArea::go_top() {
   bof_ = false;
   found_ = false;
   if (active_) {
-    order(active_).refresh();
-    position_ = 0;
+    IndexOrder& o = order(active_);
+    o.refresh();
+    o.first(cursor_);
   } else {
     recno_ = 1;
   }
-  settle_forward();
+  if (!settle(+1)) position_at_end();
   bof_ = eof_;
 }
 
@@ -127,23 +128,13 @@ void WorkArea::go_bottom() {
   if (active_) {
     IndexOrder& o = order(active_);
     o.refresh();
-    if (o.size() == 0) {
-      position_at_end();
-      bof_ = true;
-      return;
-    }
-    position_ = o.size() - 1;
+    o.last(cursor_);
   } else {
     recno_ = table_->record_count();
-    if (recno_ == 0) {
-      position_at_end();
-      bof_ = true;
-      return;
-    }
   }
-  settle_backward();
-  if (bof_) {
+  if (!settle(-1)) {
     position_at_end();
+    bof_ = true;
   }
 }
 
@@ -160,33 +151,38 @@ void WorkArea::skip(long n) {
     ++n;
     if (eof_) return;
   }
+  if (active_) order(active_).refresh(false);
   while (n > 0) {
+    bool moved;
     if (active_) {
-      position_ = refresh_position();
-      ++position_;
+      IndexOrder& o = order(active_);
+      if (!cursor_.valid()) cursor_at_record();
+      moved = o.next(cursor_) && settle(+1);
     } else {
-      ++recno_;
+      recno_ = recno_ + 1;
+      moved = settle(+1);
     }
-    settle_forward();
-    if (eof_) return;
+    if (!moved) {
+      position_at_end();
+      return;
+    }
     --n;
   }
   while (n < 0) {
-    uint32_t here = recno_;
-    size_t here_position = active_ ? refresh_position() : 0;
-    bool at_start = active_ ? here_position == 0 || here_position >= order(active_).size() : recno_ <= 1;
-    if (at_start) {
-      load(here);
-      bof_ = true;
-      return;
+    const uint32_t here = recno_;
+    bool moved;
+    if (active_) {
+      IndexOrder& o = order(active_);
+      if (!cursor_.valid()) cursor_at_record();
+      moved = o.prev(cursor_) && settle(-1);
+    } else {
+      moved = here > 1 && (recno_ = here - 1, settle(-1));
     }
-    if (active_) position_ = here_position - 1;
-    else recno_ = here - 1;
-    settle_backward();
-    if (bof_) {
+    if (!moved) {
       // Nothing live before: stay on the first record, at the beginning.
-      if (active_) position_ = here_position;
       load(here);
+      cursor_at_record();
+      bof_ = true;
       return;
     }
     ++n;
@@ -202,7 +198,7 @@ void WorkArea::go_to(uint32_t recno) {
     return;
   }
   load(recno);
-  if (active_) position_ = refresh_position();
+  cursor_at_record();
 }
 
 bool WorkArea::seek(const core::Value& value, Seek how) {
@@ -213,10 +209,10 @@ bool WorkArea::seek(const core::Value& value, Seek how) {
   o.refresh();
   std::string bytes = o.key().seek_bytes(value);
   if (how == Seek::Exact && !o.key().numeric()) bytes.resize(size_t(o.key().length()), ' ');
-  position_ = o.lower_bound(bytes);
-  settle_forward();
-  found_ = !eof_ && o.key_at(position_).substr(0, bytes.size()) == bytes;
-  if (!found_ && how != Seek::Soft) position_at_end();
+  o.seek(bytes, cursor_);
+  const bool live = settle(+1);
+  found_ = live && o.key_of(cursor_).substr(0, bytes.size()) == bytes;
+  if (!live || (!found_ && how != Seek::Soft)) position_at_end();
   return found_;
 }
 
@@ -288,9 +284,30 @@ std::string WorkArea::new_record(const FieldValues& values) const {
   return record;
 }
 
-void WorkArea::after_write(const Field* changed) {
+void WorkArea::write_through_orders(const std::string& record, const Field* changed, bool append) {
+  // The orders the change may move, locked in their order (every terminal takes them so)
+  // before the table is written, committed after; a reader that meets the record in
+  // between waits for them.
+  std::vector<IndexOrder*> moved;
   for (auto& o : orders_)
-    if (!changed || o->key().uses(*changed)) o->record_written(recno_, record_);
+    if (append || !changed || o->key().uses(*changed)) moved.push_back(o.get());
+  struct Unlock {
+    std::vector<IndexOrder*>& orders;
+    ~Unlock() {
+      for (auto it = orders.rbegin(); it != orders.rend(); ++it) (*it)->unlock_after_change();
+    }
+  } unlock{moved};
+  for (IndexOrder* o : moved) o->lock_for_change();
+  const std::string before = record_;
+  if (append) {
+    recno_ = table_->append(record);
+  } else if (changed) {
+    table_->write_field(recno_, *changed, record);
+  } else {
+    table_->write(recno_, record);
+  }
+  record_ = record;
+  for (IndexOrder* o : moved) o->record_changed(recno_, append ? nullptr : &before, record_);
 }
 
 void WorkArea::set(std::string_view name, const core::Value& value) {
@@ -300,9 +317,7 @@ void WorkArea::set(std::string_view name, const core::Value& value) {
   std::string changed = record_;
   table_->put(*f, changed, value);
   check_required(changed);
-  record_ = std::move(changed);
-  table_->write_field(recno_, *f, record_);
-  after_write(f);
+  write_through_orders(changed, f, false);
 }
 
 void WorkArea::replace_record(const std::string& record) {
@@ -310,9 +325,7 @@ void WorkArea::replace_record(const std::string& record) {
   std::string whole = record;
   whole.resize(size_t(table_->record_length()), ' ');
   check_required(whole);
-  record_ = std::move(whole);
-  table_->write(recno_, record_);
-  after_write();
+  write_through_orders(whole, nullptr, false);
 }
 
 void WorkArea::erase() {
@@ -351,23 +364,19 @@ bool WorkArea::try_append(const std::string& record) {
   whole.resize(size_t(table_->record_length()), ' ');
   check_required(whole);
   if (!table_->try_lock_append()) return false;
-  uint32_t recno = 0;
   try {
     // The record is written whole before it counts: no reader and no crash sees it half made.
-    recno = table_->append(whole);
+    write_through_orders(whole, nullptr, true);
     // The new record comes back locked: nobody can take it between append and write.
     if (locked_recno_) table_->unlock_record(locked_recno_);
-    locked_recno_ = table_->try_lock_record(recno) ? recno : 0;
-    recno_ = recno;
-    record_ = std::move(whole);
+    locked_recno_ = table_->try_lock_record(recno_) ? recno_ : 0;
     eof_ = bof_ = false;
-    after_write();
   } catch (...) {
     table_->unlock_append();
     throw;
   }
   table_->unlock_append();
-  if (active_) position_ = order(active_).position_of(recno_);
+  cursor_at_record();
   return true;
 }
 

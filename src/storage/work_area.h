@@ -93,13 +93,18 @@ class WorkArea {
  private:
   void load(uint32_t recno);
   void position_at_end();
-  void settle_forward();   // from the current position, on to a record not deleted
-  void settle_backward();
-  void after_write(const Field* changed = nullptr);  // nullptr: any field may have changed
+  // From the cursor of the active order (or the record number) on to a record that is
+  // not deleted, forward or back; false at the end.
+  bool settle(int direction);
+  // The record of the active order's cursor, checked against its entry.
+  void load_at_cursor();
+  void cursor_at_record();  // the active order's cursor on the current record
   void require_lock(const char* what) const;
   void require_table() const;
   void check_required(const std::string& record) const;
-  size_t refresh_position();  // refreshes the active order, returns the current position
+  // A write of `record` over the current record (or an append when `append`): the orders
+  // whose key it may move are locked before the table is written and committed after.
+  void write_through_orders(const std::string& record, const Field* changed, bool append);
 
   std::unique_ptr<Table> table_;
   std::vector<std::unique_ptr<IndexOrder>> orders_;
@@ -107,7 +112,7 @@ class WorkArea {
   bool exclusive_ = false;
   size_t active_ = 0;
   uint32_t recno_ = 0;
-  size_t position_ = 0;  // in the active order
+  IndexCursor cursor_;  // in the active order
   std::string record_;
   bool eof_ = true, bof_ = true, found_ = false;
   uint32_t locked_recno_ = 0;

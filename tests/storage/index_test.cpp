@@ -1,6 +1,8 @@
 // Key expressions, index orders and moving through a work area in key order.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstdio>
 
 #include "core/cp850.h"
@@ -251,15 +253,30 @@ TEST_F(Orders, WritesNeedALockUnlessTheTableIsOurs) {
   EXPECT_EQ(core::rtrim(shared.text("NAME")), "x");
 }
 
-TEST_F(Orders, ALongJournalIsFoldedIntoTheBaseWhenAlone) {
+TEST_F(Orders, ChangesReusePagesAndKeepTheTreeRight) {
+  // Thousands of appends and key changes: the file keeps to the pages the tree needs
+  // (pages a change frees are used again), and the order stays right to the last entry.
   {
     WorkArea area = open({{"CPF", "ROWS"}});
-    for (int i = 0; i < 5000; ++i) add(area, std::to_string(i % 97), i);
+    for (int i = 0; i < 3000; ++i) add(area, core::pad_left(std::to_string(i * 7919 % 3000), 5, '0'), i);
+    for (int round = 0; round < 3; ++round)
+      for (uint32_t r = 1; r <= 3000; r += 3) {
+        area.go_to(r);
+        area.set("CPF", core::pad_left(std::to_string((r * 31 + round) % 5000), 5, '0'));
+      }
   }
   WorkArea area = open({{"CPF", "ROWS"}});
-  EXPECT_LT(area.order(1).journal_length(), 100u);
-  EXPECT_EQ(area.order(1).size(), 5000u);
-  EXPECT_TRUE(area.seek(std::string("96")));
+  EXPECT_EQ(area.order(1).size(), 3000u);
+  EXPECT_EQ(area.order(1).leaked_pages(), 0u);
+  EXPECT_LT(std::filesystem::file_size(folder / "ROWS.CDX"), 400u * 1024);  // a fresh build: ~130 KiB
+  std::string last;
+  int seen = 0;
+  for (area.go_top(); !area.eof(); area.skip(), ++seen) {
+    const std::string cpf = area.text("CPF");
+    EXPECT_LE(last, cpf);
+    last = cpf;
+  }
+  EXPECT_EQ(seen, 3000);
 }
 
 }  // namespace
