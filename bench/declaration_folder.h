@@ -36,22 +36,20 @@ inline std::string build_declaration_folder(int declarations, int big_rows = 0) 
   storage::QuietReporter reporter;
   storage::Database db(reporter, {folder, folder, "00"});
   for (int n : {9, 1, 2, 3, 4, 6, 12}) db.ABERTURA(n, true);
-  auto add = [&](int area) {
+  auto add = [&](int area, const std::string& cpf) {
     db.select(area);
-    db.ADD_REC(1);
+    db.ADD_REC(1, {{"CPF", cpf}});
     return &db.area(area);
   };
   for (int i = 0; i < declarations; ++i) {
     const std::string cpf = cpf_of(i);
     const bool big = i == 0 && big_rows > 0;
-    auto* id = add(9);
-    id->set("CPF", cpf);
+    auto* id = add(9, cpf);
     id->set("NOMECONTR", "CLIENTE " + std::to_string(i));
     id->set("USAPADRAO", std::string(i % 2 ? "S" : "N"));
-    add(1)->set("CPF", cpf);
+    add(1, cpf);
     for (int k = 0; k < (big ? big_rows : 1 + i % 3); ++k) {
-      auto* row = add(2);
-      row->set("CPF", cpf);
+      auto* row = add(2, cpf);
       row->set("I1_1", std::string(k == 2 ? "D" : "J"));
       row->set("I1_11", std::string(k == 2 ? "N" : "S"));
       row->set("I1_4", amount(i, k, 20000, 150000));
@@ -60,26 +58,22 @@ inline std::string build_declaration_folder(int declarations, int big_rows = 0) 
       row->set("I1_7", amount(i, k, 1000, 6000));
     }
     for (int k = 0; k < (big ? 0 : i % 3); ++k) {
-      auto* dep = add(3);
-      dep->set("CPF", cpf);
+      auto* dep = add(3, cpf);
       dep->set("CODIDEPEN", Decimal(k ? 21 : 11));
     }
     for (int k = 0; k < (big ? big_rows : 0); ++k) {
-      auto* asset = add(4);
-      asset->set("CPF", cpf);
+      auto* asset = add(4, cpf);
       asset->set("I7_0", Decimal(10 * (k + 1)));
       asset->set("I7_4", amount(i, k, 1000, 90000));
     }
     const int codes[] = {1, 10, 36, 40, 50};
     for (int k = 0; k < (big ? big_rows : 1 + i % 4); ++k) {
-      auto* pay = add(6);
-      pay->set("CPF", cpf);
+      auto* pay = add(6, cpf);
       pay->set("I6_3", Decimal(codes[(i + k) % 5]));
       pay->set("I6_4", amount(i, k, 200, 8000));
     }
     if (i % 5 == 0) {
-      auto* leao = add(12);
-      leao->set("CPF", cpf);
+      auto* leao = add(12, cpf);
       leao->set("I2_101", amount(i, 1, 1000, 4000));
       leao->set("I2_601", amount(i, 2, 10, 300));
     }

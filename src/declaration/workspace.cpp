@@ -1,5 +1,7 @@
 #include "declaration/workspace.h"
 
+#include <algorithm>
+
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "declaration/saved_declaration.h"
@@ -33,9 +35,13 @@ bool Workspace::open_folder_table(int table, bool lock_whole) {
       if (db_.ABREARQ(std::to_string(table), false, db_.table_path(table), def->orders.front().expression)) {
         // The client's rows are read while no save of another terminal is half done.
         db_.select(table);
-        bool locked = !lock_whole;
-        for (int tries = 0; !locked && tries < 4 * kLoadWaitSeconds; ++tries)
-          locked = db_.area(table).try_lock_table() || (db_.reporter().wait(250), false);
+        bool locked = !lock_whole || db_.area(table).try_lock_table();
+        // Another terminal's save of this table ends within moments: tried again after
+        // short pauses that grow, for the time a load waits.
+        for (int pause = 2, waited = 0; !locked && waited < 1000 * kLoadWaitSeconds; waited += pause, pause = std::min(pause * 2, 250)) {
+          db_.reporter().wait(pause);
+          locked = db_.area(table).try_lock_table();
+        }
         if (locked) return true;
         db_.close_area(table);
       } else if (!db_.unavailable()) {

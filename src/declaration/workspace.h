@@ -87,6 +87,8 @@ class Workspace {
 
   storage::Database& db_;
   std::string work_files_;
+  // The folder's files a save wrote, kept until they are flushed.
+  std::vector<storage::SharedFile> written_;
 };
 
 }  // namespace vormel::declaration

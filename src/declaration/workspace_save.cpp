@@ -8,6 +8,7 @@
 #include "declaration/workspace.h"
 #include "storage/catalogue.h"
 #include "storage/error.h"
+#include "storage/file_registry.h"
 #include "storage/key_expression.h"
 #include "storage/layout_check.h"
 
@@ -131,6 +132,7 @@ bool Workspace::replace_rows(int table) {
     return false;
   }
   folder.unlock();
+  for (auto& f : folder.files()) written_.push_back(f);
   if (table != 9) db_.close_area(table);
   return true;
 }
@@ -181,6 +183,15 @@ SaveResult Workspace::save(bool final) {
     }
     for (int table : copied_tables()) db_.close_area(table + 20);
   }
+  // Saved only once it is on the disk.
+  try {
+    storage::sync_written_files();
+  } catch (const storage::StorageError& e) {
+    db_.reporter().message(e.text_cp850());
+    result.ok = false;
+    result.failed.push_back("disco");
+  }
+  written_.clear();
   return result;
 }
 

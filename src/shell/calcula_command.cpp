@@ -7,6 +7,7 @@
 #include "declaration/saved_declaration.h"
 #include "storage/database.h"
 #include "storage/error.h"
+#include "storage/file_registry.h"
 #include "storage/paths.h"
 #include "tax/computation.h"
 
@@ -125,6 +126,15 @@ int calcula_command(const std::vector<std::string>& args, const std::string& pro
       }
     } catch (const storage::StorageError& e) {
       err << "vormel calcula: CPF " << cpf << ": " << e.what() << "\n";
+      status = 1;
+    }
+  }
+  // What --grava stored is on the disk before the run says it ended well.
+  if (store) {
+    try {
+      storage::sync_written_files();
+    } catch (const storage::StorageError& e) {
+      err << "vormel calcula: " << e.what() << "\n";
       status = 1;
     }
   }

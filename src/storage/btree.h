@@ -69,6 +69,7 @@ class Pages {
   Pages() = default;  // in memory
   bool in_memory() const { return !file_; }
   File* file() const { return file_.get(); }
+  const SharedFile& shared_file() const { return file_; }
   // The page as stored; false when the file ends before it.
   bool read(uint32_t n, Page& out) const;
   void write(uint32_t n, const Page& page);

@@ -1,5 +1,6 @@
 #include "storage/database.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "core/cp850.h"
@@ -21,6 +22,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 bool has_extension(const std::string& name) { return name.find('.') != std::string::npos; }
+
+// The pauses between tries of a lock another terminal holds: at once, then growing from
+// 2 ms to a quarter of a second, so a lock let go is taken within moments and a long
+// wait costs next to nothing.
+struct Pauses {
+  int next = 2;
+  int take() {
+    const int p = next;
+    next = std::min(next * 2, 250);
+    return p;
+  }
+};
 
 // Counts a wait down; 0 seconds means without limit.
 struct Countdown {
@@ -78,6 +91,7 @@ bool Database::NETUSE(const std::string& file, bool exclusive, int seconds) {
   a.close();
   std::string path = file_path(folder, has_extension(name) ? name : name + ".dbf");
   Countdown countdown(seconds);
+  Pauses pauses;
   for (;;) {
     auto table = Table::open(path, read_only);
     if (table->lock_open_mode(exclusive)) {
@@ -86,7 +100,7 @@ bool Database::NETUSE(const std::string& file, bool exclusive, int seconds) {
     }
     table.reset();
     if (seconds < 0 || !countdown.left()) return false;  // below 0: one try only
-    reporter_.wait(1000);
+    reporter_.wait(pauses.take());
     if (!countdown.left()) {
       // One last try at the end of the time.
       auto last = Table::open(path, read_only);
@@ -104,8 +118,9 @@ bool Database::REC_LOCK(int seconds) {
   if (a.try_lock_record()) return true;
   reporter_.status("Aguardando registro ficar disponivel no arquivo " + a.alias(), false);
   Countdown countdown(seconds > 0 ? seconds : 2);
+  Pauses pauses;
   while (countdown.left()) {
-    if (reporter_.wait(500)) break;
+    if (reporter_.wait(pauses.take())) break;
     if (a.try_lock_record()) {
       reporter_.clear_status();
       return true;
@@ -121,8 +136,9 @@ bool Database::FIL_LOCK(int seconds) {
   if (a.try_lock_table()) return true;
   reporter_.status("Aguardando arquivo ficar disponivel", true);
   Countdown countdown(seconds);
+  Pauses pauses;
   while (countdown.left()) {
-    if (reporter_.wait(500)) break;
+    if (reporter_.wait(pauses.take())) break;
     if (a.try_lock_table()) {
       reporter_.clear_status();
       return true;
@@ -139,8 +155,9 @@ bool Database::ADD_REC(int seconds, const WorkArea::FieldValues& values) {
   if (a.try_append(record)) return true;
   reporter_.status(std::string("Aguardando registro ficar disponível"_cp), false);
   Countdown countdown(seconds);
+  Pauses pauses;
   while (countdown.left()) {
-    if (reporter_.wait(500)) break;
+    if (reporter_.wait(pauses.take())) break;
     if (a.try_append(record)) {
       reporter_.clear_status();
       return true;
@@ -290,6 +307,8 @@ bool Database::ABREARQ(const std::string& area_text, bool exclusive, const std::
     reporter_.message(e.text_cp850());
     return false;
   }
+  // A terminal's working copies hold nothing the folder does not: never flushed.
+  if (core::cp850::upper(name).rfind("TMP_", 0) == 0) a.mark_scratch();
   reporter_.reset_message_size();
   if (MOS_MENS) reporter_.close_progress();
   return true;

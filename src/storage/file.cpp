@@ -81,6 +81,7 @@ void File::write_at(const void* data, size_t n, off_t offset) {
     errno = EIO;
     throw StorageError(system_error("Erro de gravação em", path_));
   }
+  dirty_ = true;
   size_t done = 0;
   while (done < n) {
     ssize_t put = ::pwrite(fd_, static_cast<const char*>(data) + done, n - done, offset + done);
@@ -104,6 +105,7 @@ void File::truncate(off_t length) {
 
 void File::sync() {
   if (::fdatasync(fd_) != 0) throw StorageError(system_error("Erro de gravação em", path_));
+  dirty_ = false;
 }
 
 bool File::lock_call(int command_ofd, int command_classic, short type, off_t start, off_t length) {

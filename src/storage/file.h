@@ -42,6 +42,10 @@ class File {
   off_t size() const;
   void truncate(off_t length);
   void sync();
+  // Written since the last sync. A terminal's scratch copies are never flushed: they hold
+  // nothing the folder's tables do not.
+  bool dirty() const { return dirty_; }
+  bool scratch = false;
 
   // Byte-range locks of this open file description. try_lock does not wait;
   // wait_lock waits (used only for locks that are held a few microseconds).
@@ -54,6 +58,7 @@ class File {
   bool lock_call(int command_ofd, int command_classic, short type, off_t start, off_t length);
 
   int fd_;
+  bool dirty_ = false;
   std::string path_;
   bool read_only_ = false;
   dev_t device_ = 0;

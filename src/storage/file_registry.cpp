@@ -2,7 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <exception>
 #include <map>
+#include <thread>
+#include <vector>
 #include <utility>
 
 #include "storage/error.h"
@@ -45,6 +48,28 @@ void forget_shared(const std::string& path) {
     if (!held || held->path() == path) it = files.erase(it);
     else ++it;
   }
+}
+
+void sync_written_files() {
+  std::vector<SharedFile> written;
+  for (auto& [id, weak] : registry())
+    if (auto file = weak.lock(); file && file->dirty() && !file->scratch && !file->read_only()) written.push_back(file);
+  if (written.size() == 1) written.front()->sync();
+  if (written.size() <= 1) return;
+  // The disk flushes several files about as fast as one when they are asked together.
+  std::vector<std::exception_ptr> failed(written.size());
+  std::vector<std::thread> flushes;
+  for (size_t i = 0; i < written.size(); ++i)
+    flushes.emplace_back([&, i] {
+      try {
+        written[i]->sync();
+      } catch (...) {
+        failed[i] = std::current_exception();
+      }
+    });
+  for (auto& t : flushes) t.join();
+  for (auto& e : failed)
+    if (e) std::rethrow_exception(e);
 }
 
 void adopt_shared(const SharedFile& file) {

@@ -20,6 +20,10 @@ SharedFile open_shared(const std::string& path, bool read_only = false);
 // Forgets the file object of `path` (after a rename replaced it) so the next
 // open_shared opens the new file. Holders of the old object keep it until they drop it.
 void forget_shared(const std::string& path);
+// Flushes every file of the process written since its last flush (scratch files
+// excepted), so that what was written survives a power cut: a save says it is saved only
+// after this.
+void sync_written_files();
 // Makes `file` the process's object for its device and inode (a file this process
 // just renamed into place).
 void adopt_shared(const SharedFile& file);

@@ -165,6 +165,7 @@ bool IndexOrder::load(std::string* why) {
     if (why) *why = "O índice " + path_ + " " + text;
     return false;
   };
+  if (scratch_ && pages_.file()) pages_.file()->scratch = true;
   btree::Page h;
   if (!pages_.read(0, h) || std::memcmp(h.data(), kMagic, 8) != 0) return unusable("não é um índice deste programa.");
   if (get32(h.data() + kAtFirstCrc) != crc32(h.data(), kAtFirstCrc)) return unusable("está danificado (cabeçalho).");
@@ -394,6 +395,11 @@ void IndexOrder::rebuild() {
   SharedFile file = open_shared(path_);
   pages_ = btree::Pages(file);
   if (!load(&why)) throw StorageError(why);
+}
+
+void IndexOrder::mark_scratch() {
+  scratch_ = true;
+  if (File* f = pages_.file()) f->scratch = true;
 }
 
 void IndexOrder::compact() {

@@ -82,6 +82,9 @@ class IndexOrder {
   // Gets back the pages changes could not list as free, while the table is ours alone.
   void compact();
   uint32_t leaked_pages() const { return tree_.slot().leaked; }
+  // A terminal's scratch copy: its file is never flushed.
+  void mark_scratch();
+  const SharedFile& file() const { return pages_.shared_file(); }
 
  private:
   IndexOrder(std::string path, KeyExpression key, Table& table, btree::Pages pages);
@@ -100,6 +103,7 @@ class IndexOrder {
   btree::Tree tree_;
   bool read_only_ = false;
   bool locked_ = false;
+  bool scratch_ = false;
 };
 
 }  // namespace vormel::storage

@@ -380,6 +380,20 @@ bool WorkArea::try_append(const std::string& record) {
   return true;
 }
 
+std::vector<SharedFile> WorkArea::files() const {
+  std::vector<SharedFile> out;
+  if (!table_) return out;
+  out.push_back(table_->file());
+  for (const auto& o : orders_)
+    if (o->file()) out.push_back(o->file());
+  return out;
+}
+
+void WorkArea::mark_scratch() {
+  table_->file()->scratch = true;
+  for (auto& o : orders_) o->mark_scratch();
+}
+
 void WorkArea::unlock() {
   if (!table_) return;
   if (locked_recno_) table_->unlock_record(locked_recno_);

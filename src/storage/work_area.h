@@ -89,6 +89,10 @@ class WorkArea {
   void require_filled(const std::string& field) { required_ = field; }
   void unlock();
   bool holds_lock() const { return locked_recno_ != 0 || table_locked_; }
+  // A terminal's scratch copy: its files are never flushed (see sync_written_files).
+  void mark_scratch();
+  // The files of the table and its orders (holding them keeps them open).
+  std::vector<SharedFile> files() const;
 
  private:
   void load(uint32_t recno);
