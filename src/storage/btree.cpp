@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kAtNumber = 4, kAtBirth = 8, kAtKind = 16, kAtCount = 18, kPageHeader = 24;
 constexpr uint16_t kLeaf = 1, kBranch = 2;
 constexpr uint32_t kMaxHeight = 40;
+// A branch item: the child's page, the entries under it, then its lowest entry.
+constexpr size_t kBranchItem = 8;
 constexpr off_t kSlotsAt = off_t(kPageSize);  // page 1
 
 uint16_t get16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
@@ -121,7 +123,8 @@ void Pages::glance(uint64_t& a, uint64_t& b) const {
 
 uint64_t Pages::size() const {
   if (file_) return uint64_t(file_->size());
-  return uint64_t(memory_.size()) * kPageSize;
+  // Pages 0 and 1 of a tree in memory are not kept as pages: its slots are apart.
+  return uint64_t(std::max<size_t>(memory_.size(), kFirstTreePage)) * kPageSize;
 }
 
 // --- the tree ---
@@ -130,7 +133,7 @@ Tree::Tree(Pages& pages, size_t entry_size)
     : pages_(pages),
       entry_(entry_size),
       leaf_cap_((kPageSize - kPageHeader) / entry_size),
-      branch_cap_((kPageSize - kPageHeader) / (entry_size + 4)) {
+      branch_cap_((kPageSize - kPageHeader) / (entry_size + kBranchItem)) {
   if (leaf_cap_ < 4 || branch_cap_ < 4) throw StorageError("Chave de índice longa demais.");
 }
 
@@ -143,7 +146,7 @@ bool Tree::load_slot() {
   const Slot& newest = !has_b || (has_a && a.seq > b.seq) ? a : b;
   if (uint64_t(newest.page_count) * kPageSize > pages_.size()) damaged("está truncado");
   const bool changed = newest.seq != slot_.seq;
-  if (changed || cache_.size() > 8192) cache_.clear();
+  if (changed || cache_.size() > 8192) clear_cache();
   slot_ = newest;
   return changed;
 }
@@ -157,9 +160,21 @@ bool Tree::moved() const {
 std::string_view Tree::entry_at(const Page& p, size_t i) const {
   return {reinterpret_cast<const char*>(p.data() + kPageHeader + i * entry_), entry_};
 }
-uint32_t Tree::child_at(const Page& p, size_t i) const { return get32(p.data() + kPageHeader + i * (entry_ + 4)); }
+uint32_t Tree::child_at(const Page& p, size_t i) const {
+  return get32(p.data() + kPageHeader + i * (entry_ + kBranchItem));
+}
+uint32_t Tree::count_at(const Page& p, size_t i) const {
+  return get32(p.data() + kPageHeader + i * (entry_ + kBranchItem) + 4);
+}
 std::string_view Tree::separator_at(const Page& p, size_t i) const {
-  return {reinterpret_cast<const char*>(p.data() + kPageHeader + i * (entry_ + 4) + 4), entry_};
+  return {reinterpret_cast<const char*>(p.data() + kPageHeader + i * (entry_ + kBranchItem) + kBranchItem), entry_};
+}
+uint64_t Tree::total_of(const Page& p) const {
+  const uint16_t count = get16(p.data() + kAtCount);
+  if (get16(p.data() + kAtKind) == kLeaf) return count;
+  uint64_t total = 0;
+  for (size_t i = 0; i < count; ++i) total += count_at(p, i);
+  return total;
 }
 
 void Tree::check_page(uint32_t n, const Page& p) const {
@@ -176,6 +191,7 @@ void Tree::check_page(uint32_t n, const Page& p) const {
     for (size_t i = 0; i < count; ++i) {
       const uint32_t c = child_at(p, i);
       if (c < kFirstTreePage || c >= slot_.page_count || c == n) damaged("aponta para uma página que não existe");
+      if (count_at(p, i) == 0) damaged("tem uma página com uma contagem impossível");
       if (i > 0 && compare(separator_at(p, i - 1), separator_at(p, i)) >= 0) damaged("tem entradas fora de ordem");
     }
   } else {
@@ -196,12 +212,22 @@ bool Tree::descend_to(std::string_view target, Cursor& c, bool leftmost, bool ri
   c.path.clear();
   c.entry.clear();
   c.seq = slot_.seq;
+  c.generation = generation_;
   if (slot_.root == 0) return false;
   uint32_t n = slot_.root;
+  // What the branches above say the page's entries lie within, and how many they are: a
+  // page that is not so is a pointer or a count gone wrong.
+  std::string_view low, high;
+  uint64_t expected = slot_.entries;
   for (uint32_t level = 1;; ++level) {
     const Page& p = page(n);
     const uint16_t kind = get16(p.data() + kAtKind), count = get16(p.data() + kAtCount);
     if ((kind == kLeaf) != (level == slot_.height)) damaged("tem níveis desiguais");
+    if (total_of(p) != expected) damaged("tem uma contagem que não confere");
+    const std::string_view first = kind == kLeaf ? entry_at(p, 0) : separator_at(p, 0);
+    const std::string_view last = kind == kLeaf ? entry_at(p, count - 1) : separator_at(p, count - 1);
+    if ((!low.empty() && compare(first, low) < 0) || (!high.empty() && compare(last, high) >= 0))
+      damaged("tem uma página fora do lugar na árvore");
     if (kind == kLeaf) {
       size_t i;
       if (leftmost) i = 0;
@@ -235,6 +261,9 @@ bool Tree::descend_to(std::string_view target, Cursor& c, bool leftmost, bool ri
       i = lo == 0 ? 0 : lo - 1;
     }
     c.path.emplace_back(n, uint16_t(i));
+    low = separator_at(p, i);
+    if (i + 1 < count) high = separator_at(p, i + 1);
+    expected = count_at(p, i);
     n = child_at(p, i);
   }
 }
@@ -250,11 +279,19 @@ bool Tree::settle(Cursor& c, int direction) {
     const int j = int(i) + direction;
     if (j < 0 || j >= count) continue;
     i = uint16_t(j);
-    // Down the nearest edge of that child.
+    // Down the nearest edge of that child, each page within what its parent says of it.
     uint32_t child = child_at(p, size_t(j));
+    std::string_view low = separator_at(p, size_t(j));
+    std::string_view high = j + 1 < count ? separator_at(p, size_t(j) + 1) : std::string_view();
+    uint64_t expected = count_at(p, size_t(j));
     for (;;) {
       const Page& q = page(child);
       const uint16_t kind = get16(q.data() + kAtKind), cnt = get16(q.data() + kAtCount);
+      if (total_of(q) != expected) damaged("tem uma contagem que não confere");
+      const std::string_view first = kind == kLeaf ? entry_at(q, 0) : separator_at(q, 0);
+      const std::string_view last = kind == kLeaf ? entry_at(q, cnt - 1) : separator_at(q, cnt - 1);
+      if (compare(first, low) < 0 || (!high.empty() && compare(last, high) >= 0))
+        damaged("tem uma página fora do lugar na árvore");
       const size_t k = direction > 0 ? 0 : size_t(cnt) - 1;
       c.path.emplace_back(child, uint16_t(k));
       if (c.path.size() > slot_.height) damaged("tem níveis desiguais");
@@ -263,6 +300,9 @@ bool Tree::settle(Cursor& c, int direction) {
         c.entry.assign(entry_at(q, k));
         return true;
       }
+      low = separator_at(q, k);
+      if (k + 1 < cnt) high = separator_at(q, k + 1);
+      expected = count_at(q, k);
       child = child_at(q, k);
     }
   }
@@ -295,18 +335,23 @@ bool Tree::seek(std::string_view target, Cursor& c) {
 
 bool Tree::next(Cursor& c) {
   if (!c.valid()) return false;
-  if (c.seq == slot_.seq && c.path.size() == slot_.height) return step(c, +1);
   const std::string from = c.entry;
-  if (!descend_to(from, c, false, false)) return false;
-  return c.entry != from || step(c, +1);
+  bool found;
+  if (c.seq == slot_.seq && c.generation == generation_ && c.path.size() == slot_.height) found = step(c, +1);
+  else found = descend_to(from, c, false, false) && (c.entry != from || step(c, +1));
+  // Entries come in order, or the tree is not what it says.
+  if (found && compare(c.entry, from) <= 0) damaged("tem entradas fora de ordem");
+  return found;
 }
 
 bool Tree::prev(Cursor& c) {
   if (!c.valid()) return false;
-  if (c.seq == slot_.seq && c.path.size() == slot_.height) return step(c, -1);
   const std::string from = c.entry;
-  if (!descend_to(from, c, false, false)) return last(c);
-  return step(c, -1);
+  bool found;
+  if (c.seq == slot_.seq && c.generation == generation_ && c.path.size() == slot_.height) found = step(c, -1);
+  else found = descend_to(from, c, false, false) ? step(c, -1) : last(c);
+  if (found && compare(c.entry, from) >= 0) damaged("tem entradas fora de ordem");
+  return found;
 }
 
 bool Tree::contains(std::string_view entry) {
@@ -337,6 +382,13 @@ uint32_t Tree::allocate() {
   return next_.page_count++;
 }
 
+uint32_t Tree::total(const Node& node) {
+  if (node.leaf) return uint32_t(node.keys.size());
+  uint32_t sum = 0;
+  for (uint32_t c : node.counts) sum += c;
+  return sum;
+}
+
 Tree::Node Tree::decode(uint32_t n) {
   const Page& p = page(n);
   Node node;
@@ -349,6 +401,7 @@ Tree::Node Tree::decode(uint32_t n) {
     } else {
       node.keys.emplace_back(separator_at(p, i));
       node.children.push_back(child_at(p, i));
+      node.counts.push_back(count_at(p, i));
     }
   }
   return node;
@@ -412,8 +465,11 @@ void Tree::split_upwards(std::vector<std::pair<uint32_t, size_t>>& path) {
     node.keys.resize(half);
     if (!node.leaf) {
       right.children.assign(node.children.begin() + long(half), node.children.end());
+      right.counts.assign(node.counts.begin() + long(half), node.counts.end());
       node.children.resize(half);
+      node.counts.resize(half);
     }
+    const uint32_t left_total = total(node), right_total = total(right);
     const std::string low_left = node.keys.front(), low_right = right.keys.front();
     const uint32_t m = allocate();
     dirty_[m] = std::move(right);
@@ -422,6 +478,7 @@ void Tree::split_upwards(std::vector<std::pair<uint32_t, size_t>>& path) {
       root.leaf = false;
       root.keys = {low_left, low_right};
       root.children = {n, m};
+      root.counts = {left_total, right_total};
       const uint32_t r = allocate();
       dirty_[r] = std::move(root);
       next_.root = r;
@@ -432,6 +489,8 @@ void Tree::split_upwards(std::vector<std::pair<uint32_t, size_t>>& path) {
     const size_t i = path[level - 1].second;
     parent.keys.insert(parent.keys.begin() + long(i) + 1, low_right);
     parent.children.insert(parent.children.begin() + long(i) + 1, m);
+    parent.counts[i] = left_total;
+    parent.counts.insert(parent.counts.begin() + long(i) + 1, right_total);
   }
 }
 
@@ -441,11 +500,13 @@ bool Tree::insert(std::string_view entry) {
   const size_t at = path.back().second;
   if (at < leaf.keys.size() && leaf.keys[at] == entry) return false;
   leaf.keys.insert(leaf.keys.begin() + long(at), std::string(entry));
-  // Each branch names the lowest entry under each child: a lower one lowers it.
+  // Each branch names the lowest entry under each child (a lower one lowers it) and
+  // counts the entries under it.
   for (size_t level = 0; level + 1 < path.size(); ++level) {
     Node& b = dirty_.at(path[level].first);
     std::string& low = b.keys[path[level].second];
     if (compare(entry, low) < 0) low.assign(entry);
+    ++b.counts[path[level].second];
   }
   ++next_.entries;
   split_upwards(path);
@@ -460,6 +521,7 @@ bool Tree::erase(std::string_view entry) {
   if (at >= leaf.keys.size() || leaf.keys[at] != entry) return false;
   leaf.keys.erase(leaf.keys.begin() + long(at));
   --next_.entries;
+  for (size_t level = 0; level + 1 < path.size(); ++level) --dirty_.at(path[level].first).counts[path[level].second];
   // An empty page leaves its parent, and so on up; an empty root leaves an empty tree.
   for (size_t level = path.size(); level-- > 0;) {
     const uint32_t n = path[level].first;
@@ -475,6 +537,7 @@ bool Tree::erase(std::string_view entry) {
     const size_t i = path[level - 1].second;
     parent.keys.erase(parent.keys.begin() + long(i));
     parent.children.erase(parent.children.begin() + long(i));
+    parent.counts.erase(parent.counts.begin() + long(i));
   }
   // A root with one child gives way to it.
   while (next_.height > 1) {
@@ -502,8 +565,10 @@ void Tree::encode(uint32_t n, const Node& node, Page& out) const {
     if (node.leaf) {
       std::memcpy(p + kPageHeader + i * entry_, node.keys[i].data(), entry_);
     } else {
-      put32(p + kPageHeader + i * (entry_ + 4), node.children[i]);
-      std::memcpy(p + kPageHeader + i * (entry_ + 4) + 4, node.keys[i].data(), entry_);
+      uint8_t* item = p + kPageHeader + i * (entry_ + kBranchItem);
+      put32(item, node.children[i]);
+      put32(item + 4, node.counts[i]);
+      std::memcpy(item + kBranchItem, node.keys[i].data(), entry_);
     }
   }
   put32(p, crc32(p + 4, kPageSize - 4));
@@ -539,7 +604,12 @@ Slot Tree::bulk(Pages& pages, size_t entry_size, const std::vector<std::string>&
   t.next_.covered = covered;
   t.next_.entries = sorted.size();
   // Leaves filled to seven eighths, so the first changes seldom split them.
-  std::vector<std::pair<uint32_t, std::string>> level;  // page, lowest entry
+  struct Made {
+    uint32_t page;
+    std::string low;
+    uint32_t entries;
+  };
+  std::vector<Made> level;
   const size_t per_leaf = std::max<size_t>(1, t.leaf_cap_ * 7 / 8);
   Page page;
   for (size_t i = 0; i < sorted.size(); i += per_leaf) {
@@ -548,28 +618,29 @@ Slot Tree::bulk(Pages& pages, size_t entry_size, const std::vector<std::string>&
     const uint32_t n = t.next_.page_count++;
     t.encode(n, leaf, page);
     pages.write(n, page);
-    level.emplace_back(n, leaf.keys.front());
+    level.push_back({n, leaf.keys.front(), uint32_t(leaf.keys.size())});
   }
   uint32_t height = level.empty() ? 0 : 1;
   const size_t per_branch = std::max<size_t>(2, t.branch_cap_ * 7 / 8);
   while (level.size() > 1) {
-    std::vector<std::pair<uint32_t, std::string>> up;
+    std::vector<Made> up;
     for (size_t i = 0; i < level.size(); i += per_branch) {
       Node branch;
       branch.leaf = false;
       for (size_t k = i; k < std::min(level.size(), i + per_branch); ++k) {
-        branch.children.push_back(level[k].first);
-        branch.keys.push_back(level[k].second);
+        branch.children.push_back(level[k].page);
+        branch.keys.push_back(level[k].low);
+        branch.counts.push_back(level[k].entries);
       }
       const uint32_t n = t.next_.page_count++;
       t.encode(n, branch, page);
       pages.write(n, page);
-      up.emplace_back(n, branch.keys.front());
+      up.push_back({n, branch.keys.front(), total(branch)});
     }
     level = std::move(up);
     ++height;
   }
-  t.next_.root = level.empty() ? 0 : level.front().first;
+  t.next_.root = level.empty() ? 0 : level.front().page;
   t.next_.height = height;
   pages.write_slot(int(t.next_.seq % 2), t.next_.encode());
   return t.next_;

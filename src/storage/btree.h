@@ -90,12 +90,14 @@ class Pages {
 struct Cursor {
   std::string entry;
   uint64_t seq = 0;
+  uint64_t generation = 0;  // of the tree object's pages: a new file starts its commits anew
   std::vector<std::pair<uint32_t, uint16_t>> path;  // page, index of the child or entry
   bool valid() const { return !entry.empty(); }
   void clear() {
     entry.clear();
     path.clear();
     seq = 0;
+    generation = 0;
   }
 };
 
@@ -113,7 +115,11 @@ class Tree {
   bool load_slot();
   // A cheap look: true when a commit newer than the one in hand may have been made.
   bool moved() const;
-  void clear_cache() { cache_.clear(); }
+  // Drops the pages in hand; cursors made before do not trust their paths any more.
+  void clear_cache() {
+    cache_.clear();
+    ++generation_;
+  }
 
   // Reads (Stale or Damaged may come out of any of them).
   bool first(Cursor& c);
@@ -144,7 +150,9 @@ class Tree {
     bool leaf = true;
     std::vector<std::string> keys;   // leaf: entries; branch: the lowest entry of each child
     std::vector<uint32_t> children;  // branch only
+    std::vector<uint32_t> counts;    // branch only: the entries under each child
   };
+  static uint32_t total(const Node& node);
   const Page& page(uint32_t n);
   void check_page(uint32_t n, const Page& p) const;
   bool descend_to(std::string_view target, Cursor& c, bool leftmost, bool rightmost);
@@ -158,11 +166,14 @@ class Tree {
   void split_upwards(std::vector<std::pair<uint32_t, size_t>>& path);
   std::string_view entry_at(const Page& p, size_t i) const;
   uint32_t child_at(const Page& p, size_t i) const;
+  uint32_t count_at(const Page& p, size_t i) const;
+  uint64_t total_of(const Page& p) const;
   std::string_view separator_at(const Page& p, size_t i) const;
 
   Pages& pages_;
   size_t entry_, leaf_cap_, branch_cap_;
   Slot slot_;
+  uint64_t generation_ = 1;
   std::unordered_map<uint32_t, std::unique_ptr<Page>> cache_;
   // The commit being made.
   bool writing_ = false;

@@ -213,22 +213,26 @@ bool IndexOrder::reading(F&& f) {
   }
 }
 
-bool IndexOrder::first(IndexCursor& c) { return moving([&] { return tree_.first(c); }); }
-bool IndexOrder::last(IndexCursor& c) { return moving([&] { return tree_.last(c); }); }
+bool IndexOrder::first(IndexCursor& c) { return moving(c, [&] { return tree_.first(c); }); }
+bool IndexOrder::last(IndexCursor& c) { return moving(c, [&] { return tree_.last(c); }); }
 bool IndexOrder::seek(std::string_view key_bytes, IndexCursor& c) {
-  return moving([&] { return tree_.seek(key_bytes, c); });
+  const std::string target(key_bytes);
+  return moving(c, [&] { return tree_.seek(target, c); });
 }
-bool IndexOrder::next(IndexCursor& c) { return moving([&] { return tree_.next(c); }); }
-bool IndexOrder::prev(IndexCursor& c) { return moving([&] { return tree_.prev(c); }); }
+bool IndexOrder::next(IndexCursor& c) { return moving(c, [&] { return tree_.next(c); }); }
+bool IndexOrder::prev(IndexCursor& c) { return moving(c, [&] { return tree_.prev(c); }); }
 
 template <typename F>
-bool IndexOrder::moving(F&& f) {
+bool IndexOrder::moving(IndexCursor& c, F&& f) {
   // Damage found while moving: the order is made again from the table, and the move
-  // done on it.
+  // done on it from where the cursor was.
+  const std::string from = c.entry;
   try {
     return reading(f);
   } catch (const btree::Damaged&) {
     rebuild();
+    c.clear();
+    c.entry = from;
     return reading(f);
   }
 }
@@ -358,12 +362,18 @@ bool IndexOrder::rebuilt_for_mismatch(uint32_t recno, IndexCursor& c) {
     f->unlock(kIndexByte, 1);
   }
   refresh(false);
-  std::string record;
-  bool sound = false;
-  if (table_.read(recno, record)) {
-    const std::string entry = entry_of(recno, record);
+  // A change under way has by now taken the old entry away and put the record's own in;
+  // an entry that stays, or a record without its entry, is damage.
+  auto holds = [&](const std::string& entry) {
     IndexCursor probe;
-    sound = reading([&] { return tree_.seek(entry, probe); }) && probe.entry == entry;
+    return reading([&] { return tree_.seek(entry, probe); }) && probe.entry == entry;
+  };
+  bool sound = false;
+  try {
+    std::string record;
+    sound = table_.read(recno, record) && holds(entry_of(recno, record)) && !holds(c.entry);
+  } catch (const btree::Damaged&) {
+    sound = false;
   }
   if (!sound) rebuild();
   // The caller looks again from where it was.

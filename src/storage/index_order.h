@@ -94,7 +94,7 @@ class IndexOrder {
   template <typename F>
   bool reading(F&& f);
   template <typename F>
-  bool moving(F&& f);
+  bool moving(IndexCursor& c, F&& f);
 
   std::string path_, name_;
   KeyExpression key_;

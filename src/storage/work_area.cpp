@@ -67,57 +67,70 @@ void WorkArea::cursor_at_record() {
   if (active_) cursor_.entry = order(active_).entry_of(recno_, record_);
 }
 
-void WorkArea::load_at_cursor() {
+bool WorkArea::load_at_cursor() {
   // The record an entry names must have the entry's key. When it does not, either
-  // another terminal is between its table write and its order commit (looked at again
-  // once it is done) or the order is damaged (made again from the table).
+  // another terminal is between its table write and its order commit, or the order is
+  // damaged (then made again from the table): either way the move starts again.
   IndexOrder& o = order(active_);
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const uint32_t r = IndexOrder::recno_of(cursor_);
-    load(r);
-    if (!eof_ && o.entry_of(r, record_) == cursor_.entry) return;
-    o.rebuilt_for_mismatch(r, cursor_);
-    // From the same place again: the entry itself, or the next one.
-    if (!o.seek(cursor_.entry, cursor_)) {
-      position_at_end();
-      return;
-    }
+  std::string record;
+  const uint32_t r = IndexOrder::recno_of(cursor_);
+  if (table_->read(r, record) && o.entry_of(r, record) == cursor_.entry) {
+    recno_ = r;
+    record_ = std::move(record);
+    eof_ = false;
+    return true;
   }
-  throw StorageError("O índice " + o.path() + " não corresponde à tabela " + table_->path() + ".");
+  o.rebuilt_for_mismatch(r, cursor_);
+  return false;
 }
 
-bool WorkArea::settle(int direction) {
+WorkArea::Settled WorkArea::settle(int direction) {
   // From the cursor (or the record number) on to a record not deleted.
   if (active_) {
     IndexOrder& o = order(active_);
     while (cursor_.valid()) {
-      load_at_cursor();
-      if (eof_) return false;
-      if (!deleted()) return true;
+      if (!load_at_cursor()) return Settled::Again;
+      if (!deleted()) return Settled::Live;
       if (!(direction > 0 ? o.next(cursor_) : o.prev(cursor_))) break;
     }
-    return false;
+    return Settled::End;
   }
   const uint32_t count = table_->record_count();
   for (uint32_t r = recno_; r >= 1 && r <= count; r += uint32_t(direction)) {
     load(r);
-    if (!deleted()) return true;
+    if (!deleted()) return Settled::Live;
   }
-  return false;
+  return Settled::End;
+}
+
+bool WorkArea::move_in_order(const std::function<bool()>& place, int direction) {
+  // An entry that turned out not to fit its record makes the move start again, from
+  // the same place, on the order as it is now.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (!place()) return false;
+    switch (settle(direction)) {
+      case Settled::Live: return true;
+      case Settled::End: return false;
+      case Settled::Again: break;
+    }
+  }
+  throw StorageError("O índice " + order(active_).path() + " não corresponde à tabela " + table_->path() + ".");
 }
 
 void WorkArea::go_top() {
   require_table();
   bof_ = false;
   found_ = false;
+  bool live;
   if (active_) {
     IndexOrder& o = order(active_);
     o.refresh();
-    o.first(cursor_);
+    live = move_in_order([&] { return o.first(cursor_); }, +1);
   } else {
     recno_ = 1;
+    live = settle(+1) == Settled::Live;
   }
-  if (!settle(+1)) position_at_end();
+  if (!live) position_at_end();
   bof_ = eof_;
 }
 
@@ -125,17 +138,37 @@ void WorkArea::go_bottom() {
   require_table();
   bof_ = false;
   found_ = false;
+  bool live;
   if (active_) {
     IndexOrder& o = order(active_);
     o.refresh();
-    o.last(cursor_);
+    live = move_in_order([&] { return o.last(cursor_); }, -1);
   } else {
     recno_ = table_->record_count();
+    live = settle(-1) == Settled::Live;
   }
-  if (!settle(-1)) {
+  if (!live) {
     position_at_end();
     bof_ = true;
   }
+}
+
+bool WorkArea::step(int direction) {
+  if (!active_) {
+    if (direction < 0 && recno_ <= 1) return false;
+    recno_ += uint32_t(direction);
+    return settle(direction) == Settled::Live;
+  }
+  // From the current record's entry (its key as it is now), one entry on.
+  IndexOrder& o = order(active_);
+  const std::string from = o.entry_of(recno_, record_);
+  return move_in_order(
+      [&] {
+        cursor_.clear();
+        cursor_.entry = from;
+        return direction > 0 ? o.next(cursor_) : o.prev(cursor_);
+      },
+      direction);
 }
 
 void WorkArea::skip(long n) {
@@ -152,40 +185,20 @@ void WorkArea::skip(long n) {
     if (eof_) return;
   }
   if (active_) order(active_).refresh(false);
-  while (n > 0) {
-    bool moved;
-    if (active_) {
-      IndexOrder& o = order(active_);
-      if (!cursor_.valid()) cursor_at_record();
-      moved = o.next(cursor_) && settle(+1);
-    } else {
-      recno_ = recno_ + 1;
-      moved = settle(+1);
-    }
-    if (!moved) {
+  for (; n > 0; --n)
+    if (!step(+1)) {
       position_at_end();
       return;
     }
-    --n;
-  }
-  while (n < 0) {
+  for (; n < 0; ++n) {
     const uint32_t here = recno_;
-    bool moved;
-    if (active_) {
-      IndexOrder& o = order(active_);
-      if (!cursor_.valid()) cursor_at_record();
-      moved = o.prev(cursor_) && settle(-1);
-    } else {
-      moved = here > 1 && (recno_ = here - 1, settle(-1));
-    }
-    if (!moved) {
+    if (!step(-1)) {
       // Nothing live before: stay on the first record, at the beginning.
       load(here);
       cursor_at_record();
       bof_ = true;
       return;
     }
-    ++n;
   }
 }
 
@@ -209,8 +222,7 @@ bool WorkArea::seek(const core::Value& value, Seek how) {
   o.refresh();
   std::string bytes = o.key().seek_bytes(value);
   if (how == Seek::Exact && !o.key().numeric()) bytes.resize(size_t(o.key().length()), ' ');
-  o.seek(bytes, cursor_);
-  const bool live = settle(+1);
+  const bool live = move_in_order([&] { return o.seek(bytes, cursor_); }, +1);
   found_ = live && o.key_of(cursor_).substr(0, bytes.size()) == bytes;
   if (!live || (!found_ && how != Seek::Soft)) position_at_end();
   return found_;

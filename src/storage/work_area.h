@@ -4,6 +4,7 @@
 // and keeps every open order right; reads see what other terminals wrote.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,10 +99,16 @@ class WorkArea {
   void load(uint32_t recno);
   void position_at_end();
   // From the cursor of the active order (or the record number) on to a record that is
-  // not deleted, forward or back; false at the end.
-  bool settle(int direction);
-  // The record of the active order's cursor, checked against its entry.
-  void load_at_cursor();
+  // not deleted, forward or back: found, at the end, or to be done again (an entry did
+  // not fit its record).
+  enum class Settled { Live, End, Again };
+  Settled settle(int direction);
+  // The record of the active order's cursor, when its entry fits it.
+  bool load_at_cursor();
+  // Places the cursor (`place` false: no entry there) and settles, again when needed.
+  bool move_in_order(const std::function<bool()>& place, int direction);
+  // One live record on from the current one; false when there is none.
+  bool step(int direction);
   void cursor_at_record();  // the active order's cursor on the current record
   void require_lock(const char* what) const;
   void require_table() const;
