@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "../support/raw_dbf.h"
@@ -107,6 +108,28 @@ class Crash : public ::testing::Test {
     }
   }
 
+  // Every order of the tables the save wrote gives the table's live rows in key order,
+  // whether it was whole after the crash or is made again when it is opened.
+  void expect_orders_right(long nth) const {
+    storage::QuietReporter r;
+    storage::Database db(r, {run(), run(), "88"});
+    for (int n : {2, 3, 4, 9}) {
+      ASSERT_TRUE(db.ABERTURA(n)) << "table " << n << " write " << nth;
+      storage::WorkArea& a = db.area(n);
+      std::vector<std::pair<std::string, uint32_t>> walked, truth;
+      for (size_t o = 1; o <= a.order_count(); ++o) {
+        a.set_order(o);
+        walked.clear();
+        for (a.go_top(); !a.eof(); a.skip()) walked.emplace_back(a.order(o).entry_of(a.recno(), a.record_bytes()), a.recno());
+        truth.clear();
+        a.set_order(0);
+        for (a.go_top(); !a.eof(); a.skip()) truth.emplace_back(a.order(o).entry_of(a.recno(), a.record_bytes()), a.recno());
+        std::sort(truth.begin(), truth.end());
+        EXPECT_EQ(walked, truth) << "table " << n << " order " << o << " write " << nth;
+      }
+    }
+  }
+
   std::string run() const { return folder_ + "run/"; }
 
   std::string folder_;
@@ -121,6 +144,7 @@ TEST_F(Crash, AKilledSaveLeavesNoRowWithoutItsCpfAndTheRecoveryCompletesIt) {
     if (!killed_at(run(), kAna, nth, "save")) break;  // the save had fewer writes
     SCOPED_TRACE("killed before write " + std::to_string(nth));
     expect_every_row_has_its_cpf(nth);
+    expect_orders_right(nth);
     for (int n : {2, 3, 4, 9}) EXPECT_EQ(rows_of(n, kBruno), bruno[n]) << "table " << n;
 
     // The same terminal comes back: the declaration is offered for recovery and saved whole.
