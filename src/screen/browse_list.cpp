@@ -62,9 +62,10 @@ class Browser {
   std::optional<uint32_t> run() {
     const size_t order = area_.active_order();
     const uint32_t recno = area_.eof() ? 0 : area_.recno();
-    load_rows(recno);
+    // Only the rows on the screen are read: the list starts on the current row (the
+    // first when there is none) and moves from the rows it shows.
+    fill_from(recno);
     measure();
-    top_ = std::clamp<long>(cur_, 0, std::max<long>(0, long(rows_.size()) - page_));
     std::optional<uint32_t> chosen;
     for (bool done = false; !done;) {
       draw();
@@ -78,7 +79,6 @@ class Browser {
 
  private:
   bool handle(const Key& k, std::optional<uint32_t>& chosen) {
-    const long last = long(rows_.size()) - 1;
     switch (k.code) {
       case Key::Esc: case Key::Enter | Key::Ctrl: return true;
       case Key::Enter:
@@ -89,12 +89,12 @@ class Browser {
       case Key::F3: switch_order(3); break;
       case Key::F6: run_hook(spec_.on_f6); break;
       case Key::F11: run_hook(spec_.on_f11); break;
-      case Key::Up: move_to(cur_ - 1); break;
-      case Key::Down: move_to(cur_ + 1); break;
-      case Key::PgUp: top_ -= page_; move_to(cur_ - page_); break;
-      case Key::PgDn: top_ += page_; move_to(cur_ + page_); break;
-      case Key::PgUp | Key::Ctrl: move_to(0); break;
-      case Key::PgDn | Key::Ctrl: move_to(last); break;
+      case Key::Up: down(-1); break;
+      case Key::Down: down(1); break;
+      case Key::PgUp: page(-1); break;
+      case Key::PgDn: page(1); break;
+      case Key::PgUp | Key::Ctrl: first_page(); break;
+      case Key::PgDn | Key::Ctrl: last_page(); break;
       case Key::Left: set_column(col_ - 1); break;
       case Key::Right: set_column(col_ + 1); break;
       case Key::Home: col_ = shown().front().column; break;
@@ -112,13 +112,94 @@ class Browser {
 
   bool accepts() { return !spec_.filter || spec_.filter(area_); }
 
-  // The rows of the active order; the cursor stays on `keep` when it is listed.
-  void load_rows(uint32_t keep) {
+  // The listed row next to `recno` in the active order (direction +1 or −1); 0 when none.
+  uint32_t beside(uint32_t recno, int direction) {
+    area_.go_to(recno);
+    for (;;) {
+      area_.skip(direction);
+      if (area_.eof() || (direction < 0 && area_.bof())) return 0;
+      if (accepts()) return area_.recno();
+    }
+  }
+  // The first listed row at or after the area's position; 0 when none.
+  uint32_t listed_here() {
+    while (!area_.eof() && !accepts()) area_.skip();
+    return area_.eof() ? 0 : area_.recno();
+  }
+
+  // The rows shown, `top` first (a listed row), filled up from before it near the end.
+  void show_from(uint32_t top, uint32_t current) {
     rows_.clear();
-    for (area_.go_top(); !area_.eof(); area_.skip())
-      if (accepts()) rows_.push_back(area_.recno());
-    auto it = std::find(rows_.begin(), rows_.end(), keep);
+    cur_ = 0;
+    if (top == 0) return;
+    rows_.push_back(top);
+    while (long(rows_.size()) < page_)
+      if (uint32_t r = beside(rows_.back(), +1)) rows_.push_back(r);
+      else break;
+    while (long(rows_.size()) < page_)
+      if (uint32_t r = beside(rows_.front(), -1)) rows_.insert(rows_.begin(), r);
+      else break;
+    auto it = std::find(rows_.begin(), rows_.end(), current);
     cur_ = it == rows_.end() ? 0 : long(it - rows_.begin());
+  }
+
+  // The list on `keep` when it is a listed row of the order, else on the first row.
+  void fill_from(uint32_t keep) {
+    uint32_t top = 0;
+    if (keep) {
+      area_.go_to(keep);
+      if (!area_.eof() && !area_.deleted() && accepts()) top = keep;
+    }
+    if (!top) {
+      area_.go_top();
+      top = listed_here();
+    }
+    show_from(top, top);
+  }
+
+  void down(long n) {
+    if (rows_.empty()) return;
+    const long target = cur_ + n;
+    if (target >= 0 && target < long(rows_.size())) {
+      cur_ = target;
+      return;
+    }
+    // Past the rows shown: the list scrolls by one.
+    if (n > 0) {
+      if (uint32_t r = beside(rows_.back(), +1)) {
+        rows_.erase(rows_.begin());
+        rows_.push_back(r);
+        cur_ = long(rows_.size()) - 1;
+      }
+    } else if (uint32_t r = beside(rows_.front(), -1)) {
+      if (long(rows_.size()) >= page_) rows_.pop_back();
+      rows_.insert(rows_.begin(), r);
+      cur_ = 0;
+    }
+  }
+
+  void page(int direction) {
+    if (rows_.empty()) return;
+    // The list and the cursor a page on, as far as there are rows.
+    uint32_t top = rows_.front(), target = rows_[size_t(cur_)];
+    for (long i = 0; i < page_; ++i) {
+      if (uint32_t r = beside(top, direction)) top = r;
+      if (uint32_t r = beside(target, direction)) target = r;
+    }
+    show_from(top, target);
+  }
+
+  void first_page() {
+    area_.go_top();
+    const uint32_t top = listed_here();
+    show_from(top, top);
+  }
+
+  void last_page() {
+    area_.go_bottom();
+    uint32_t last = area_.eof() ? 0 : area_.recno();
+    if (last && !accepts()) last = beside(last, -1);
+    show_from(last, last);
   }
 
   void measure() {
@@ -177,22 +258,11 @@ class Browser {
     col_ = std::clamp(col_, s.front().column, last_whole());
   }
 
-  void move_to(long index) {
-    if (rows_.empty()) return;
-    cur_ = std::clamp<long>(index, 0, long(rows_.size()) - 1);
-    const long max_top = std::max<long>(0, long(rows_.size()) - page_);
-    top_ = std::clamp<long>(top_, 0, max_top);
-    if (cur_ < top_) top_ = cur_;
-    if (cur_ >= top_ + page_) top_ = cur_ - page_ + 1;
-  }
-
   void switch_order(size_t n) {
     if (n > area_.order_count()) return;
     const uint32_t keep = rows_.empty() ? 0 : rows_[size_t(cur_)];
     area_.set_order(n);
-    load_rows(keep);
-    top_ = cur_;
-    move_to(cur_);
+    fill_from(keep);
   }
 
   void jump(unsigned char c) {
@@ -203,29 +273,22 @@ class Browser {
     if (order > area_.order_count()) order = area_.order_count() >= 1 ? 1 : 0;
     if (order == 0) {
       // No order to seek in: the first row whose first column starts with it.
-      for (size_t i = 0; i < rows_.size(); ++i) {
-        area_.go_to(rows_[i]);
+      for (area_.go_top(); !area_.eof(); area_.skip()) {
+        if (!accepts()) continue;
         std::string t = core::cp850::upper(core::ltrim(cell_of(area_, spec_.columns.front()).text));
-        if (!t.empty() && static_cast<unsigned char>(t[0]) == up) return place(long(i));
+        if (!t.empty() && static_cast<unsigned char>(t[0]) == up) return place(area_.recno());
       }
-      return place(long(rows_.size()) - 1);
+      return last_page();
     }
-    if (order != area_.active_order()) {
-      area_.set_order(order);
-      load_rows(0);
-    }
+    if (order != area_.active_order()) area_.set_order(order);
     area_.seek(Value(std::string(1, static_cast<char>(up))), storage::Seek::Soft);
-    while (!area_.eof() && !accepts()) area_.skip();
-    if (area_.eof()) return place(long(rows_.size()) - 1);
-    auto it = std::find(rows_.begin(), rows_.end(), area_.recno());
-    place(it == rows_.end() ? long(rows_.size()) - 1 : long(it - rows_.begin()));
+    const uint32_t found = listed_here();
+    if (!found) return last_page();  // past the end: the last row
+    place(found);
   }
 
   // A jump shows the row reached at the top of the list.
-  void place(long index) {
-    top_ = index;
-    move_to(index);
-  }
+  void place(uint32_t recno) { show_from(recno, recno); }
 
   void run_hook(const std::function<void(WorkArea&)>& hook) {
     if (!hook || rows_.empty()) return;
@@ -244,7 +307,7 @@ class Browser {
     g.write(r.top + 1, r.left, std::string(size_t(width_), char(kHeadSep)), normal_);
     const int used = cols.back().offset + cols.back().width;
     for (int i = 0; i < page_; ++i) {
-      const long index = top_ + i;
+      const long index = i;
       const int row = first_row_ + i;
       const bool has_row = index < long(rows_.size());
       const Attr attr = has_row && index == cur_ ? cursor_ : normal_;
@@ -274,7 +337,7 @@ class Browser {
   const BrowseSpec& spec_;
   std::vector<uint32_t> rows_;
   std::vector<int> widths_;
-  long cur_ = 0, top_ = 0;
+  long cur_ = 0;  // among the rows shown
   int col_ = 0, left_ = 0;
   int width_ = 1, first_row_ = 0, page_ = 1;
   bool footer_ = false;

@@ -57,14 +57,20 @@ Value status_text(WorkArea& row, Database& db) {
   return Value(text);
 }
 
-// Counts over the whole folder, shown under the client list.
+// Counts over the whole folder, shown under the client list: the table read straight
+// through, two one-letter fields of each live record looked at.
 std::vector<std::string> client_footers(WorkArea& a) {
   int simple = 0, complete = 0, rural = 0;
-  for (a.go_top(); !a.eof(); a.skip()) {
-    const std::string model = trimmed(a, "USAPADRAO");
-    if (model == "S") ++simple;
-    else if (model == "N") ++complete;
-    if (trimmed(a, "TEMRURAL") == "S") ++rural;
+  const storage::Field* model = a.table().field("USAPADRAO");
+  const storage::Field* annex = a.table().field("TEMRURAL");
+  if (model && annex) {
+    a.table().for_each_record([&](uint32_t, std::string_view record) {
+      if (storage::Table::is_deleted(std::string(1, record[0]))) return;
+      const char m = record[size_t(model->offset)];
+      if (m == 'S') ++simple;
+      else if (m == 'N') ++complete;
+      if (record[size_t(annex->offset)] == 'S') ++rural;
+    });
   }
   const int total = simple + complete;
   auto percent = [total](int n) {

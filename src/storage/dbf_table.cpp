@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -204,6 +205,20 @@ bool Table::read(uint32_t recno, std::string& record) const {
   if (recno == 0) return false;
   off_t at = header_length_ + off_t(recno - 1) * record_length_;
   return file_->read_at(record.data(), record.size(), at) == record.size();
+}
+
+void Table::for_each_record(const std::function<void(uint32_t, std::string_view)>& visit) const {
+  const uint32_t count = record_count();
+  const size_t length = size_t(record_length_);
+  const uint32_t per_run = uint32_t(std::max<size_t>(1, (1u << 20) / length));
+  std::string run;
+  for (uint32_t first = 1; first <= count; first += per_run) {
+    const uint32_t n = std::min(per_run, count - first + 1);
+    run.resize(size_t(n) * length);
+    const size_t got = file_->read_at(run.data(), run.size(), header_length_ + off_t(first - 1) * record_length_);
+    for (uint32_t i = 0; i < n && (size_t(i) + 1) * length <= got; ++i)
+      visit(first + i, std::string_view(run.data() + size_t(i) * length, length));
+  }
 }
 
 void Table::write(uint32_t recno, const std::string& record) {

@@ -8,6 +8,7 @@
 // then the header.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ class Table {
   std::string blank_record() const { return std::string(record_length_, ' '); }
   // Reads record `recno` (1-based); false when beyond the end.
   bool read(uint32_t recno, std::string& record) const;
+  // Every record in record order, read a large run at a time: for what a whole table
+  // must be read for (counts), at the speed of the disk.
+  void for_each_record(const std::function<void(uint32_t recno, std::string_view record)>& visit) const;
   void write(uint32_t recno, const std::string& record);
   // Writes only the bytes of one field (and nothing else of the record).
   void write_field(uint32_t recno, const Field& f, const std::string& record);

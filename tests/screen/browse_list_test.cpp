@@ -75,4 +75,41 @@ TEST_F(Hbrowse, CursorRowColourAndTheAreaLeftAsFound) {
   EXPECT_EQ(a.recno(), 3u);
 }
 
+TEST_F(Hbrowse, MovesReachEveryRowOfTheOrderFromTheRowsShown) {
+  storage::WorkArea& a = db.area(46);
+  a.set_order(1);
+  std::vector<uint32_t> rows;
+  for (a.go_top(); !a.eof(); a.skip()) rows.push_back(a.recno());
+  ASSERT_GT(rows.size(), 40u);  // several pages of 12 rows
+  const long last = long(rows.size()) - 1;
+  struct Case {
+    std::vector<Key> keys;
+    long row;  // the row chosen, in the order
+  } cases[] = {
+      {{Key::PgDn, Key::PgDn, Key::Down, Key::Down}, 26},
+      {{Key(Key::PgDn | Key::Ctrl), Key::Up, Key::Up}, last - 2},
+      {{Key(Key::PgDn | Key::Ctrl), Key::PgUp}, last - 12},
+      {std::vector<Key>(15, Key::Down), 15},
+      {{Key(Key::PgDn | Key::Ctrl), Key(Key::PgUp | Key::Ctrl)}, 0},
+      {{Key::PgDn, Key::PgDn, Key::PgDn, Key::PgUp, Key::Up}, 23},
+      {{Key::Up, Key::PgUp}, 0},
+  };
+  for (const Case& c : cases) {
+    a.go_top();
+    backend.keys.assign(c.keys.begin(), c.keys.end());
+    backend.keys.push_back(Key::Enter);
+    EXPECT_EQ(screen::HBROWSE(ui, a, spec), std::optional<uint32_t>(rows[size_t(c.row)])) << c.row;
+  }
+  // Rows the list leaves out are skipped by every move.
+  spec.filter = [](storage::WorkArea& row) { return row.number("CODBEM").to_int() % 2 == 0; };
+  std::vector<uint32_t> even;
+  for (uint32_t r : rows) {
+    a.go_to(r);
+    if (a.number("CODBEM").to_int() % 2 == 0) even.push_back(r);
+  }
+  a.go_top();
+  backend.keys = {Key::PgDn, Key::Down, Key::Enter};
+  EXPECT_EQ(screen::HBROWSE(ui, a, spec), std::optional<uint32_t>(even[13]));
+}
+
 }  // namespace
