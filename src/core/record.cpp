@@ -96,8 +96,9 @@ const Value* Record::find(std::string_view name) const {
   return at < 0 ? nullptr : &entries_[size_t(at)].second;
 }
 
-void Record::set(std::string_view name, Value value) {
-  const uint32_t hash = hash_of(name);
+void Record::set(std::string_view name, Value value) { set_hashed(name, hash_of(name), std::move(value)); }
+
+void Record::set_hashed(std::string_view name, uint32_t hash, Value value) {
   if (const long at = position(name, hash); at >= 0) {
     entries_[size_t(at)].second = std::move(value);
     return;

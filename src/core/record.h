@@ -57,6 +57,15 @@ class Record {
   void set_number(std::string_view name, const Decimal& d) { set(name, d); }
   void set_text(std::string_view name, std::string t) { set(name, std::move(t)); }
 
+  // Every value of `other` whose name `wanted` accepts, set here (the names' hashes are
+  // taken along, not computed again).
+  template <typename Wanted>
+  void take(const Record& other, Wanted wanted) {
+    for (size_t i = 0; i < other.entries_.size(); ++i)
+      if (wanted(std::string_view(other.entries_[i].first)))
+        set_hashed(other.entries_[i].first, other.hashes_[i], other.entries_[i].second);
+  }
+
   // Every name with its value, in the order the names were first set.
   using Values = std::vector<std::pair<std::string, Value>>;
   const Values& values() const { return entries_; }
@@ -66,6 +75,7 @@ class Record {
 
  private:
   void rebuild_slots(size_t capacity);
+  void set_hashed(std::string_view name, uint32_t hash, Value value);
   // The position in entries_ of a name, or -1.
   long position(std::string_view name, uint32_t hash) const;
 

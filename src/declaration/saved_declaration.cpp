@@ -12,8 +12,7 @@ constexpr size_t kVariables = 512;
 }  // namespace
 
 void take_fields(core::Record& vars, const core::Record& row) {
-  for (const auto& [name, value] : row.values())
-    if (name != "CPF" && name != "NOMEAG" && name != "ATV_BRASIL") vars.set(name, value);
+  vars.take(row, [](std::string_view name) { return name != "CPF" && name != "NOMEAG" && name != "ATV_BRASIL"; });
 }
 
 void write_fields(storage::WorkArea& a, const core::Record& vars) {
