@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
   auto rate_name = [](int processes) { return "saves, " + std::to_string(processes) + " process" + (processes > 1 ? "es" : ""); };
   for (int processes : counts) figures.define(rate_name(processes), "/s");
   figures.define("2 processes / 1 process", "x", bench::Target{bench::Target::Above, 1});
-  figures.define("saves lost (all runs)", "saves", bench::Target{bench::Target::AtMost, 0});
-  figures.define("saves refused (all runs)", "saves");
+  figures.define("saves lost in all runs", "count", bench::Target{bench::Target::AtMost, 0});
+  figures.define("saves refused in all runs", "count");
   for (int n : sizes) {
     const std::string folder = bench::working_copy(n);
     long lost = 0, failed = 0;
@@ -197,8 +197,8 @@ int main(int argc, char** argv) {
       failed += f.failed;
     }
     figures.record("2 processes / 1 process", n, rate[1] > 0 ? rate[2] / rate[1] : 0);
-    figures.record("saves lost (all runs)", n, double(lost));
-    figures.record("saves refused (all runs)", n, double(failed));
+    figures.record("saves lost in all runs", n, double(lost));
+    figures.record("saves refused in all runs", n, double(failed));
   }
   figures.note("each run " + std::to_string(seconds) + " s; a refused save is one the program said it could not make");
   figures.print(sizes);
