@@ -1,51 +1,61 @@
-// Time of `vormel calcula` over a work folder of 10,000 declarations (identification,
-// summary, one to three incomes, dependants, payments and some carnê-leão rows each),
-// built once in a temporary folder. Target: at most 2 seconds.
+// `vormel calcula` over a whole work folder (read only, as without --grava), at each
+// folder size: declarations computed a second. Target: at least 20,000 a second.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
 #include "core/date.h"
-#include "core/decimal.h"
 #include "declaration_folder.h"
+#include "figures.h"
 #include "shell/calcula_command.h"
-#include "storage/database.h"
 
 namespace {
 
 using namespace vormel;
-using core::Decimal;
 
-constexpr int kDeclarations = 10000;
+bench::Figures figures;
+const char* const kRate = "calcula, whole folder";
 
-const std::string& folder() {
-  static const std::string f = bench::build_declaration_folder(kDeclarations);
-  return f;
-}
-
-void BM_CalculaWholeFolder(benchmark::State& state) {
-  const std::string& f = folder();
-  double seconds = 0;
+void BM_CalculaWholeFolder(benchmark::State& state, int declarations) {
+  const std::string folder = bench::cached_declaration_folder(declarations);
+  if (bench::last_build_seconds() > 0)
+    std::printf("folder of %s declarations built in %.1f s\n", bench::with_thousands(declarations).c_str(),
+                bench::last_build_seconds());
+  double best = 0;
   for (auto _ : state) {
     std::ostringstream out, err;
     auto start = std::chrono::steady_clock::now();
-    int status = shell::calcula_command({"--pasta", f}, f, *core::Date::from_ymd(2016, 4, 15), out, err);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (status != 0) state.SkipWithError(err.str().c_str());
-    benchmark::DoNotOptimize(out.str().size());
+    int status = shell::calcula_command({"--pasta", folder}, folder, *core::Date::from_ymd(2016, 4, 15), out, err);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (status != 0) return state.SkipWithError(err.str().c_str());
+    const std::string lines_out = out.str();
+    const long lines = std::count(lines_out.begin(), lines_out.end(), '\n');
+    if (lines != declarations) return state.SkipWithError("calcula did not give one line per declaration");
+    best = best == 0 ? seconds : std::min(best, seconds);
   }
-  state.counters["seconds"] = seconds;
-  state.counters["declarations"] = kDeclarations;
-  std::printf("calcula over %d declarations: %.2f s (target <= 2 s: %s)\n", kDeclarations, seconds,
-              seconds <= 2.0 ? "met" : "MISSED");
+  const double rate = declarations / best;
+  figures.record(kRate, declarations, rate);
+  state.counters["seconds"] = best;
+  state.counters["per_second"] = rate;
 }
-BENCHMARK(BM_CalculaWholeFolder)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-int main(int argc, char** argv) { return vormel::bench::run_and_clean(argc, argv, folder); }
+int main(int argc, char** argv) {
+  const std::vector<int> sizes = bench::bench_sizes(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  figures.define(kRate, "declarations/s", bench::Target{bench::Target::AtLeast, 20000});
+  for (int n : sizes)
+    benchmark::RegisterBenchmark(("BM_CalculaWholeFolder/" + std::to_string(n)).c_str(), BM_CalculaWholeFolder, n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  figures.print(sizes);
+  return 0;
+}

@@ -1,92 +1,42 @@
-// A work folder of many declarations for the benchmarks: identification, summary, one
-// to three incomes, dependants, payments and some carnê-leão rows each; the first
-// declaration can be made large.
+// The work folders the benchmarks run on: N declarations over IMP01..IMP20 (one
+// identification and summary row each, one to three incomes, assets, payments, and
+// dependants, expenses, monthly and rural rows for some), the first one large (20
+// incomes, 20 assets, 20 payments), so that one declaration can be opened and saved.
+//
+// A folder takes a while to build at 100,000 declarations, so it is built once and kept
+// under $TMPDIR/vormel-bench-cache/, by size and generator version; a run that writes
+// works on a copy of it.
 #pragma once
-#include <stdlib.h>
-
-#include <cstdio>
 #include <string>
-
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-
-#include "core/decimal.h"
-#include "storage/database.h"
 
 namespace vormel::bench {
 
-using core::Decimal;
+// Bump when the rows the generator writes change: older cached folders are then left
+// aside and built again.
+constexpr int kGeneratorVersion = 2;
 
-inline std::string cpf_of(int i) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%011llu", (12345678901ULL + static_cast<unsigned long long>(i) * 98765431ULL) % 100000000000ULL);
-  return text;
-}
+// Rows of each of IMP02, IMP04 and IMP06 of declaration 0.
+constexpr int kBigRows = 20;
 
-inline Decimal amount(int i, int k, int low, int spread) {
-  return Decimal::from_units((low + (i * 7919 + k * 104729) % spread) * 100LL, 2);
-}
+// The CPF of declaration i: distinct 11-digit numbers in no particular order.
+std::string cpf_of(int i);
+// How many rows declaration i has in table n (1..20).
+int rows_of(int table, int i);
 
-// `big_rows`: rows of each of IMP02, IMP04 and IMP06 for declaration 0 (0 keeps it like
-// the others).
-inline std::string build_declaration_folder(int declarations, int big_rows = 0) {
-  char name[] = "/tmp/vormel-bench-XXXXXX";
-  std::string folder = std::string(::mkdtemp(name)) + "/";
-  storage::QuietReporter reporter;
-  storage::Database db(reporter, {folder, folder, "00"});
-  for (int n : {9, 1, 2, 3, 4, 6, 12}) db.ABERTURA(n, true);
-  auto add = [&](int area, const std::string& cpf) {
-    db.select(area);
-    db.ADD_REC(1, {{"CPF", cpf}});
-    return &db.area(area);
-  };
-  for (int i = 0; i < declarations; ++i) {
-    const std::string cpf = cpf_of(i);
-    const bool big = i == 0 && big_rows > 0;
-    auto* id = add(9, cpf);
-    id->set("NOMECONTR", "CLIENTE " + std::to_string(i));
-    id->set("USAPADRAO", std::string(i % 2 ? "S" : "N"));
-    add(1, cpf);
-    for (int k = 0; k < (big ? big_rows : 1 + i % 3); ++k) {
-      auto* row = add(2, cpf);
-      row->set("I1_1", std::string(k == 2 ? "D" : "J"));
-      row->set("I1_11", std::string(k == 2 ? "N" : "S"));
-      row->set("I1_4", amount(i, k, 20000, 150000));
-      row->set("I1_5", amount(i, k, 100, 9000));
-      row->set("I1_6", amount(i, k, 500, 5000));
-      row->set("I1_7", amount(i, k, 1000, 6000));
-    }
-    for (int k = 0; k < (big ? 0 : i % 3); ++k) {
-      auto* dep = add(3, cpf);
-      dep->set("CODIDEPEN", Decimal(k ? 21 : 11));
-    }
-    for (int k = 0; k < (big ? big_rows : 0); ++k) {
-      auto* asset = add(4, cpf);
-      asset->set("I7_0", Decimal(10 * (k + 1)));
-      asset->set("I7_4", amount(i, k, 1000, 90000));
-    }
-    const int codes[] = {1, 10, 36, 40, 50};
-    for (int k = 0; k < (big ? big_rows : 1 + i % 4); ++k) {
-      auto* pay = add(6, cpf);
-      pay->set("I6_3", Decimal(codes[(i + k) % 5]));
-      pay->set("I6_4", amount(i, k, 200, 8000));
-    }
-    if (i % 5 == 0) {
-      auto* leao = add(12, cpf);
-      leao->set("I2_101", amount(i, 1, 1000, 4000));
-      leao->set("I2_601", amount(i, 2, 10, 300));
-    }
-  }
-  return folder;
-}
+// The cached folder of that many declarations (with a trailing "/"), built when missing.
+// Its index files are brought up to date at every call, so a folder cached by another
+// build of the index engine is still right. Only readers may use it as it is.
+std::string cached_declaration_folder(int declarations);
 
-// Runs the benchmarks of the program, then removes their folder.
-inline int run_and_clean(int argc, char** argv, const std::string& (*folder)()) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::filesystem::remove_all(folder());
-  return 0;
-}
+// A copy of the cached folder for the runs of this program that write (one per size,
+// made at the first call); removed by remove_working_copies(), or left in $TMPDIR when
+// the program is killed.
+std::string working_copy(int declarations);
+void remove_working_copies();
+
+// Seconds the last cached_declaration_folder() call spent building (0 when it was cached)
+// and the whole count of rows of a folder of that size.
+double last_build_seconds();
+long rows_in_folder(int declarations);
 
 }  // namespace vormel::bench

@@ -37,7 +37,9 @@ Aligned align(const Decimal& a, const Decimal& b) {
 std::string digits_of(Rep v) {
   if (v == 0) return "0";
   std::string s;
-  for (; v > 0; v /= 10) s.push_back(static_cast<char>('0' + static_cast<int>(v % 10)));
+  // 128-bit division is slow; almost every amount fits in 64 bits.
+  for (; v > Rep(UINT64_MAX); v /= 10) s.push_back(static_cast<char>('0' + static_cast<int>(v % 10)));
+  for (uint64_t w = static_cast<uint64_t>(v); w > 0; w /= 10) s.push_back(static_cast<char>('0' + static_cast<int>(w % 10)));
   std::reverse(s.begin(), s.end());
   return s;
 }

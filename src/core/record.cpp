@@ -1,16 +1,112 @@
 #include "core/record.h"
 
+#include <stdexcept>
+
 namespace vormel::core {
 
-const Value* Record::find(std::string_view name) const {
-  auto it = values_.find(name);
-  return it == values_.end() ? nullptr : &it->second;
+namespace {
+
+// FNV-1a: names are a few characters long, so a simple byte hash is the fastest.
+uint32_t hash_of(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h;
 }
 
-void Record::set(std::string_view name, Value value) {
-  auto it = values_.find(name);
-  if (it != values_.end()) it->second = std::move(value);
-  else values_.emplace(std::string(name), std::move(value));
+// Slots for `count` names: a power of two, at most half full.
+size_t capacity_for(size_t count) {
+  size_t capacity = 16;
+  while (capacity < count * 2) capacity *= 2;
+  return capacity;
+}
+
+// Puts entry `index` (of that hash) into the first free slot of its probe sequence.
+void place(std::vector<uint32_t>& slots, uint32_t hash, size_t index) {
+  const size_t mask = slots.size() - 1;
+  for (size_t s = hash & mask;; s = (s + 1) & mask)
+    if (slots[s] == 0) {
+      slots[s] = uint32_t(index + 1);
+      return;
+    }
+}
+
+// The same, for names not known to be distinct: false when names[index] is already there.
+bool place_distinct(std::vector<uint32_t>& slots, const std::vector<std::string>& names,
+                    const std::vector<uint32_t>& hashes, size_t index) {
+  const size_t mask = slots.size() - 1;
+  for (size_t s = hashes[index] & mask;; s = (s + 1) & mask) {
+    const uint32_t at = slots[s];
+    if (at == 0) {
+      slots[s] = uint32_t(index + 1);
+      return true;
+    }
+    if (hashes[at - 1] == hashes[index] && names[at - 1] == names[index]) return false;
+  }
+}
+
+}  // namespace
+
+Record::Shape::Shape(std::vector<std::string> names) : names_(std::move(names)) {
+  hashes_.reserve(names_.size());
+  for (const auto& n : names_) hashes_.push_back(hash_of(n));
+  slots_.assign(capacity_for(names_.size()), 0);
+  for (size_t i = 0; i < names_.size(); ++i)
+    if (!place_distinct(slots_, names_, hashes_, i)) {
+      slots_.clear();  // a name repeats: its records are made name by name
+      return;
+    }
+}
+
+Record::Record(const Shape& shape, std::vector<Value> values) {
+  if (values.size() != shape.size()) throw std::invalid_argument("a record of a shape needs one value per name");
+  if (shape.slots_.empty()) {
+    reserve(shape.size());
+    for (size_t i = 0; i < shape.size(); ++i) set(shape.names_[i], std::move(values[i]));
+    return;
+  }
+  entries_.reserve(shape.size());
+  for (size_t i = 0; i < shape.size(); ++i) entries_.emplace_back(shape.names_[i], std::move(values[i]));
+  hashes_ = shape.hashes_;
+  slots_ = shape.slots_;
+}
+
+void Record::reserve(size_t expected) {
+  entries_.reserve(expected);
+  hashes_.reserve(expected);
+  if (slots_.size() < capacity_for(expected)) rebuild_slots(capacity_for(expected));
+}
+
+void Record::rebuild_slots(size_t capacity) {
+  slots_.assign(capacity, 0);
+  for (size_t i = 0; i < entries_.size(); ++i) place(slots_, hashes_[i], i);
+}
+
+long Record::position(std::string_view name, uint32_t hash) const {
+  if (slots_.empty()) return -1;
+  const size_t mask = slots_.size() - 1;
+  for (size_t s = hash & mask;; s = (s + 1) & mask) {
+    const uint32_t at = slots_[s];
+    if (at == 0) return -1;
+    if (hashes_[at - 1] == hash && entries_[at - 1].first == name) return long(at - 1);
+  }
+}
+
+const Value* Record::find(std::string_view name) const {
+  const long at = position(name, hash_of(name));
+  return at < 0 ? nullptr : &entries_[size_t(at)].second;
+}
+
+void Record::set(std::string_view name, Value value) { set_hashed(name, hash_of(name), std::move(value)); }
+
+void Record::set_hashed(std::string_view name, uint32_t hash, Value value) {
+  if (const long at = position(name, hash); at >= 0) {
+    entries_[size_t(at)].second = std::move(value);
+    return;
+  }
+  entries_.emplace_back(std::string(name), std::move(value));
+  hashes_.push_back(hash);
+  if (slots_.size() < entries_.size() * 2) rebuild_slots(capacity_for(entries_.size()));
+  else place(slots_, hash, entries_.size() - 1);
 }
 
 Decimal Record::number(std::string_view name) const {

@@ -1,10 +1,17 @@
 // The values of one row by field name: a declaration row, the memory variables of a
 // declaration, the settings of a terminal. A name never set reads as empty (blank,
 // zero, empty date, false), so missing data count as zeros.
+//
+// Kept flat: the names and values in one vector, in the order they were first set, and
+// a small open-addressed table of positions by name. The rows of one table all have the
+// same names, so they are made from a Shape, whose names are hashed once.
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/date.h"
 #include "core/decimal.h"
@@ -15,8 +22,26 @@ namespace vormel::core {
 
 class Record {
  public:
+  // The names of a row layout, hashed once, for records made from them.
+  class Shape {
+   public:
+    explicit Shape(std::vector<std::string> names);
+    size_t size() const { return names_.size(); }
+    const std::vector<std::string>& names() const { return names_; }
+
+   private:
+    friend class Record;
+    std::vector<std::string> names_;
+    std::vector<uint32_t> hashes_;
+    std::vector<uint32_t> slots_;  // empty when a name repeats
+  };
+
   Record() = default;
-  explicit Record(size_t expected) { values_.reserve(expected); }
+  explicit Record(size_t expected) { reserve(expected); }
+  // A record of the shape's names with these values, exactly one per name, in its order
+  // (a name that repeats keeps its last value, as setting them one by one would).
+  Record(const Shape& shape, std::vector<Value> values);
+
   const Value* find(std::string_view name) const;
   void set(std::string_view name, Value value);
   bool has(std::string_view name) const { return find(name) != nullptr; }
@@ -32,16 +57,31 @@ class Record {
   void set_number(std::string_view name, const Decimal& d) { set(name, d); }
   void set_text(std::string_view name, std::string t) { set(name, std::move(t)); }
 
-  // Names are looked up without making a string of them.
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  using Values = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
-  const Values& values() const { return values_; }
+  // Every value of `other` whose name `wanted` accepts, set here (the names' hashes are
+  // taken along, not computed again).
+  template <typename Wanted>
+  void take(const Record& other, Wanted wanted) {
+    for (size_t i = 0; i < other.entries_.size(); ++i)
+      if (wanted(std::string_view(other.entries_[i].first)))
+        set_hashed(other.entries_[i].first, other.hashes_[i], other.entries_[i].second);
+  }
+
+  // Every name with its value, in the order the names were first set.
+  using Values = std::vector<std::pair<std::string, Value>>;
+  const Values& values() const { return entries_; }
+  size_t size() const { return entries_.size(); }
+  // Room for that many names without growing.
+  void reserve(size_t expected);
 
  private:
-  Values values_;
+  void rebuild_slots(size_t capacity);
+  void set_hashed(std::string_view name, uint32_t hash, Value value);
+  // The position in entries_ of a name, or -1.
+  long position(std::string_view name, uint32_t hash) const;
+
+  Values entries_;
+  std::vector<uint32_t> hashes_;  // of each entry's name
+  std::vector<uint32_t> slots_;   // entry index + 1 by hash, 0 = free; a power of two long
 };
 
 }  // namespace vormel::core

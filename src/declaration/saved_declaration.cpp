@@ -6,25 +6,13 @@ namespace vormel::declaration {
 
 namespace {
 
-// The rows of `cpf` in area n, in its order.
-std::vector<tax::Record> rows_of(storage::Database& db, int n, const std::string& cpf) {
-  std::vector<tax::Record> rows;
-  storage::WorkArea& a = db.area(n);
-  if (!a.used()) return rows;
-  const storage::Field* key = a.table().field("CPF");
-  for (bool found = a.seek(cpf); found && !a.eof() && std::get<std::string>(a.get(*key)) == cpf; a.skip())
-    rows.push_back(record_of(a));
-  return rows;
-}
-
 // The memory variables of a declaration: about 400 names.
 constexpr size_t kVariables = 512;
 
 }  // namespace
 
 void take_fields(core::Record& vars, const core::Record& row) {
-  for (const auto& [name, value] : row.values())
-    if (name != "CPF" && name != "NOMEAG" && name != "ATV_BRASIL") vars.set(name, value);
+  vars.take(row, [](std::string_view name) { return name != "CPF" && name != "NOMEAG" && name != "ATV_BRASIL"; });
 }
 
 void write_fields(storage::WorkArea& a, const core::Record& vars) {
@@ -42,31 +30,57 @@ tax::Record record_of(storage::WorkArea& area) {
 }
 
 bool load_saved(storage::Database& db, const std::string& cpf, tax::DeclarationData& out) {
+  return SavedDeclarationReader(db).load(cpf, out);
+}
+
+const storage::RowReader& SavedDeclarationReader::reader_of(int n) {
+  std::optional<storage::RowReader>& reader = readers_[size_t(n)];
+  storage::Table& table = db_.area(n).table();
+  if (!reader || !reader->reads(table)) reader.emplace(table);
+  return *reader;
+}
+
+std::vector<tax::Record> SavedDeclarationReader::rows_of(int n, const std::string& cpf) {
+  std::vector<tax::Record> rows;
+  storage::WorkArea& a = db_.area(n);
+  if (!a.used()) return rows;
+  const storage::RowReader& reader = reader_of(n);
+  const storage::Field* key = a.table().field("CPF");
+  if (!key) return rows;
+  // The CPF compared in the record's bytes: a text field reads as its bytes.
+  auto same_client = [&] {
+    return std::string_view(a.record_bytes()).substr(size_t(key->offset), size_t(key->width)) == cpf;
+  };
+  for (bool found = a.seek(cpf); found && !a.eof() && same_client(); a.skip()) rows.push_back(reader.read(a));
+  return rows;
+}
+
+bool SavedDeclarationReader::load(const std::string& cpf, tax::DeclarationData& out) {
   out = tax::DeclarationData();
-  storage::WorkArea& clients = db.area(9);
+  storage::WorkArea& clients = db_.area(9);
   if (!clients.used() || !clients.seek(cpf, storage::Seek::Exact)) return false;
-  out.vars = tax::Record(kVariables);
-  for (const auto& f : clients.table().fields()) out.vars.set(f.name, clients.get(f));
+  out.vars = reader_of(9).read(clients);
+  out.vars.reserve(kVariables);
   if (out.vars.text("ATV_BRASIL").empty()) out.vars.set_text("ATV_BRASIL", "S");
-  for (const auto& row : rows_of(db, 1, cpf)) {
+  for (const auto& row : rows_of(1, cpf)) {
     take_fields(out.vars, row);
     break;
   }
-  out.monthly = rows_of(db, 12, cpf);
+  out.monthly = rows_of(12, cpf);
   if (!out.monthly.empty()) take_fields(out.vars, out.monthly.front());
   const std::string activity = out.vars.text("ATV_BRASIL");
-  for (const auto& row : rows_of(db, 15, cpf))
+  for (const auto& row : rows_of(15, cpf))
     if (row.text("ATV_BRASIL") == activity) {
       take_fields(out.vars, row);
       break;
     }
-  out.income = rows_of(db, 2, cpf);
-  out.dependants = rows_of(db, 3, cpf);
-  out.assets = rows_of(db, 4, cpf);
-  out.debts = rows_of(db, 5, cpf);
-  out.payments = rows_of(db, 6, cpf);
-  out.upkeep = rows_of(db, 10, cpf);
-  out.losses = rows_of(db, 14, cpf);
+  out.income = rows_of(2, cpf);
+  out.dependants = rows_of(3, cpf);
+  out.assets = rows_of(4, cpf);
+  out.debts = rows_of(5, cpf);
+  out.payments = rows_of(6, cpf);
+  out.upkeep = rows_of(10, cpf);
+  out.losses = rows_of(14, cpf);
   return true;
 }
 

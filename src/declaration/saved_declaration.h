@@ -1,10 +1,13 @@
 // A saved declaration read from the folder's tables into the data the computation works
 // on, and the computed figures written back, the way the workspace loads and saves.
 #pragma once
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "storage/database.h"
+#include "storage/row_reader.h"
 #include "tax/declaration_data.h"
 
 namespace vormel::declaration {
@@ -24,6 +27,22 @@ void write_fields(storage::WorkArea& area, const core::Record& vars);
 // keep the identification's values), and the rows of the multi-row sections. Deleted
 // rows are not read. False when IMP09 has no row for the CPF.
 bool load_saved(storage::Database& db, const std::string& cpf, tax::DeclarationData& out);
+
+// The same for many declarations in a row (a whole folder): each table's layout is
+// compiled once into a row reader, then every row is read by field slots.
+class SavedDeclarationReader {
+ public:
+  explicit SavedDeclarationReader(storage::Database& db) : db_(db) {}
+  bool load(const std::string& cpf, tax::DeclarationData& out);
+
+ private:
+  // The rows of `cpf` in area n, in its order.
+  std::vector<tax::Record> rows_of(int n, const std::string& cpf);
+  const storage::RowReader& reader_of(int n);
+
+  storage::Database& db_;
+  std::array<std::optional<storage::RowReader>, 21> readers_;  // by area
+};
 
 // The values only a save writes: the carnê-leão and quota summary of the list of
 // declarations (counted afresh from the rows), into `vars`.

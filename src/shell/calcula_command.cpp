@@ -109,9 +109,10 @@ int calcula_command(const std::vector<std::string>& args, const std::string& pro
 
   int status = 0;
   tax::DeclarationData d;
+  declaration::SavedDeclarationReader reader(db);
   for (const auto& cpf : cpfs) {
     try {
-      if (!declaration::load_saved(db, core::pad_right(cpf, 11), d)) {
+      if (!reader.load(core::pad_right(cpf, 11), d)) {
         err << "vormel calcula: CPF " << cpf << " não encontrado em " << db.folders.LOCARQ << "\n";
         status = 1;
         continue;

@@ -12,8 +12,12 @@ namespace vormel::tax {
 
 namespace {
 
+// "I3_07": the prefix and two digits (n is 1 to 99).
 std::string line(const char* prefix, int n) {
-  return prefix + core::pad_left(std::to_string(n), 2, '0');
+  std::string name = prefix;
+  name += char('0' + n / 10 % 10);
+  name += char('0' + n % 10);
+  return name;
 }
 
 // Exempt (I3_nn) and exclusive (I4_nn) lines fed by columns of the J and D rows.

@@ -1,0 +1,81 @@
+// Values by name: every name set is found again with its last value, however many there
+// are, and a record made from a shape is the record made name by name.
+#include <gtest/gtest.h>
+
+#include "core/record.h"
+
+namespace {
+
+using vormel::core::Date;
+using vormel::core::Decimal;
+using vormel::core::Money;
+using vormel::core::Record;
+using vormel::core::Value;
+
+std::string name_of(int i) { return "F" + std::to_string(i); }
+
+TEST(Record, EveryNameKeepsItsLastValueAsTheRecordGrows) {
+  // Far more names than the first table holds, set twice each, in two passes.
+  Record r;
+  for (int i = 0; i < 2000; ++i) r.set(name_of(i), Decimal(i));
+  for (int i = 0; i < 2000; i += 3) r.set(name_of(i), std::string("T" + std::to_string(i)));
+  EXPECT_EQ(r.size(), 2000u);
+  for (int i = 0; i < 2000; ++i) {
+    SCOPED_TRACE(i);
+    if (i % 3 == 0) EXPECT_EQ(r.text(name_of(i)), "T" + std::to_string(i));
+    else EXPECT_EQ(r.integer(name_of(i)), i);
+  }
+  EXPECT_FALSE(r.has("F2000"));
+  EXPECT_FALSE(r.has("F"));
+  EXPECT_FALSE(r.has(""));
+  // The order of first setting, each name once.
+  ASSERT_EQ(r.values().size(), 2000u);
+  EXPECT_EQ(r.values()[0].first, "F0");
+  EXPECT_EQ(r.values()[1999].first, "F1999");
+}
+
+TEST(Record, NamesNeverSetReadAsEmptyOfEveryType) {
+  Record r;
+  EXPECT_EQ(r.find("X"), nullptr);
+  EXPECT_EQ(r.number("X"), Decimal(0));
+  EXPECT_EQ(r.money("X"), Money());
+  EXPECT_EQ(r.text("X"), "");
+  EXPECT_TRUE(r.date("X").is_empty());
+  EXPECT_FALSE(r.logical("X"));
+  r.set("T", std::string("ABC   "));
+  r.set("N", *Decimal::parse("12.345"));
+  EXPECT_EQ(r.text("T"), "ABC");
+  EXPECT_EQ(r.money("N"), Money::from_units(1235));  // half up
+  EXPECT_EQ(r.number("T"), Decimal(0));              // a text that is no number
+}
+
+TEST(Record, AShapedRecordIsTheRecordMadeNameByName) {
+  const std::vector<std::string> names{"CPF", "I1_4", "DT_LC", "NEW1", "I1_2"};
+  const std::vector<Value> values{std::string("11144477735"), *Decimal::parse("10.50"), *Date::from_ymd(2015, 3, 1),
+                                  true, std::string("FONTE")};
+  Record::Shape shape(names);
+  Record shaped(shape, values), by_name;
+  for (size_t i = 0; i < names.size(); ++i) by_name.set(names[i], values[i]);
+  EXPECT_EQ(shaped.values(), by_name.values());
+  for (const auto& n : names) EXPECT_EQ(*shaped.find(n), *by_name.find(n)) << n;
+  EXPECT_FALSE(shaped.has("I1_5"));
+  // It grows like any other record, and copies are apart.
+  Record copy = shaped;
+  for (int i = 0; i < 100; ++i) shaped.set(name_of(i), Decimal(i));
+  shaped.set("I1_4", Decimal(7));
+  EXPECT_EQ(shaped.integer("F99"), 99);
+  EXPECT_EQ(shaped.integer("I1_4"), 7);
+  EXPECT_EQ(copy.number("I1_4"), *Decimal::parse("10.50"));
+  EXPECT_FALSE(copy.has("F0"));
+  EXPECT_THROW(Record(shape, {Value(true)}), std::invalid_argument);
+}
+
+TEST(Record, AShapeWithARepeatedNameKeepsItsLastValue) {
+  Record::Shape shape({"A", "B", "A"});
+  Record r(shape, {Decimal(1), Decimal(2), Decimal(3)});
+  EXPECT_EQ(r.size(), 2u);
+  EXPECT_EQ(r.integer("A"), 3);
+  EXPECT_EQ(r.integer("B"), 2);
+}
+
+}  // namespace
