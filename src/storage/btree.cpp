@@ -49,12 +49,12 @@ std::string Slot::encode() const {
   put16(s + 42, uint16_t(pending.size()));
   for (size_t i = 0; i < free.size(); ++i) put32(s + kAtFree + 4 * i, free[i]);
   for (size_t i = 0; i < pending.size(); ++i) put32(s + kAtPending + 4 * i, pending[i]);
-  put32(s + kAtSlotCrc, crc32(s, kAtSlotCrc));
+  put32(s + kAtSlotCrc, crc32c(s, kAtSlotCrc));
   return bytes;
 }
 
 bool Slot::decode(const uint8_t* s, Slot& out) {
-  if (get32(s + kAtSlotCrc) != crc32(s, kAtSlotCrc)) return false;
+  if (get32(s + kAtSlotCrc) != crc32c(s, kAtSlotCrc)) return false;
   Slot slot;
   slot.seq = get64(s);
   slot.root = get32(s + 8);
@@ -178,7 +178,7 @@ uint64_t Tree::total_of(const Page& p) const {
 }
 
 void Tree::check_page(uint32_t n, const Page& p) const {
-  if (get32(p.data()) != crc32(p.data() + 4, kPageSize - 4)) damaged("tem uma página danificada");
+  if (get32(p.data()) != crc32c(p.data() + 4, kPageSize - 4)) damaged("tem uma página danificada");
   if (get32(p.data() + kAtNumber) != n) damaged("tem uma página fora do lugar");
   if (get64(p.data() + kAtBirth) > slot_.seq) throw Stale{};
   const uint16_t kind = get16(p.data() + kAtKind), count = get16(p.data() + kAtCount);
@@ -571,7 +571,7 @@ void Tree::encode(uint32_t n, const Node& node, Page& out) const {
       std::memcpy(item + kBranchItem, node.keys[i].data(), entry_);
     }
   }
-  put32(p, crc32(p + 4, kPageSize - 4));
+  put32(p, crc32c(p + 4, kPageSize - 4));
 }
 
 void Tree::commit() {

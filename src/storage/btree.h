@@ -33,8 +33,8 @@ namespace vormel::storage::btree {
 
 constexpr size_t kPageSize = 4096;
 constexpr uint32_t kFirstTreePage = 2;
-constexpr size_t kSlotSize = 2048;
-constexpr size_t kMaxListed = 240;  // free and pending pages a slot names (each list)
+constexpr size_t kSlotSize = 512;
+constexpr size_t kMaxListed = 56;  // free and pending pages a slot names (each list)
 
 struct Damaged : StorageError {
   using StorageError::StorageError;

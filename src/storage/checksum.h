@@ -9,3 +9,11 @@ namespace vormel::storage {
 uint32_t crc32(const uint8_t* data, size_t n, uint32_t crc = 0);
 
 }  // namespace vormel::storage
+
+namespace vormel::storage {
+
+// CRC-32C (the Castagnoli polynomial), with the processor's own instruction where it
+// has one: the checksum of every index page and header slot.
+uint32_t crc32c(const uint8_t* data, size_t n);
+
+}  // namespace vormel::storage

@@ -22,7 +22,7 @@ constexpr size_t kAtVersion = 8, kAtPageSize = 12, kAtKeyLength = 16, kAtNumeric
                  kAtFieldCount = 28, kAtFieldsCrc = 32, kAtExpression = 36, kMaxExpression = 400,
                  kAtTableName = 440, kMaxTableName = 32, kAtFirstCrc = btree::kPageSize - 4;
 // A long run of changes is committed in parts, so a commit's freed pages stay listable.
-constexpr size_t kFreedPerCommit = 150;
+constexpr size_t kFreedPerCommit = 40;
 
 uint32_t get32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 void put32(uint8_t* p, uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i)); }
@@ -40,7 +40,7 @@ uint32_t fields_crc(const Table& table) {
   std::string text;
   for (const auto& f : table.fields())
     text += f.name + ':' + f.type + ':' + std::to_string(f.width) + '.' + std::to_string(f.decimals) + ';';
-  return crc32(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  return crc32c(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 btree::Page first_page(const KeyExpression& key, const Table& table) {
@@ -59,7 +59,7 @@ btree::Page first_page(const KeyExpression& key, const Table& table) {
   std::memcpy(h + kAtExpression + 4, expression.data(), expression.size());
   const std::string table_name = base_name_of(table.path()).substr(0, kMaxTableName);
   std::memcpy(h + kAtTableName, table_name.data(), table_name.size());
-  put32(h + kAtFirstCrc, crc32(h, kAtFirstCrc));
+  put32(h + kAtFirstCrc, crc32c(h, kAtFirstCrc));
   return p;
 }
 
@@ -112,6 +112,7 @@ void IndexOrder::build(const std::string& path, std::string_view expression, Tab
     SharedFile out(File::create_new(temporary.path()));
     btree::Pages pages(out);
     pages.write(0, first_page(key, table));
+    pages.write(1, btree::Page{});  // the slots' page, whole
     btree::Tree::bulk(pages, size_t(key.length()) + 4, entries, table.record_count());
     if (durable) out->sync();
   }
@@ -168,7 +169,7 @@ bool IndexOrder::load(std::string* why) {
   if (scratch_ && pages_.file()) pages_.file()->scratch = true;
   btree::Page h;
   if (!pages_.read(0, h) || std::memcmp(h.data(), kMagic, 8) != 0) return unusable("não é um índice deste programa.");
-  if (get32(h.data() + kAtFirstCrc) != crc32(h.data(), kAtFirstCrc)) return unusable("está danificado (cabeçalho).");
+  if (get32(h.data() + kAtFirstCrc) != crc32c(h.data(), kAtFirstCrc)) return unusable("está danificado (cabeçalho).");
   if (get32(h.data() + kAtVersion) != kFormatVersion || get32(h.data() + kAtPageSize) != btree::kPageSize)
     return unusable("é de outra versão do programa.");
   const uint32_t expression_length = std::min<uint32_t>(get32(h.data() + kAtExpression), kMaxExpression);
@@ -307,7 +308,8 @@ void IndexOrder::lock_for_change() {
     if (File* f = pages_.file()) f->wait_lock(kIndexByte, 1, LockKind::Write);
     locked_ = true;
     try {
-      tree_.load_slot();
+      // Under the lock the newest slot cannot change: read it only when it is not ours.
+      if (tree_.moved()) tree_.load_slot();
     } catch (const btree::Damaged&) {
       unlock_after_change();
       rebuild();

@@ -39,12 +39,12 @@ void put32(std::string& s, size_t at, uint32_t v) {
 // checks of what they hold can find the damage.
 void mend_page(std::string& s, size_t page) {
   if ((page + 1) * kPage > s.size() || page < 2) return;
-  put32(s, page * kPage, crc32(reinterpret_cast<const uint8_t*>(s.data() + page * kPage + 4), kPage - 4));
+  put32(s, page * kPage, crc32c(reinterpret_cast<const uint8_t*>(s.data() + page * kPage + 4), kPage - 4));
 }
 void mend_slots(std::string& s) {
   for (size_t slot : {kPage, kPage + btree::kSlotSize})
     if (slot + btree::kSlotSize <= s.size())
-      put32(s, slot + btree::kSlotSize - 4, crc32(reinterpret_cast<const uint8_t*>(s.data() + slot), btree::kSlotSize - 4));
+      put32(s, slot + btree::kSlotSize - 4, crc32c(reinterpret_cast<const uint8_t*>(s.data() + slot), btree::kSlotSize - 4));
 }
 
 class IndexFuzz : public ::testing::Test {
