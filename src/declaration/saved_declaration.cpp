@@ -45,13 +45,9 @@ std::vector<tax::Record> SavedDeclarationReader::rows_of(int n, const std::strin
   storage::WorkArea& a = db_.area(n);
   if (!a.used()) return rows;
   const storage::RowReader& reader = reader_of(n);
-  const storage::Field* key = a.table().field("CPF");
-  if (!key) return rows;
-  // The CPF compared in the record's bytes: a text field reads as its bytes.
-  auto same_client = [&] {
-    return std::string_view(a.record_bytes()).substr(size_t(key->offset), size_t(key->width)) == cpf;
-  };
-  for (bool found = a.seek(cpf); found && !a.eof() && same_client(); a.skip()) rows.push_back(reader.read(a));
+  if (!a.table().field("CPF")) return rows;
+  // The client's rows by the order's entries: the record after them is never read.
+  a.for_each_with_key(core::Value(cpf), [&] { rows.push_back(reader.read(a)); });
   return rows;
 }
 

@@ -328,29 +328,29 @@ bool Tree::first(Cursor& c) { return descend_to({}, c, true, false); }
 bool Tree::last(Cursor& c) { return descend_to({}, c, false, true); }
 
 bool Tree::seek(std::string_view target, Cursor& c) {
-  std::string padded(target.substr(0, entry_));
-  padded.resize(entry_, '\0');
-  return descend_to(padded, c, false, false);
+  padded_.assign(target.substr(0, entry_));
+  padded_.resize(entry_, '\0');
+  return descend_to(padded_, c, false, false);
 }
 
 bool Tree::next(Cursor& c) {
   if (!c.valid()) return false;
-  const std::string from = c.entry;
+  from_.assign(c.entry);
   bool found;
   if (c.seq == slot_.seq && c.generation == generation_ && c.path.size() == slot_.height) found = step(c, +1);
-  else found = descend_to(from, c, false, false) && (c.entry != from || step(c, +1));
+  else found = descend_to(from_, c, false, false) && (c.entry != from_ || step(c, +1));
   // Entries come in order, or the tree is not what it says.
-  if (found && compare(c.entry, from) <= 0) damaged("tem entradas fora de ordem");
+  if (found && compare(c.entry, from_) <= 0) damaged("tem entradas fora de ordem");
   return found;
 }
 
 bool Tree::prev(Cursor& c) {
   if (!c.valid()) return false;
-  const std::string from = c.entry;
+  from_.assign(c.entry);
   bool found;
   if (c.seq == slot_.seq && c.generation == generation_ && c.path.size() == slot_.height) found = step(c, -1);
-  else found = descend_to(from, c, false, false) ? step(c, -1) : last(c);
-  if (found && compare(c.entry, from) >= 0) damaged("tem entradas fora de ordem");
+  else found = descend_to(from_, c, false, false) ? step(c, -1) : last(c);
+  if (found && compare(c.entry, from_) >= 0) damaged("tem entradas fora de ordem");
   return found;
 }
 

@@ -174,6 +174,7 @@ class Tree {
   size_t entry_, leaf_cap_, branch_cap_;
   Slot slot_;
   uint64_t generation_ = 1;
+  std::string from_, padded_;  // room kept for the moves
   std::unordered_map<uint32_t, std::unique_ptr<Page>> cache_;
   // The commit being made.
   bool writing_ = false;

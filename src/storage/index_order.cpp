@@ -99,6 +99,13 @@ std::string IndexOrder::entry_of(uint32_t recno, const std::string& record) cons
   return entry;
 }
 
+bool IndexOrder::fits(uint32_t recno, const std::string& record, std::string_view entry) const {
+  key_.evaluate_into(record, key_buffer_);
+  if (entry.size() != key_buffer_.size() + 4 || entry.compare(0, key_buffer_.size(), key_buffer_) != 0) return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(entry.data() + key_buffer_.size());
+  return (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]) == recno;
+}
+
 uint32_t IndexOrder::recno_of(const IndexCursor& c) {
   const auto* p = reinterpret_cast<const uint8_t*>(c.entry.data() + c.entry.size() - 4);
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -255,11 +262,19 @@ void IndexOrder::reopen() {
 }
 
 void IndexOrder::refresh(bool look_for_appends) {
-  try {
-    if (tree_.moved() && tree_.load_slot() && (tree_.slot().flags & btree::Slot::kReplaced)) reopen();
-  } catch (const btree::Damaged&) {
-    rebuild();
+  // A reader that writes nothing (calcula without --grava) works on the order as it was
+  // committed when opened (a page another terminal rewrote meanwhile is still told by its
+  // commit number, and the order then read anew); rows appended are taken in.
+  if (!read_only_) {
+    try {
+      if (tree_.moved() && tree_.load_slot() && (tree_.slot().flags & btree::Slot::kReplaced)) reopen();
+    } catch (const btree::Damaged&) {
+      rebuild();
+    }
   }
+  // A reader that writes nothing takes in appended rows once, when it opens the order.
+  if (read_only_ && looked_for_appends_) return;
+  if (look_for_appends) looked_for_appends_ = true;
   if (look_for_appends && table_.record_count() > tree_.slot().covered) catch_up();
 }
 

@@ -62,6 +62,8 @@ class IndexOrder {
   bool prev(IndexCursor& c);
   // The entry of a record with that content.
   std::string entry_of(uint32_t recno, const std::string& record) const;
+  // Whether `entry` is the entry of record `recno` with that content.
+  bool fits(uint32_t recno, const std::string& record, std::string_view entry) const;
   static uint32_t recno_of(const IndexCursor& c);
   std::string_view key_of(const IndexCursor& c) const { return std::string_view(c.entry).substr(0, size_t(key_.length())); }
 
@@ -102,7 +104,9 @@ class IndexOrder {
   btree::Pages pages_;
   btree::Tree tree_;
   bool read_only_ = false;
+  bool looked_for_appends_ = false;
   bool locked_ = false;
+  mutable std::string key_buffer_;
   bool scratch_ = false;
 };
 

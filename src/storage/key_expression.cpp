@@ -211,8 +211,13 @@ KeyExpression KeyExpression::compile(std::string_view text, const Table& table) 
 std::string KeyExpression::evaluate(const std::string& record) const {
   std::string out;
   out.reserve(size_t(length_));
-  evaluate_into(*root_, record, out);
+  storage::evaluate_into(*root_, record, out);
   return out;
+}
+
+void KeyExpression::evaluate_into(const std::string& record, std::string& out) const {
+  out.clear();
+  storage::evaluate_into(*root_, record, out);
 }
 
 bool KeyExpression::uses(const Field& field) const {

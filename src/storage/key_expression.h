@@ -24,6 +24,8 @@ class KeyExpression {
   int length() const { return length_; }
   // The key of a record, length() bytes.
   std::string evaluate(const std::string& record) const;
+  // The same into `out` (its room kept from call to call).
+  void evaluate_into(const std::string& record, std::string& out) const;
   // The bytes a seek compares: a number for a numeric key (exact), a text for a text
   // key (which may be shorter than the key: a prefix).
   std::string seek_bytes(const core::Value& value) const;

@@ -72,11 +72,10 @@ bool WorkArea::load_at_cursor() {
   // another terminal is between its table write and its order commit, or the order is
   // damaged (then made again from the table): either way the move starts again.
   IndexOrder& o = order(active_);
-  std::string record;
   const uint32_t r = IndexOrder::recno_of(cursor_);
-  if (table_->read(r, record) && o.entry_of(r, record) == cursor_.entry) {
+  if (table_->read(r, scratch_) && o.fits(r, scratch_, cursor_.entry)) {
     recno_ = r;
-    record_ = std::move(record);
+    record_.swap(scratch_);
     eof_ = false;
     return true;
   }
@@ -226,6 +225,41 @@ bool WorkArea::seek(const core::Value& value, Seek how) {
   found_ = live && o.key_of(cursor_).substr(0, bytes.size()) == bytes;
   if (!live || (!found_ && how != Seek::Soft)) position_at_end();
   return found_;
+}
+
+void WorkArea::for_each_with_key(const core::Value& prefix, const std::function<void()>& visit) {
+  require_table();
+  if (!active_) throw StorageError("Não há índice ativo em " + alias_ + " para a busca.");
+  IndexOrder& o = order(active_);
+  o.refresh();
+  const std::string bytes = o.key().seek_bytes(prefix);
+  bof_ = false;
+  found_ = false;
+  std::string last;  // the entry of the last record looked at
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    bool more;
+    if (last.empty()) {
+      more = o.seek(bytes, cursor_);
+    } else {
+      // An entry did not fit its record: on from the last one that did, in the order as it is now.
+      cursor_.clear();
+      cursor_.entry = last;
+      more = o.next(cursor_);
+    }
+    bool again = false;
+    for (; more && o.key_of(cursor_).substr(0, bytes.size()) == bytes; more = o.next(cursor_)) {
+      if (!load_at_cursor()) {
+        again = true;
+        break;
+      }
+      last = cursor_.entry;
+      if (deleted()) continue;
+      found_ = true;
+      visit();
+    }
+    if (!again) break;
+  }
+  if (!found_) position_at_end();
 }
 
 core::Value WorkArea::get(std::string_view name) const {

@@ -46,6 +46,10 @@ class WorkArea {
   // Positions on the first record whose key starts with `value` (or, Exact, equals it
   // padded to the key's length). Soft: when not found, stays on the next greater key.
   bool seek(const core::Value& value, Seek how = Seek::Prefix);
+  // Every live record whose key in the active order starts with `prefix`, in that order.
+  // The entries say where the run ends, so no record past it is read; the area is left
+  // on the last record visited, or at the end when there was none.
+  void for_each_with_key(const core::Value& prefix, const std::function<void()>& visit);
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
   bool found() const { return found_; }
@@ -129,6 +133,7 @@ class WorkArea {
   uint32_t locked_recno_ = 0;
   bool table_locked_ = false;
   std::string required_;
+  std::string scratch_;  // a record read before it is known to be the one wanted
 };
 
 }  // namespace vormel::storage
