@@ -246,8 +246,8 @@ uint32_t Table::append(const std::string& record) {
 }
 
 void Table::write_header_count(uint32_t count) {
-  uint8_t part[8];
-  file_->read_at(part, 8, 0);
+  // Bytes 1 to 7: the date of the last change and the record count.
+  uint8_t part[8] = {};
   stamp_date(part);
   put32(part + 4, count);
   file_->write_at(part + 1, 7, 1);

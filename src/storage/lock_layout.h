@@ -9,8 +9,11 @@
 //   kLockBase ...      to the end of the range: the table lock, which so also keeps other
 //                      terminals from appending while it is held
 //
-// Index files use one byte, kIndexByte: readers take a read lock to look at the change
-// counter, writers a write lock while they add to the journal.
+// Index files use one byte, kIndexByte: a writer holds a write lock from before it writes
+// the table until it has committed the order (page copies, then a header slot with the
+// next commit number). Readers take no lock: the commit number in the slot and in each
+// page tells them when the tree moved. A reader that meets a record whose key is not its
+// entry's takes a read lock to wait for the writer between the two, then looks again.
 //
 // A terminal's own lock file ("DIRET" + terminal + ".LCK" in the program folder) is
 // write-locked at kTerminalByte by the program running as that terminal, for the run.
