@@ -408,9 +408,28 @@ bool Database::open_orders(WorkArea& a, const std::string& name, const std::stri
       w.build = IndexOrder::open(w.file, w.key, a.table(), &why) == nullptr;
     }
   }
-  bool any_build = false;
-  for (const auto& w : wanted) any_build = any_build || w.build;
-  if (any_build) {
+  bool any_build = false, any_missing = false;
+  for (const auto& w : wanted) {
+    any_build = any_build || w.build;
+    any_missing = any_missing || w.missing;
+  }
+  if (any_build && !any_missing && !REFAZ_IND) {
+    // An order that is there but cannot be trusted is made again in its place from the
+    // table, while other terminals go on: no append meanwhile, and its old file's
+    // writers wait for the new one.
+    a.table().lock_append();
+    try {
+      for (const auto& w : wanted) {
+        if (!w.build) continue;
+        if (MOS_MENS) reporter_.progress(("Criando o indice " + core::cp850::upper(split_path(w.file).second)).substr(0, 79));
+        IndexOrder::build(w.file, w.key, a.table());
+      }
+    } catch (...) {
+      a.table().unlock_append();
+      throw;
+    }
+    a.table().unlock_append();
+  } else if (any_build) {
     // Orders are built only while the table is ours alone, so two terminals never
     // build the same file at once.
     if (!a.exclusive()) {

@@ -113,6 +113,20 @@ uint32_t IndexOrder::recno_of(const IndexCursor& c) {
 
 void IndexOrder::build(const std::string& path, std::string_view expression, Table& table, bool durable) {
   KeyExpression key = KeyExpression::compile(expression, table);
+  // No change of the table goes into the old file while the new one is made from the
+  // table: its writers wait for its lock, then find it replaced and take the new one.
+  SharedFile old = open_shared(path);
+  struct Hold {
+    SharedFile file;
+    ~Hold() {
+      if (file) file->unlock(kIndexByte, 1);
+    }
+  } hold{nullptr};
+  if (old) {
+    old->wait_lock(kIndexByte, 1, LockKind::Write);
+    hold.file = old;
+  }
+  const uint32_t covered = table.record_count();
   const std::vector<std::string> entries = entries_of(key, table);
   TemporaryName temporary(temporary_name(path));
   {
@@ -120,23 +134,15 @@ void IndexOrder::build(const std::string& path, std::string_view expression, Tab
     btree::Pages pages(out);
     pages.write(0, first_page(key, table));
     pages.write(1, btree::Page{});  // the slots' page, whole
-    btree::Tree::bulk(pages, size_t(key.length()) + 4, entries, table.record_count());
+    btree::Tree::bulk(pages, size_t(key.length()) + 4, entries, covered);
     if (durable) out->sync();
   }
-  // Work areas still holding the old file take the new one at their next look.
-  if (SharedFile old = open_shared(path)) {
+  if (old) {
     btree::Slot gone;
     gone.seq = UINT64_MAX - 1;
     gone.flags = btree::Slot::kReplaced;
     const std::string bytes = gone.encode();
-    old->wait_lock(kIndexByte, 1, LockKind::Write);
-    try {
-      for (int which : {0, 1}) old->write_at(bytes.data(), bytes.size(), off_t(btree::kPageSize) + which * off_t(btree::kSlotSize));
-    } catch (...) {
-      old->unlock(kIndexByte, 1);
-      throw;
-    }
-    old->unlock(kIndexByte, 1);
+    for (int which : {0, 1}) old->write_at(bytes.data(), bytes.size(), off_t(btree::kPageSize) + which * off_t(btree::kSlotSize));
   }
   if (durable) replace_file(temporary.path(), path);
   else if (::rename(temporary.path().c_str(), path.c_str()) != 0) throw StorageError("Não foi possível substituir " + path);

@@ -3,6 +3,7 @@
 // whole-file rewrites.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 
 #include "core/text.h"
@@ -125,6 +126,31 @@ TEST_F(Terminals, TwoTerminalsAppendingAtOnceLoseNothing) {
       EXPECT_TRUE(clients.seek(cpf)) << cpf;
       EXPECT_EQ(core::trim(clients.text("NOMECONTR")), "CLIENTE " + cpf);
     }
+}
+
+TEST_F(Terminals, ADamagedOrderIsMadeAgainWhileAnotherTerminalHasTheTableOpen) {
+  {
+    Database db(reporter, folders());
+    ASSERT_TRUE(db.ABERTURA(9));
+  }
+  // Bytes of the CPF order's pages overwritten, as a bad disk or copy would.
+  {
+    std::string bytes = testing::read_file(work / "IMP0916.CDX");
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (size_t i = 2 * 4096 + 100; i < 2 * 4096 + 140; ++i) bytes[i] = char(0xFF);
+    testing::write_file(work / "IMP0916.CDX", bytes);
+  }
+  ProbeProcess other = probe("hold-shared", {"9", "30"});
+  ASSERT_EQ(other.line(), "ready");
+  // Opening it here does not wait for the other terminal to leave: the order is made
+  // again in place, and it is right.
+  Database db(reporter, folders());
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(db.ABERTURA(9));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  std::string cpfs;
+  for (db.area(9).go_top(); !db.area(9).eof(); db.area(9).skip()) cpfs += db.area(9).text("CPF").substr(0, 1);
+  EXPECT_EQ(cpfs, "123");
 }
 
 TEST_F(Terminals, ASecondProgramAsTheSameTerminalIsRefused) {

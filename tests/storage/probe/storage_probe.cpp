@@ -5,7 +5,8 @@
 //   storage_probe hold-record  WORK PROGRAM RECNO SECONDS
 //   storage_probe rec-lock     WORK PROGRAM RECNO SECONDS
 //   storage_probe hold-exclusive WORK PROGRAM SECONDS
-//   storage_probe hold-table   WORK PROGRAM NUMBER SECONDS
+//   storage_probe hold-table   WORK PROGRAM NUMBER SECONDS   (exclusively)
+//   storage_probe hold-shared  WORK PROGRAM NUMBER SECONDS
 //   storage_probe open-shared  WORK PROGRAM
 //   storage_probe append       WORK PROGRAM COUNT PREFIX
 //   storage_probe terminal     WORK PROGRAM NUSU SECONDS
@@ -92,8 +93,8 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::seconds(arg(4)));
       return 0;
     }
-    if (command == "hold-table") {
-      if (!db.ABERTURA(arg(4), true)) return 1;
+    if (command == "hold-table" || command == "hold-shared") {
+      if (!db.ABERTURA(arg(4), command == "hold-table")) return 1;
       say("ready");
       std::this_thread::sleep_for(std::chrono::seconds(arg(5)));
       return 0;
