@@ -52,10 +52,15 @@ TEST(BadData, FieldBytesAreReadOnlyWhenTheyHoldAValueOfTheirType) {
   }
 }
 
-TEST(BadData, AWorkAreaNamesTableRecordAndField) {
+// A folder of the program's tables, for the tests that open them by number.
+struct InFolder : ::testing::Test {
   testing::TempFolder folder;
   QuietReporter reporter;
-  Database db(reporter, {folder.path(), folder.path(), "00"});
+  Database db{reporter, {folder.path(), folder.path(), "00"}};
+};
+using BadTables = InFolder;
+
+TEST_F(BadTables, AWorkAreaNamesTableRecordAndField) {
   ASSERT_TRUE(db.ABERTURA(2, true));
   db.select(2);
   ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("11111111111")}}));
@@ -78,10 +83,7 @@ TEST(BadData, AWorkAreaNamesTableRecordAndField) {
   EXPECT_TRUE(a.get("I1_5") == core::Value(Decimal(0).rescaled(2)));  // its other fields are fine
 }
 
-TEST(BadData, ADeclarationRowIsNeverWithoutItsCpf) {
-  testing::TempFolder folder;
-  QuietReporter reporter;
-  Database db(reporter, {folder.path(), folder.path(), "00"});
+TEST_F(BadTables, ADeclarationRowIsNeverWithoutItsCpf) {
   ASSERT_TRUE(db.ABERTURA(4, true));
   db.select(4);
   WorkArea& a = db.area(4);
@@ -99,10 +101,7 @@ TEST(BadData, ADeclarationRowIsNeverWithoutItsCpf) {
   EXPECT_TRUE(a.deleted());
 }
 
-TEST(BadData, LayoutsAreCheckedByFieldName) {
-  testing::TempFolder folder;
-  QuietReporter reporter;
-  Database db(reporter, {folder.path(), folder.path(), "00"});
+TEST_F(BadTables, LayoutsAreCheckedByFieldName) {
   // A client list whose CPF another program made numeric.
   Table::create(folder / "IMP0916.DBF", parse_layout("CPF N11, NOMECONTR C53"));
   EXPECT_FALSE(db.ABERTURA(9));
@@ -120,10 +119,8 @@ TEST(BadData, LayoutsAreCheckedByFieldName) {
   }
 }
 
-TEST(BadData, SettingsTablesOfAnEarlierReleaseGetTheirNewFields) {
-  testing::TempFolder folder;
-  QuietReporter reporter;
-  Database db(reporter, {folder.path(), folder.path(), "07"});
+TEST_F(BadTables, SettingsTablesOfAnEarlierReleaseGetTheirNewFields) {
+  db.folders.NUSU = "07";
   // The colours without their last fields, and a folder list without its mark.
   Table::create(folder / "CORES.DBF", parse_layout("NRO_TERM C2, COR_TEL1 N3, COR_TEL2 N3"));
   Table::create(folder / "DIRET07.DBF", parse_layout("DIRETOR C80"));
