@@ -43,8 +43,6 @@ auto gives_each(std::vector<std::pair<std::string, std::string>> pairs) {
   };
 }
 
-std::string trimmed(WorkArea& row, std::string_view field) { return core::trim(row.text(field)); }
-
 // The status description of a client from STATUS (blank when it has none).
 Value status_text(WorkArea& row, Database& db) {
   constexpr int kStatus = 66;

@@ -103,8 +103,11 @@ class Crash : public ::testing::Test {
   void expect_every_row_has_its_cpf(long nth) const {
     for (int n = 1; n <= 20; ++n) {
       const testing::RawTable t = table(n);
-      for (size_t i = 0; i < t.records.size(); ++i)
-        if (t.live(i)) EXPECT_NE(core::trim(t.field(i, "CPF")), "") << "table " << n << " record " << i + 1 << " write " << nth;
+      for (size_t i = 0; i < t.records.size(); ++i) {
+        if (t.live(i)) {
+          EXPECT_NE(core::trim(t.field(i, "CPF")), "") << "table " << n << " record " << i + 1 << " write " << nth;
+        }
+      }
     }
   }
 

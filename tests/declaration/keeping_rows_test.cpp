@@ -96,8 +96,11 @@ TEST_F(Keeping, RuralRowsOfTheOtherActivityAndOtherClientsStayByteForByte) {
   }
   // The identification: BRUNO's row as it was.
   ASSERT_EQ(after.at(9).records.size(), before.at(9).records.size());
-  for (size_t i = 0; i < after.at(9).records.size(); ++i)
-    if (after.at(9).field(i, "CPF") == kBruno) EXPECT_EQ(after.at(9).records[i], before.at(9).records[i]);
+  for (size_t i = 0; i < after.at(9).records.size(); ++i) {
+    if (after.at(9).field(i, "CPF") == kBruno) {
+      EXPECT_EQ(after.at(9).records[i], before.at(9).records[i]);
+    }
+  }
 }
 
 TEST_F(Keeping, RowsAreStoredInTheirOrderWithTheOperatorAndTheRuralSummary) {

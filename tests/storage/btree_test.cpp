@@ -66,7 +66,9 @@ TEST(Tree, AgreesWithASortedSetThroughChangesAndCommits) {
       Cursor c;
       const auto it = model.lower_bound(target);
       ASSERT_EQ(t.seek(target, c), it != model.end());
-      if (it != model.end()) EXPECT_EQ(c.entry, *it);
+      if (it != model.end()) {
+        EXPECT_EQ(c.entry, *it);
+      }
       EXPECT_EQ(t.contains(target), model.count(target) == 1);
     }
     if (round % 25 == 0 || round == 299) {
@@ -125,7 +127,7 @@ TEST(Tree, ACommitCutAtAnyWriteLeavesTheTreeOfBeforeOrOfAfter) {
       // A commit made of two parts, as a long run of changes is.
       WriteFaults::cut_write(nth);
       try {
-        for (int part = 0; part < 2; ++part) {
+        for (uint32_t part = 0; part < 2; ++part) {
           t.begin();
           for (uint32_t n = 1 + part * 200; n < 200 + part * 200; n += 8) EXPECT_TRUE(t.insert(entry(n)));
           for (uint32_t n = part * 200; n < 200 + part * 200; n += 10) EXPECT_TRUE(t.erase(entry(n)));
