@@ -1,5 +1,7 @@
 #include "declaration/session.h"
 
+#include "declaration/screen_run.h"
+
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
 #include "core/picture.h"
@@ -301,40 +303,24 @@ Key Session::GTELA(const entry::Frame& frame) {
   edit_context_.activity = workspace_->vars.text("ATV_BRASIL");
   edit_context_.declaration = true;
   edit_context_.rural = walk_.rural;
+  ScreenRun run{ui_, db_, *workspace_, edit_context_, env, walk_, frame};
   switch (walk_.TELA) {
-    case 5:
-      if (walk_.OPCIR_1 >= 56 && walk_.OPCIR_1 <= 58) return entry::estate_forms(env, walk_.OPCIR_1);
-      if (walk_.OPCIR_1 == 51) {
-        // The assets, with their totals on the frame's row; the debts come with their list.
-        const Key k = entry::EDITA(ui_, db_, 5, edit_context_);
-        entry::FI7_T(db_, workspace_->vars);
-        ui_.con.status_text(s("Alt F1=Tela Aux. Alt +=Todos campos "_cp));
-        return k;
-      }
-      break;
-    case 6: {
-      const Key k = entry::identification_form(env, frame);
-      // The rural screens follow the annex as it was just marked.
-      walk_.rural = workspace_->vars.text("TEMRURAL") == "S";
-      return k;
-    }
-    case 11: {
-      // The notes kept so far are shown under the status while its fields are typed;
-      // Enter after its last field goes on to them.
-      if (std::optional<entry::Section> notes = entry::section_definition(11, edit_context_, 0)) {
-        notes->display_only = true;
-        entry::EDITA(ui_, db_, *notes, edit_context_);
-      }
-      Key k = entry::status_form(env, frame);
-      if (k == Key(Key::Enter)) {
-        ui_.con.status_text(s("Anote informações. INS=Inclui ALT L inclui n linhas. Ctrl Enter vai p/ erro."_cp));
-        k = entry::EDITA(ui_, db_, 11, edit_context_, 0);
-      }
-      return k;
-    }
-    default: break;
+    case 1: return income_screen(run);
+    case 2: return individuals_screen(run);
+    case 3: return exempt_screen(run);
+    case 4: return persons_screen(run);
+    case 5: return assets_screen(run);
+    case 6: return identification_screen(run);
+    case 7: return calculation_screen(run);
+    case 8: return gains_screen(run);
+    case 9: return variable_income_screen(run);
+    case 10: return balance_screen(run);
+    case 11: return notes_screen(run);
+    case 22: case 23: return zoom_screen(run);
+    default:
+      if (walk_.TELA >= 12 && walk_.TELA <= 17) return rural_screen(run);
+      return ui_.con.read_key();
   }
-  return ui_.con.read_key();
 }
 
 void Session::GIRO() {

@@ -117,7 +117,7 @@ Key Browser::run() {
   }
   for (;;) {
     draw();
-    if (handle(ui_.con.read_key())) break;
+    if (handle(ui_.con.read_key([this](const Key& k) { return owns(k); }))) break;
   }
   if (!append_mode()) go_current();
   return ended_;
@@ -137,6 +137,34 @@ bool Browser::ends_section(const Key& k) const {
     case EndKeys::None: return false;
   }
   return false;
+}
+
+bool Browser::section_key(const Key& k) {
+  if (!section_.on_key) return false;
+  if (!append_mode()) go_current();
+  SectionKey e{ui_, db_, area_, section_, ctx_, k};
+  e.column = col_;
+  e.blank_line = append_mode();
+  e.row = cell_row();
+  e.col = cell_col();
+  if (!section_.on_key(e)) return false;
+  if (e.end_with) {
+    ended_ = *e.end_with;
+    return true;
+  }
+  if (e.reload) changed(e.go_to ? e.go_to : (append_mode() ? std::nullopt : std::optional<uint32_t>(rows_[size_t(cur_)])));
+  return true;
+}
+
+bool Browser::owns(const Key& k) const {
+  // The list's own Alt keys come to it before the declaration's bar, whose pads answer to
+  // the same letters.
+  if (k == Key::alt('O') || k == Key::alt('M') || k == Key::alt('C')) return true;
+  if (k == Key::alt('R')) return section_.keys.renumber;
+  if (k == Key::alt('L')) return section_.keys.lines;
+  if (k == Key::alt('J')) return !section_.clip_field.empty();
+  if (k == Key::alt('Z') || k == Key::alt('X')) return section_.keys.zoom;
+  return section_.owns_key && section_.owns_key(k);
 }
 
 bool Browser::handle(const Key& k) {
@@ -173,6 +201,7 @@ bool Browser::handle(const Key& k) {
       else if (k == Key::alt('M')) copy_cell();
       else if (k == Key::alt('C')) paste_cell();
       else if (k == Key::alt('J')) append_clip();
+      else if (section_key(k)) return ended_ != Key();
       else if (k.is_mouse()) click(k);
       else if (k.is_char()) edit_cell(k);
       break;

@@ -65,6 +65,26 @@ struct CellEdit {
 // False refuses the value and keeps the cell in edit (the check shows its own message).
 using Check = std::function<bool(CellEdit&)>;
 
+// A key offered to a section's own handler (`Section::on_key`), on the row the cursor is
+// on (the area is on it, unless the cursor is on the blank line), and what the editor is
+// to do once the handler acted.
+struct SectionKey {
+  screen::Ui& ui;
+  storage::Database& db;
+  storage::WorkArea& area;
+  const Section& section;
+  EditContext& context;
+  core::Key key;
+  int column = 0;           // index into section.columns
+  bool blank_line = false;  // the cursor is on the blank line below the rows
+  int row = 0, col = 0;     // where the cell is on the screen
+  // Afterwards: the rows read again and the totals redone (the default); the cursor on
+  // that record; or the section ended with that key.
+  bool reload = true;
+  std::optional<uint32_t> go_to;
+  std::optional<core::Key> end_with;
+};
+
 // Which number a column holds, for Alt+R and the inserts of numbered lists.
 enum class Numbering { None, Item, Line };
 
@@ -157,6 +177,10 @@ struct Section {
 
   bool display_only = false;  // SO_MOS 0: draw once with the current row marked and return
   SectionKeys keys;
+  // Further keys of the section (Alt+U, Alt+F1, Alt+=, Ctrl+Enter...): taken before the
+  // bar's hot letters, then offered to `on_key`, which says whether it acted on them.
+  std::function<bool(const core::Key&)> owns_key;
+  std::function<bool(SectionKey&)> on_key;
 };
 
 // Runs a section. Gives the key that ended it: Esc, Tab, Shift+Tab, a function key

@@ -237,6 +237,13 @@ Key Console::read_key() {
   }
 }
 
+Key Console::read_key(const std::function<bool(const Key&)>& own) {
+  for (;;) {
+    Key k = wait_key();
+    if ((own && own(k)) || !handle_special(k)) return k;
+  }
+}
+
 std::optional<Key> Console::inkey(int ms) {
   if (!pushed_.empty()) {
     Key k = pushed_.front();

@@ -68,6 +68,9 @@ class Console {
   // Waits for a key. Menu picks, accelerators and hot keys are carried out inside the
   // wait; mouse clicks on the bars too. The key is also remembered as last_key().
   core::Key read_key();
+  // The same, but the keys `own` takes are the caller's before any hot key or menu: a
+  // list's or a form's own Alt keys are never a pad's of the bar.
+  core::Key read_key(const std::function<bool(const core::Key&)>& own);
   // Waits for a key with the timer running, but no hot keys and no menus (menus and
   // message boxes read their own keys with it).
   core::Key wait_key();

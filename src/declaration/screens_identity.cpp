@@ -1,0 +1,33 @@
+// Screens 6 (identification) and 11 (status and notes).
+#include "core/cp850_literal.h"
+#include "declaration/screen_run.h"
+#include "entry/identification_form.h"
+
+namespace vormel::declaration {
+
+using core::Key;
+using namespace core::literals;
+
+Key identification_screen(ScreenRun& run) {
+  const Key k = entry::identification_form(run.forms, run.frame);
+  // The rural screens follow the annex as it was just marked.
+  run.walk.rural = run.vars().text("TEMRURAL") == "S";
+  return k;
+}
+
+Key notes_screen(ScreenRun& run) {
+  // The notes kept so far are shown under the status while its fields are typed; Enter
+  // after its last field goes on to them.
+  if (std::optional<entry::Section> notes = entry::section_definition(11, run.lists, 0)) {
+    notes->display_only = true;
+    entry::EDITA(run.ui, run.db, *notes, run.lists);
+  }
+  Key k = entry::status_form(run.forms, run.frame);
+  if (k == Key(Key::Enter)) {
+    run.ui.con.status_text(std::string("Anote informações. INS=Inclui ALT L inclui n linhas. Ctrl Enter vai p/ erro."_cp));
+    k = entry::EDITA(run.ui, run.db, 11, run.lists, 0);
+  }
+  return k;
+}
+
+}  // namespace vormel::declaration
