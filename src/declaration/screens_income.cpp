@@ -1,11 +1,8 @@
-// The screens of this file are drawn with their frames; their lists and forms come with
-// the sections they edit.
+// Screen 1: income from legal entities (items 11 to 14).
 #include "declaration/screen_run.h"
 
 namespace vormel::declaration {
 
 core::Key income_screen(ScreenRun& run) { return run.ui.con.read_key(); }
-
-core::Key individuals_screen(ScreenRun& run) { return run.ui.con.read_key(); }
 
 }  // namespace vormel::declaration
