@@ -23,6 +23,7 @@
 #include "screen/grid.h"
 #include "screen/ui.h"
 #include "storage/database.h"
+#include "tax/declaration_data.h"
 
 namespace vormel::screen {
 class Lookups;
@@ -31,6 +32,7 @@ class Lookups;
 namespace vormel::entry {
 
 struct Section;
+struct SectionKey;
 
 // What the checks, defaults and totals of a section work with. The caller keeps it for
 // as long as the declaration (or the list) is open: CLIPTEX lives here between sections.
@@ -42,6 +44,14 @@ struct EditContext {
   bool rural = false;            // the declaration has the rural annex (F12, Alt+F2 end)
   screen::Lookups* lookups = nullptr;  // the code lists; a private one when not given
   core::Value CLIPTEX = std::string();  // the editor's own clipboard (Alt+M, Alt+Up, Alt+C)
+
+  // Inside a declaration: its whole data as the computation takes it (the workspace's
+  // variables and working copies). Empty: the sections read the open copies themselves.
+  std::function<tax::DeclarationData()> declaration_data;
+  // Alt+U on an amount that is the sum of twelve monthly fields (`field` + "01".."12") of
+  // the row the key was pressed on: the monthly detail of that amount. Empty: Alt+U is
+  // left to whatever else takes it.
+  std::function<void(SectionKey&, const std::string& field)> monthly_detail;
 
   // The editor's own bookkeeping of the Alt+S key while lists are open inside lists.
   struct KeyOwner {
@@ -60,6 +70,10 @@ struct CellEdit {
   bool new_row = false;     // the blank line: the row is appended once the value is accepted
   core::Value value;        // as typed; the check may change it
   int row = 0, col = 0;     // where the cell is on the screen
+  // Other fields of the row the check decided, written together with the value (on the
+  // row appended for it when `new_row`).
+  std::vector<std::pair<std::string, core::Value>> also;
+  int skip = 0;  // after the edit the cursor passes that many more columns to the right
 };
 
 // False refuses the value and keeps the cell in edit (the check shows its own message).
@@ -99,6 +113,9 @@ struct Column {
   std::string footing;  // text under the column
   bool footing_sum = false;  // the footing is the sum of the column over the rows shown
   Check check;          // run when an edit of the cell is confirmed
+  // Run when the edit of the cell starts: it may change the value offered (and write
+  // other fields through `also`); false leaves the cell unedited (it says why).
+  Check before;
 
   // A column of that heading over that field, edited with that picture.
   static Column of(std::string heading, std::string field, std::string picture, int shown = 0) {

@@ -51,9 +51,11 @@ class Browser {
 
   // --- cells (item_editor_cell.cpp) ---
   void edit_cell(core::Key replay);
-  void after_edit(const core::Key& k, bool was_new);
-  // Writes a value into the current cell's field, appending the row on the blank line.
-  bool write_cell(const Column& c, const core::Value& value);
+  void after_edit(const core::Key& k, bool was_new, int skip = 0);
+  // Writes a value into the current cell's field (and the other fields a check decided),
+  // appending the row on the blank line.
+  bool write_cell(const Column& c, const core::Value& value,
+                  const std::vector<std::pair<std::string, core::Value>>& also = {});
   uint32_t ADIC_REG();  // a new row with the section's defaults; 0 when none could be added
   bool F_TROCA(const std::string& field, const core::Value& value);  // on the row the area is on
   void changed(std::optional<uint32_t> keep);  // totals again and the rows reloaded

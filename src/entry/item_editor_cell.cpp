@@ -46,6 +46,20 @@ void Browser::edit_cell(Key replay) {
   keep_visible();
   const int row = cell_row(), col = cell_col();
   Value value = cell_value(c);
+  if (c.before) {
+    // The cell's own condition: it may refuse the edit, offer another value, or put
+    // right other fields of the row first.
+    if (!was_new) go_current();
+    CellEdit e{ui_, db_, area_, section_, ctx_, col_, was_new, value, row, col};
+    const bool go_on = c.before(e);
+    if (!was_new && !e.also.empty()) {
+      go_current();
+      for (const auto& [name, v] : e.also) F_TROCA(name, v);
+      changed(rows_[size_t(cur_)]);
+    }
+    if (!go_on) return;
+    value = e.value;
+  }
 
   bool box = false;
   if (c.description_box && replay.is_none() && core::is_text(value)) {
@@ -56,6 +70,8 @@ void Browser::edit_cell(Key replay) {
     }
   }
   Value accepted = value;
+  std::vector<std::pair<std::string, Value>> also;
+  int skip = 0;
   screen::FieldSpec field = screen::FieldSpec::at(row, col, &value, c.picture, f->type == 'C' ? f->width : 0, f->decimals);
   const int column = col_;
   field.valid = [&](const Value& typed) {
@@ -64,7 +80,11 @@ void Browser::edit_cell(Key replay) {
     if (!was_new) go_current();
     CellEdit e{ui_, db_, area_, section_, ctx_, column, was_new, typed, row, col};
     const bool ok = c.check(e);
-    if (ok) accepted = e.value;
+    if (ok) {
+      accepted = e.value;
+      also = std::move(e.also);
+      skip = e.skip;
+    }
     return ok;
   };
   if (!replay.is_none()) ui_.con.push_key(replay);
@@ -79,11 +99,11 @@ void Browser::edit_cell(Key replay) {
   editing_ = true;
   const Key k = screen::edit_field(ui_, field);
   if (k == Key(Key::Esc)) return;
-  if (!write_cell(c, accepted)) return;
-  after_edit(k, was_new);
+  if (!write_cell(c, accepted, also)) return;
+  after_edit(k, was_new, skip);
 }
 
-void Browser::after_edit(const Key& k, bool was_new) {
+void Browser::after_edit(const Key& k, bool was_new, int skip) {
   switch (k.code) {
     case Key::Enter: case Key::Tab:
       if (section_.wrap > 0 && col_ + 1 == section_.wrap) {
@@ -92,7 +112,7 @@ void Browser::after_edit(const Key& k, bool was_new) {
         set_column(section_.frozen);
         down(1);
       } else {
-        set_column(col_ + 1);
+        set_column(col_ + 1 + skip);
       }
       break;
     case Key::Tab | Key::Shift: set_column(col_ - 1); break;
@@ -103,7 +123,7 @@ void Browser::after_edit(const Key& k, bool was_new) {
   }
 }
 
-bool Browser::write_cell(const Column& c, const Value& value) {
+bool Browser::write_cell(const Column& c, const Value& value, const std::vector<std::pair<std::string, Value>>& also) {
   if (append_mode()) {
     const uint32_t r = ADIC_REG();
     if (r == 0) return false;
@@ -112,7 +132,9 @@ bool Browser::write_cell(const Column& c, const Value& value) {
   }
   go_current();
   const uint32_t recno = rows_[size_t(cur_)];
-  const bool ok = F_TROCA(c.field, value);
+  bool ok = F_TROCA(c.field, value);
+  for (const auto& [name, v] : also)
+    if (ok) ok = F_TROCA(name, v);
   changed(recno);
   return ok;
 }
