@@ -358,6 +358,31 @@ TEST_F(IncomeSections, AnRraRowTaxedAtSourceGetsItsTaxAndNeverATypedOne) {
   EXPECT_EQ(vars.number("I13_05"), Decimal(100000));
 }
 
+TEST_F(IncomeSections, TheAlimonyOfAnRraRowGoesToAnAlimentandoOnly) {
+  vars.set_text("I1_11", "S");
+  const uint32_t r = row({{"I1_1", Value(std::string("A"))}, {"I1_11", Value(std::string("S"))},
+                          {"I1_2", Value(std::string("INSS"))}});
+  // Alimony typed: the cursor goes on to the alimentando's CPF; the son is no alimentando.
+  run(20, rights(5) + typed("1000\n") + typed(std::string(kSon) + "\n") + std::vector<Key>{Key::Enter, Key::Enter, Key::Esc});
+  EXPECT_TRUE(showed("CPF digitado não consta na relação dos alimentandos"));
+  EXPECT_TRUE(showed("EX ESPOSA"));
+  EXPECT_EQ(number(r, "I1_12"), Decimal(1000));
+  EXPECT_EQ(text(r, "I1_22"), kExWife);
+  // No alimony: the CPF column is passed and the month is next.
+  run(20, rights(5) + typed("0\n") + std::vector<Key>{Key::Enter, Key::Enter, Key::Esc, Key::Esc});
+  EXPECT_TRUE(showed("Deve ser informado o mês do recebimento!"));
+}
+
+TEST_F(IncomeSections, AltUOnTheMonthlyAmountsCallsTheMonthlyDetail) {
+  std::vector<std::string> asked;
+  ctx.monthly_detail = [&](entry::SectionKey&, const std::string& field) { asked.push_back(field); };
+  row({{"I1_1", Value(std::string("J"))}, {"I1_2", Value(std::string("ALFA"))}});
+  // On the payer nothing; on income, pension fund and tax withheld the field's detail.
+  run(1, {Key::alt('U'), Key::Right, Key::alt('U'), Key::Right, Key::alt('U'), Key::Right, Key::alt('U'),
+          Key::Right, Key::alt('U'), Key::Esc});
+  EXPECT_EQ(asked, (std::vector<std::string>{"I1_4", "I1_6", "I1_5"}));
+}
+
 TEST_F(IncomeSections, AnEmptyMonthIsAskedForAndOffered) {
   vars.set_text("I1_11", "S");
   const uint32_t r = row({{"I1_1", Value(std::string("A"))}, {"I1_11", Value(std::string("S"))},

@@ -68,8 +68,9 @@ TEST(IncomeScreen, EmployersRraAndADependantsIncomeAreTypedSavedAndFoundAgain) {
                "11222333000181<Enter>" + next_row +
                // The second employer: income and social security only.
                "EMPRESA BETA SA<Enter>12000,00<Enter>1320,00<Enter><Dump holder>"
-               // Item 12: RRA taxed at source, 5 months received in March.
-               "<Tab>INSS<Enter>50000,00<Enter>0<Enter>500,00<Enter><Enter>0<Enter><Enter><Enter>03<Enter>"
+               // Item 12: RRA taxed at source, 5 months received in March (no CNPJ, no alimony:
+               // its CPF is passed; the empty month is asked for).
+               "<Tab>INSS<Enter>50000,00<Enter>0<Enter>500,00<Enter><Right>0<Enter><Enter><Enter>03<Enter>"
                "N<Enter>5<Enter><Dump rra>"
                // Item 13: the son's income.
                "<Tab>52998224725<Enter>ESCOLA XYZ<Enter>3000,00<Enter><Dump dependant>"
