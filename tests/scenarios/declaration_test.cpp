@@ -24,7 +24,7 @@ TEST(Declaration, ANewClientIsIncludedWalkedSavedAndLeft) {
   Program p = vormel_in("declaration");
   auto r = run(p,
                "<Alt+I><Dump chooser>11144477735<Enter><Dump include><Enter><Dump bar><Esc>"
-               "<F6><Dump identification><Tab><Dump incomes><Tab><Dump individuals><Tab><Shift+Tab><Esc>"
+               "<F6><Dump identification><Tab><Dump incomes><Tab><Tab><Dump individuals><Tab><Shift+Tab><Esc>"
                "<Alt+W><Alt+F><Dump end><Enter><Wait 100><Dump main>");
   EXPECT_TRUE(contains(r.screen("chooser"), "C P F")) << r.screen("chooser");
   EXPECT_TRUE(contains(r.screen("chooser"), "F1=Nome F2=CPF F3=Stat F4=Rec.")) << r.screen("chooser");
@@ -34,7 +34,8 @@ TEST(Declaration, ANewClientIsIncludedWalkedSavedAndLeft) {
   EXPECT_TRUE(contains(r.screen("bar"), "Identificação   F6")) << r.screen("bar");  // a new declaration opens on Iden.
   EXPECT_TRUE(contains(r.screen("identification"), "1=PJ 2=PF 3=Ise 4=Pgto")) << r.screen("identification");
   EXPECT_TRUE(contains(r.screen("identification"), "Tem Atividade Rural")) << r.screen("identification");
-  // The first pass goes from the identification to the incomes.
+  // The first pass goes from the identification to the incomes; Tab goes through the
+  // holder's items of screen 1 (11, 12) before screen 2.
   EXPECT_TRUE(contains(r.screen("incomes"), "RENDIMENTOS TRIBUTÁVEIS E ISENTOS RECEBIDOS DE PESSOAS JURÍDICAS"))
       << r.screen("incomes");
   EXPECT_TRUE(contains(r.screen("individuals"), "(3)Rend. Tribut.Recebido de P.Físicas")) << r.screen("individuals");
