@@ -34,6 +34,8 @@ struct Section;
 
 // What the checks, defaults and totals of a section work with. The caller keeps it for
 // as long as the declaration (or the list) is open: CLIPTEX lives here between sections.
+struct SectionKey;
+
 struct EditContext {
   core::Record* vars = nullptr;  // the declaration's memory variables; nullptr outside one
   std::string cpf;               // M->CPF: written into every row of a declaration table
@@ -42,6 +44,10 @@ struct EditContext {
   bool rural = false;            // the declaration has the rural annex (F12, Alt+F2 end)
   screen::Lookups* lookups = nullptr;  // the code lists; a private one when not given
   core::Value CLIPTEX = std::string();  // the editor's own clipboard (Alt+M, Alt+Up, Alt+C)
+
+  // Alt+U on the "Total Pago" column of the payments: the monthly detail of the row
+  // (I6_4mm). Nothing happens while it is not set.
+  std::function<void(SectionKey&)> payment_months;
 
   // The editor's own bookkeeping of the Alt+S key while lists are open inside lists.
   struct KeyOwner {
@@ -60,6 +66,7 @@ struct CellEdit {
   bool new_row = false;     // the blank line: the row is appended once the value is accepted
   core::Value value;        // as typed; the check may change it
   int row = 0, col = 0;     // where the cell is on the screen
+  int skip = 0;             // columns the cursor passes over after the edit (Enter, Tab)
 };
 
 // False refuses the value and keeps the cell in edit (the check shows its own message).
@@ -99,6 +106,9 @@ struct Column {
   std::string footing;  // text under the column
   bool footing_sum = false;  // the footing is the sum of the column over the rows shown
   Check check;          // run when an edit of the cell is confirmed
+  // Run before the edit starts, on the value stored: false leaves the cell unedited (the
+  // check shows its own message, or says nothing when the cell cannot be edited).
+  Check before;
 
   // A column of that heading over that field, edited with that picture.
   static Column of(std::string heading, std::string field, std::string picture, int shown = 0) {
@@ -179,6 +189,7 @@ struct Section {
   SectionKeys keys;
   // Further keys of the section (Alt+U, Alt+F1, Alt+=, Ctrl+Enter...): taken before the
   // bar's hot letters, then offered to `on_key`, which says whether it acted on them.
+  // Del is offered to `on_key` first too: a section that deletes its own way acts on it.
   std::function<bool(const core::Key&)> owns_key;
   std::function<bool(SectionKey&)> on_key;
 };

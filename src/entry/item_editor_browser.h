@@ -51,7 +51,7 @@ class Browser {
 
   // --- cells (item_editor_cell.cpp) ---
   void edit_cell(core::Key replay);
-  void after_edit(const core::Key& k, bool was_new);
+  void after_edit(const core::Key& k, bool was_new, int skip = 0);
   // Writes a value into the current cell's field, appending the row on the blank line.
   bool write_cell(const Column& c, const core::Value& value);
   uint32_t ADIC_REG();  // a new row with the section's defaults; 0 when none could be added

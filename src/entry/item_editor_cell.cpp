@@ -47,6 +47,15 @@ void Browser::edit_cell(Key replay) {
   const int row = cell_row(), col = cell_col();
   Value value = cell_value(c);
 
+  if (c.before) {
+    if (!was_new) go_current();
+    CellEdit e{ui_, db_, area_, section_, ctx_, col_, was_new, value, row, col};
+    if (!c.before(e)) return;
+    value = e.value;
+    // What the check wrote into the row is shown before the edit starts.
+    if (!was_new) load_rows(rows_[size_t(cur_)]);
+    draw();
+  }
   bool box = false;
   if (c.description_box && replay.is_none() && core::is_text(value)) {
     const std::string whole = core::rtrim(std::get<std::string>(value));
@@ -56,6 +65,7 @@ void Browser::edit_cell(Key replay) {
     }
   }
   Value accepted = value;
+  int skip = 0;
   screen::FieldSpec field = screen::FieldSpec::at(row, col, &value, c.picture, f->type == 'C' ? f->width : 0, f->decimals);
   const int column = col_;
   field.valid = [&](const Value& typed) {
@@ -64,7 +74,10 @@ void Browser::edit_cell(Key replay) {
     if (!was_new) go_current();
     CellEdit e{ui_, db_, area_, section_, ctx_, column, was_new, typed, row, col};
     const bool ok = c.check(e);
-    if (ok) accepted = e.value;
+    if (ok) {
+      accepted = e.value;
+      skip = e.skip;
+    }
     return ok;
   };
   if (!replay.is_none()) ui_.con.push_key(replay);
@@ -80,10 +93,10 @@ void Browser::edit_cell(Key replay) {
   const Key k = screen::edit_field(ui_, field);
   if (k == Key(Key::Esc)) return;
   if (!write_cell(c, accepted)) return;
-  after_edit(k, was_new);
+  after_edit(k, was_new, skip);
 }
 
-void Browser::after_edit(const Key& k, bool was_new) {
+void Browser::after_edit(const Key& k, bool was_new, int skip) {
   switch (k.code) {
     case Key::Enter: case Key::Tab:
       if (section_.wrap > 0 && col_ + 1 == section_.wrap) {
@@ -92,7 +105,7 @@ void Browser::after_edit(const Key& k, bool was_new) {
         set_column(section_.frozen);
         down(1);
       } else {
-        set_column(col_ + 1);
+        set_column(col_ + 1 + skip);
       }
       break;
     case Key::Tab | Key::Shift: set_column(col_ - 1); break;
