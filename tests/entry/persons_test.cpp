@@ -187,6 +187,29 @@ TEST_F(Persons, NewPersonsGetTheirKindsCodeAndTheNextNumber) {
   EXPECT_EQ(vars.integer("DESPALIM"), 2);
 }
 
+TEST_F(Persons, ANewPersonNeverTakesANumberAnotherHolds) {
+  // Numbers from an import need not be places: the second place is taken by ANA here.
+  person("ANA", 21, kJoao, 2);
+  person("BIA", 21, kPedro, 0);
+  entry::NRODP(db, &vars);
+  EXPECT_EQ(column(3, "NRODEPEN"), (std::vector<std::string>{"2", "3"}));
+}
+
+TEST_F(Persons, TheCursorPassesTheNumberByAfterACodeOfNoPerson) {
+  person("ANA", 21, kJoao, 1);
+  // A code above 35 goes on to the document; a code of a person's expense to his number
+  // (the code as typed decides, not the one it replaced).
+  payment("", 40, 0, 0);
+  run(4, 0, std::vector<Key>{Key::Right} + typed("10\n") + std::vector<Key>{Key::Enter, Key::Enter, Key::Enter} +
+                typed("1\n") + std::vector<Key>{Key::Esc});
+  EXPECT_EQ(column(6, "I6_6"), std::vector<std::string>{"1"});
+  copy(6);
+  payment("", 0, 0, 0);
+  run(4, 0, std::vector<Key>{Key::Right} + typed("40\n") + std::vector<Key>{Key::Enter} + typed("11222333000181\n") +
+                std::vector<Key>{Key::Esc});
+  EXPECT_EQ(column(6, "I6_2"), std::vector<std::string>{"11.222.333/0001-81"});
+}
+
 TEST_F(Persons, TheNumberColumnIsTheProgramsAndOnlyADepartureShowsSai) {
   person("ANA", 21, "", 1);
   // Left, Home and a click on the number stay off it: the name is typed over instead.
@@ -457,6 +480,21 @@ TEST_F(Persons, PayeesGoIntoTheAuxiliaryListAndComeBackAsPayments) {
   EXPECT_EQ(column(6, "I6_3"), (std::vector<std::string>{"21", "21"}));
   EXPECT_EQ(column(6, "CPF"), (std::vector<std::string>{kCpf, kCpf}));
   EXPECT_EQ(column(6, "I6_4"), (std::vector<std::string>{"800.00", "0.00"}));
+}
+
+TEST_F(Persons, ThePayeesListChecksItsDocumentAndCode) {
+  ASSERT_TRUE(db.ABERTURA(53));
+  // A code found is taken silently (the list says what it is); one not found opens the
+  // payment codes; the document gets its separators.
+  run(30, 0, typed("LABORATORIO\n11222333000181\n21\n") + typed("FARMACIA\n11144477735\n77\n") +
+                 std::vector<Key>{Key::Enter, Key::Esc});
+  EXPECT_FALSE(showed("Hospitais, clínicas e laboratórios no Brasil"));
+  EXPECT_TRUE(showed("Doação ou Pagamento"));
+  storage::WorkArea& a = db.area(53);
+  std::vector<std::string> rows;
+  for (a.go_top(); !a.eof(); a.skip())
+    rows.push_back(core::rtrim(a.text("NOME")) + "|" + core::rtrim(a.text("CGCCPF")) + "|" + a.number("CODIGO").to_string());
+  EXPECT_EQ(rows, (std::vector<std::string>{"FARMACIA|111.444.777-35|1", "LABORATORIO|11.222.333/0001-81|21"}));
 }
 
 TEST_F(Persons, AltUOnTheAmountIsTheMonthlyDetailsCallPoint) {
