@@ -19,8 +19,10 @@ namespace {
 void mark_stale(ScreenRun& run) { run.vars().set("JA_CALC", false); }
 
 // The computation's steps (CALC), in order, on the declaration as the working copies hold
-// it, after the persons are counted; the results go back into the variables and rows.
+// it, after the persons are counted (and numbered here, where no number is given twice);
+// the results go back into the variables and rows.
 void recompute(ScreenRun& run, std::initializer_list<int> steps) {
+  entry::NRODP(run.db, &run.vars());
   tax::DeclarationData d = run.workspace.data();
   d.today = run.ui.con.clock().today();
   tax::Computation computation(d);
@@ -50,7 +52,6 @@ Key dependants_list(ScreenRun& run) {
 Key payments_list(ScreenRun& run) {
   mark_stale(run);
   recompute(run, {4});
-  entry::NRODP(run.db, &run.vars());
   const Key k = entry::EDITA(run.ui, run.db, 4, run.lists);
   mark_stale(run);
   return k;
@@ -77,10 +78,10 @@ Key persons_screen(ScreenRun& run) {
     case 45: k = heirs_list(run); break;
     default: k = dependants_list(run); break;
   }
-  entry::NRODP(run.db, &run.vars());
   // The screen ends with the payments' aggregation and the annual computation (CALC(4, 1),
   // CALC(7, 0)) unless the declaration is being left.
-  if (!run.forms.leaving()) recompute(run, {4, 7});
+  if (run.forms.leaving()) entry::NRODP(run.db, &run.vars());
+  else recompute(run, {4, 7});
   return k;
 }
 

@@ -32,10 +32,10 @@ namespace vormel::entry {
 
 struct Section;
 
-// What the checks, defaults and totals of a section work with. The caller keeps it for
-// as long as the declaration (or the list) is open: CLIPTEX lives here between sections.
 struct SectionKey;
 
+// What the checks, defaults and totals of a section work with. The caller keeps it for
+// as long as the declaration (or the list) is open: CLIPTEX lives here between sections.
 struct EditContext {
   core::Record* vars = nullptr;  // the declaration's memory variables; nullptr outside one
   std::string cpf;               // M->CPF: written into every row of a declaration table
