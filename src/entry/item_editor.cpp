@@ -142,7 +142,7 @@ bool Browser::ends_section(const Key& k) const {
 bool Browser::section_key(const Key& k) {
   if (!section_.on_key) return false;
   if (!append_mode()) go_current();
-  SectionKey e{ui_, db_, area_, section_, ctx_, k};
+  SectionKey e{ui_, db_, area_, section_, ctx_, k, 0, false, 0, 0, true, {}, {}};
   e.column = col_;
   e.blank_line = append_mode();
   e.row = cell_row();
@@ -185,7 +185,10 @@ bool Browser::handle(const Key& k) {
     case Key::Left | Key::Ctrl: pan(-1); break;
     case Key::Right | Key::Ctrl: pan(1); break;
     case Key::Enter: edit_cell(Key()); break;
-    case Key::Del: if (section_.keys.del) delete_row(); break;
+    case Key::Del:
+      // A section that deletes its own way (the persons' cascade) acts on Del itself.
+      if (section_.keys.del && !section_key(k)) delete_row();
+      break;
     case Key::Ins: insert_row(); break;
     case Key::Up | Key::Alt: add_clip_line(); break;
     case Key::End | Key::Alt: clip_to_system(); break;

@@ -196,6 +196,7 @@ struct Section {
   SectionKeys keys;
   // Further keys of the section (Alt+U, Alt+F1, Alt+=, Ctrl+Enter...): taken before the
   // bar's hot letters, then offered to `on_key`, which says whether it acted on them.
+  // Del is offered to `on_key` first too: a section that deletes its own way acts on it.
   std::function<bool(const core::Key&)> owns_key;
   std::function<bool(SectionKey&)> on_key;
 };

@@ -48,19 +48,20 @@ void Browser::edit_cell(Key replay) {
   Value value = cell_value(c);
   if (c.before) {
     // The cell's own condition: it may refuse the edit, offer another value, or put
-    // right other fields of the row first.
+    // right other fields of the row first (through `also`, or writing them itself).
     if (!was_new) go_current();
-    CellEdit e{ui_, db_, area_, section_, ctx_, col_, was_new, value, row, col};
+    CellEdit e{ui_, db_, area_, section_, ctx_, col_, was_new, value, row, col, {}};
     const bool go_on = c.before(e);
-    if (!was_new && !e.also.empty()) {
+    if (!was_new) {
       go_current();
       for (const auto& [name, v] : e.also) F_TROCA(name, v);
+      // What the check wrote into the row is shown before the edit starts.
       changed(rows_[size_t(cur_)]);
+      draw();
     }
     if (!go_on) return;
     value = e.value;
   }
-
   bool box = false;
   if (c.description_box && replay.is_none() && core::is_text(value)) {
     const std::string whole = core::rtrim(std::get<std::string>(value));
@@ -78,7 +79,7 @@ void Browser::edit_cell(Key replay) {
     accepted = typed;
     if (!c.check) return true;
     if (!was_new) go_current();
-    CellEdit e{ui_, db_, area_, section_, ctx_, column, was_new, typed, row, col};
+    CellEdit e{ui_, db_, area_, section_, ctx_, column, was_new, typed, row, col, {}};
     const bool ok = c.check(e);
     if (ok) {
       accepted = e.value;

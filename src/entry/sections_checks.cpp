@@ -62,7 +62,7 @@ std::optional<Value> choose(CellEdit& e, const std::string& lookup) {
 
 }  // namespace
 
-Check code_check(int table, std::string text_field, std::string lookup) {
+Check code_check(int table, std::string text_field, std::string lookup, bool tell) {
   return [=](CellEdit& e) {
     if (!core::is_number(e.value) || std::get<Decimal>(e.value).is_zero()) return true;
     std::optional<std::string> text;
@@ -71,7 +71,7 @@ Check code_check(int table, std::string text_field, std::string lookup) {
       text = ref.find(e.value, text_field);
     }
     if (text) {
-      screen::AVISOSN(e.ui, *text, 0);
+      if (tell) screen::AVISOSN(e.ui, *text, 0);
       return true;
     }
     const std::optional<Value> chosen = choose(e, lookup);
