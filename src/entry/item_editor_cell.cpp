@@ -46,6 +46,7 @@ void Browser::edit_cell(Key replay) {
   keep_visible();
   const int row = cell_row(), col = cell_col();
   Value value = cell_value(c);
+  if (c.offered) value = c.offered(value);
 
   bool box = false;
   if (c.description_box && replay.is_none() && core::is_text(value)) {
