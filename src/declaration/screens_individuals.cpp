@@ -183,6 +183,12 @@ Key individuals_screen(ScreenRun& run) {
   take_fields(v, monthly);
   entry::Matrix grid = entry::REC_MENSAL(monthly);
   draw_summary(run, dependant);
+  entry::MatrixSection section = entry::individual_income_section(
+      v, dependant, run.lists.carne_leao,
+      [&run, &grid, dependant](int column) { open_entries(run, grid, column, dependant); });
+  entry::MatrixSection shown = section;
+  shown.display_only = true;
+  entry::MBROWSE(run.ui, grid, shown, run.lists);
 
   if (!dependant) {
     if (core::trim(v.text("TIPO_PF")).empty()) v.set_text("TIPO_PF", "O");
@@ -192,9 +198,6 @@ Key individuals_screen(ScreenRun& run) {
     if (k == Key(Key::Esc) || (run.forms.ending_keys && run.forms.ending_keys(k)) || run.forms.leaving()) return k;
   }
 
-  entry::MatrixSection section = entry::individual_income_section(
-      v, dependant, run.lists.carne_leao,
-      [&run, &grid, dependant](int column) { open_entries(run, grid, column, dependant); });
   const Key ended = entry::MBROWSE(run.ui, grid, section, run.lists);
   keep_grid(run, recno, grid);
 

@@ -88,6 +88,10 @@ class MatrixBrowser {
     measure();
     set_column(std::max(s_.first_column, s_.frozen));
     move_row(s_.first_row);
+    if (s_.display_only) {
+      draw();
+      return Key();
+    }
     for (;;) {
       draw();
       const Key k = ui_.con.read_key([this](const Key& key) { return owns(key); });
@@ -189,8 +193,11 @@ class MatrixBrowser {
     const screen::Rect& r = s_.window;
     const auto cols = shown();
     g.fill(screen::Rect{r.top, r.left, r.top, r.right}, ' ', normal_);
-    for (const Shown& s : cols)
-      g.write(r.top, r.left + s.offset, core::pad_right(s_.columns[size_t(s.column)].heading, size_t(s.width)).substr(0, size_t(s.width)), normal_);
+    for (const Shown& s : cols) {
+      if (s.offset > 0) g.put(r.top, r.left + s.offset - 1, kColSep, normal_);
+      g.write(r.top, r.left + s.offset,
+              core::pad_right(s_.columns[size_t(s.column)].heading, size_t(s.width)).substr(0, size_t(s.width)), normal_);
+    }
     if (s_.head_line) g.write(r.top + 1, r.left, std::string(size_t(width_), char(kHeadSep)), normal_);
     for (int i = 0; i < page_; ++i) {
       const int row = first_row_ + i;

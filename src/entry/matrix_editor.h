@@ -120,10 +120,12 @@ struct MatrixSection {
   std::function<void(screen::Ui&, const Matrix&)> decorate;
   SectionKeys keys;       // the function keys that end it, F12/Alt+F2 (rural), Alt+S
   bool converter = true;  // Alt+U: the dollar converter on the current month
+  bool display_only = false;  // drawn once and left (no key read): the grid under a form
 };
 
 // Runs the grid until a key ends it: Esc, Tab, Shift+Tab, a function key (F12 and Alt+F2
-// towards the rural screens) or the key a section's handler ended it with.
+// towards the rural screens) or the key a section's handler ended it with; none after a
+// display-only call.
 core::Key MBROWSE(screen::Ui& ui, Matrix& grid, MatrixSection& section, EditContext& context);
 
 }  // namespace vormel::entry

@@ -133,8 +133,8 @@ std::optional<Section> entry_rows_section(int number, int grid_column, const Edi
     // Alt+U on the value: its months.
     s.owns_key = [](const core::Key& k) { return k == core::Key::alt('U'); };
     s.on_key = [](SectionKey& e) {
-      if (e.section.columns[size_t(e.column)].field != "I1_4") return true;
-      value_months(e);
+      if (e.key != core::Key::alt('U')) return false;
+      if (e.section.columns[size_t(e.column)].field == "I1_4") value_months(e);
       return true;
     };
   } else if (number == 18) {
@@ -161,6 +161,7 @@ std::optional<Section> entry_rows_section(int number, int grid_column, const Edi
     s.columns = {value_column(kind == "P" ? "Total INSS" : "Total Leao", "@Ez 999,999,999.99", true)};
     s.owns_key = [](const core::Key& k) { return k == core::Key::alt('U'); };
     s.on_key = [](SectionKey& e) {
+      if (e.key != core::Key::alt('U')) return false;
       value_months(e);
       return true;
     };
