@@ -83,12 +83,19 @@ TEST_F(EntryRows, EachListShowsThePersonsRowsOfItsKindAndNewRowsAreHis) {
     run(c.section, c.column,
         std::vector<Key>{Key(Key::PgDn | Key::Ctrl), Key::Down, Key(Key::Home | Key::Ctrl)} + typed(first) +
             std::vector<Key>{Key::Esc});
-    if (*c.shown) EXPECT_TRUE(showed(c.shown));
-    for (const char* other : {"JOAO", "DA BIA", "DO CAIO", "EXTERIOR", "EMPRESA"})
-      if (std::string(other) != c.shown) EXPECT_FALSE(showed(other)) << other;
+    if (*c.shown) {
+      EXPECT_TRUE(showed(c.shown));
+    }
+    for (const char* other : {"JOAO", "DA BIA", "DO CAIO", "EXTERIOR", "EMPRESA"}) {
+      if (std::string(other) != c.shown) {
+        EXPECT_FALSE(showed(other)) << other;
+      }
+    }
     const std::vector<std::string> rows = names(c.kind, holder.c_str(), c.dependant);
     ASSERT_EQ(rows.size(), before + 1);
-    if (text) EXPECT_EQ(rows.back(), "NOVO");
+    if (text) {
+      EXPECT_EQ(rows.back(), "NOVO");
+    }
   }
   // A dated entry knows whether it is a receipt or an expense.
   person("");

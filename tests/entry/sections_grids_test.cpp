@@ -120,6 +120,7 @@ TEST_F(Detail, AnIncomeRowsMonthsAndTotalAreWrittenOnlyWhenChanged) {
   entry::MonthlyDetail d = entry::monthly_detail(ui, db, 22, entry::MonthlyFields::income("I1_4"), ctx);
   EXPECT_FALSE(d.changed);
   EXPECT_EQ(d.ended, Key(Key::Esc));
+  EXPECT_EQ(column(income, "I1_4"), std::vector<std::string>{"900.00"});
   // February and March typed: the three months and their sum.
   income.go_to(1);
   keys(std::vector<Key>{Key::Down} + typed("100,5\n") + std::vector<Key>{Key::Left, Key::Down} + typed("200\n") +
@@ -132,6 +133,12 @@ TEST_F(Detail, AnIncomeRowsMonthsAndTotalAreWrittenOnlyWhenChanged) {
   EXPECT_EQ(column(income, "I1_403"), std::vector<std::string>{"200.00"});
   EXPECT_EQ(column(income, "I1_4"), std::vector<std::string>{"1200.50"});
   EXPECT_EQ(d.total, cents(120050));
+  // Every month cleared: the total goes with them, to nothing.
+  keys(typed("0\n") + std::vector<Key>{Key::Left, Key::Down} + typed("0\n") +
+       std::vector<Key>{Key::Left, Key::Down} + typed("0\n") + std::vector<Key>{Key::Esc});
+  d = entry::monthly_detail(ui, db, 22, entry::MonthlyFields::income("I1_4"), ctx);
+  EXPECT_TRUE(d.changed);
+  EXPECT_EQ(column(income, "I1_4"), std::vector<std::string>{"0.00"});
 }
 
 TEST_F(Detail, AFinalEspolioStopsAtThePartitionsMonth) {
