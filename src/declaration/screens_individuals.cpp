@@ -172,7 +172,15 @@ Key individuals_screen(ScreenRun& run) {
                             core::TRANSFORM(Value(person.cpf), "@R 999.999.999-99") + " " + person.name,
                             screen::attr_of(screen::ACHACOR(run.ui.colours.COR_TEL1)));
   }
-  // Whose rows the entry lists show and new rows receive.
+  // Whose rows the entry lists show and new rows receive, for as long as the screen runs.
+  struct Whose {
+    core::Record& v;
+    std::string holder = v.text("I1_11"), cpf = v.text("CPFDEPEN");
+    ~Whose() {
+      v.set_text("I1_11", holder);
+      v.set_text("CPFDEPEN", cpf);
+    }
+  } whose{v};
   v.set_text("I1_11", dependant ? "N" : "S");
   v.set_text("CPFDEPEN", person.cpf);
   const uint32_t recno = monthly_row(run, person);

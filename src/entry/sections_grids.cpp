@@ -50,7 +50,7 @@ void convert_months(Matrix& grid, int from_cell, bool domestic_employee, int mon
         // The employer's part of the contribution: 12 of the 20 per cent paid.
         converted = (typed * Decimal::from_units(6, 1)).rescaled(2);
       } else if (from_cell == kReais) {
-        converted = *Decimal::divide(typed, rate[size_t(r)], 2);
+        converted = Decimal::divide(typed, rate[size_t(r)], 2).value_or(Decimal(0));
       } else {
         converted = (typed * rate[size_t(r)]).rescaled(2);
       }

@@ -133,7 +133,12 @@ MatrixSection individual_income_section(core::Record& vars, bool dependant, cons
   s.keys = keys_for(16);
   s.message = individual_grid_message(vars);
 
-  // In the modes 1 and 3 the amounts come from the entry rows: Enter on a month opens them.
+  // In the modes 1 and 3 the amounts come from the entry rows: Enter on a month opens
+  // them, and nothing (a paste, the calculator, the converter) types over them.
+  s.editable = [&vars](int, int) {
+    const int mode = mode_of(vars);
+    return mode == 2 || mode == 4;
+  };
   s.on_enter = [&vars, entries](MatrixKey& e) {
     const int mode = mode_of(vars);
     if ((mode != 1 && mode != 3) || e.column < 1 || e.column > 5 || e.row >= kTotals) return false;

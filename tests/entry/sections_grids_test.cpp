@@ -323,8 +323,10 @@ TEST_F(Individuals, InTheModesOfEntriesAMonthOpensTheRowsOfItsColumn) {
   vars.set_number("CAL_AUTO", 3);
   // Enter on the first five amounts opens their entries; a character opens nothing and
   // types nothing; the due column is neither.
+  // Nor does the calculator's result go into them.
+  ui.calculator = [] { return std::optional<Decimal>(Decimal(5)); };
   run(true, std::vector<Key>{Key::Enter, Key::Right, Key::Enter, Key::Right, Key::Right, Key::Enter, Key::Right,
-                             Key::Enter, Key::ch('7'), Key::Right, Key::Enter, Key::Esc});
+                             Key::Enter, Key::ch('7'), Key::alt('S'), Key::Right, Key::Enter, Key::Esc});
   EXPECT_EQ(opened, (std::vector<int>{2, 3, 5, 6}));
   EXPECT_EQ(cell(grid, 0, 5), "");
   EXPECT_TRUE(showed("Previdência"));
