@@ -27,7 +27,6 @@ namespace {
 constexpr int kDependants = 23;  // the working copy of IMP03
 constexpr int kMonthly = 32;     // the working copy of IMP12
 constexpr int kRates = 51;       // UFIRM, the monthly SELIC rates
-constexpr int kDatedEntries = 4; // the window of the header of section 18
 
 struct Person {
   std::string cpf;  // the dependant's; blank for the holder
@@ -104,10 +103,12 @@ void draw_summary(ScreenRun& run, bool dependant) {
     opened = run.db.ABERTURA(kRates);
   }
   if (rates.used()) {
+    const uint32_t was = rates.eof() ? 0 : rates.recno();
     rates.go_bottom();
     const std::string month = rates.eof() ? std::string() : core::trim(rates.text("ANOMES"));
     if (month.size() == 6) g.write(4, 21, "Base Selic " + month.substr(4, 2) + "/" + month.substr(0, 4), attr);
     if (opened) run.db.close_area(kRates);
+    else if (was != 0) rates.go_to(was);
   }
 }
 
@@ -142,9 +143,11 @@ void open_entries(ScreenRun& run, entry::Matrix& grid, int column, bool dependan
     return;
   }
   const std::string message = run.ui.con.status_message();
-  if (section == 18) entry::draw_frame(run.ui, entry::dated_entries_frame().in_window(kDatedEntries, 0));
+  // The dated entries have a header of their own behind the list.
+  const entry::Frame header = entry::dated_entries_frame();
+  if (section == 18) entry::draw_frame(run.ui, header);
   entry::EDITA(run.ui, run.db, section, run.lists, column);
-  if (section == 18) screen::FECHAJAN(run.ui, kDatedEntries);
+  if (section == 18) screen::FECHAJAN(run.ui, header.window());
   if (run.lists.carne_leao.FDE_LEAO) run.lists.carne_leao.FDE_LEAO(run.ui, run.db, grid, v, 1);
   entry::draw_carne_leao_totals(run.ui, v, dependant);
   run.ui.con.status_text(message);
