@@ -99,16 +99,18 @@ MatrixSection rural_receipts_section(core::Record& vars, RuralCalls calls) {
     e.section.message = rural_message(vars);
     return true;
   };
-  // The marks beside the months of the frame, its legend, and the mode on its bottom line.
-  s.decorate = [&vars](screen::Ui& ui, const Matrix& grid) {
+  // The marks at the end of the months' names of the frame, the legend on the free row
+  // under the totals, and the mode on the frame's bottom line, at its left corner.
+  const screen::Rect w = s.window;
+  s.decorate = [&vars, w](screen::Ui& ui, const Matrix& grid) {
     screen::Grid& g = ui.con.grid();
     const screen::Attr attr = screen::attr_of(screen::ACHACOR(ui.colours.COR_TEL1));
     const std::vector<int> marked = negative_months(grid);
     for (int m = 1; m <= 12; ++m)
-      g.put(4 + m, 30, std::find(marked.begin(), marked.end(), m) != marked.end() ? '*' : ' ', attr);
+      g.put(w.top + 1 + m, w.left - 2, std::find(marked.begin(), marked.end(), m) != marked.end() ? '*' : ' ', attr);
     const std::string legend = "* indica despesa maior que receita";
-    g.write(18, 24, marked.empty() ? std::string(legend.size(), ' ') : legend, attr);
-    g.write(19, 21, totals_only(vars) ? std::string("Só Totais "_cp) : std::string(" L. Caixa "), attr);
+    g.write(w.bottom + 1, w.left - 8, marked.empty() ? std::string(legend.size(), ' ') : legend, attr);
+    g.write(w.bottom + 2, w.left - 11, totals_only(vars) ? std::string("Só Totais "_cp) : std::string(" L. Caixa "), attr);
   };
   return s;
 }
