@@ -24,7 +24,15 @@
 // even a total typed without months.
 //
 // For values that are not kept by month (the asset and debt value columns, the upkeep
-// expenses of section 15) monthly_converter() opens the grid empty and gives its total.
+// expenses of section 15) monthly_converter() opens the grid empty and gives its total,
+// which the caller writes into the cell when there is one:
+//
+//   // Alt+U on an asset's value: the grid on the month ULT_MES, Alt+B takes the value
+//   if (auto total = monthly_converter(ui, context, value, context.vars->integer("ULT_MES")))
+//     ...the cell := *total
+//
+// Both return after the key that closed the grid (Esc, Tab, Shift+Tab or a function
+// key); the caller's list goes on (MonthlyDetail::ended says which key it was).
 #pragma once
 #include <optional>
 #include <string>
