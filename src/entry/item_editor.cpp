@@ -156,6 +156,21 @@ bool Browser::section_key(const Key& k) {
   return true;
 }
 
+bool Browser::column_enter(const Key& k) {
+  const Column& c = current_column();
+  if (!c.on_enter) return false;
+  if (!append_mode()) go_current();
+  SectionKey e{ui_, db_, area_, section_, ctx_, k, col_, append_mode(), cell_row(), cell_col(), true, std::nullopt,
+               std::nullopt};
+  if (!c.on_enter(e)) return false;
+  if (e.end_with) {
+    ended_ = *e.end_with;
+    return true;
+  }
+  if (e.reload) changed(e.go_to ? e.go_to : (append_mode() ? std::nullopt : std::optional<uint32_t>(rows_[size_t(cur_)])));
+  return true;
+}
+
 bool Browser::owns(const Key& k) const {
   // The list's own Alt keys come to it before the declaration's bar, whose pads answer to
   // the same letters.
@@ -184,7 +199,10 @@ bool Browser::handle(const Key& k) {
     case Key::End | Key::Ctrl: set_column(int(section_.columns.size()) - 1); break;
     case Key::Left | Key::Ctrl: pan(-1); break;
     case Key::Right | Key::Ctrl: pan(1); break;
-    case Key::Enter: edit_cell(Key()); break;
+    case Key::Enter:
+      if (!column_enter(k)) edit_cell(Key());
+      else if (ended_ != Key()) return true;
+      break;
     case Key::Del:
       // A section that deletes its own way (the persons' cascade) acts on Del itself.
       if (section_.keys.del && !section_key(k)) delete_row();

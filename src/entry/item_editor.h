@@ -20,6 +20,7 @@
 #include "core/keys.h"
 #include "core/record.h"
 #include "core/value.h"
+#include "entry/carne_leao_calls.h"
 #include "screen/grid.h"
 #include "screen/ui.h"
 #include "storage/database.h"
@@ -44,6 +45,7 @@ struct EditContext {
   bool rural = false;            // the declaration has the rural annex (F12, Alt+F2 end)
   screen::Lookups* lookups = nullptr;  // the code lists; a private one when not given
   core::Value CLIPTEX = std::string();  // the editor's own clipboard (Alt+M, Alt+Up, Alt+C)
+  CarneLeaoCalls carne_leao;  // behind the monthly grid of screen 2 (the monthly bookkeeping's)
 
   // Inside a declaration: its whole data as the computation takes it (the workspace's
   // variables and working copies). Empty: the sections read the open copies themselves.
@@ -116,6 +118,11 @@ struct Column {
   // Run when the edit of the cell starts: it may change the value offered (and write
   // other fields through `also`); false leaves the cell unedited (it says why).
   Check before;
+  // The value offered for editing, from the one stored (a date of 1900 offered in 2015).
+  std::function<core::Value(const core::Value&)> offered;
+  // Enter on this column: the section's own action instead of the edit, when it gives
+  // true (the monthly detail of a value); a character typed still starts the edit.
+  std::function<bool(SectionKey&)> on_enter;
 
   // A column of that heading over that field, edited with that picture.
   static Column of(std::string heading, std::string field, std::string picture, int shown = 0) {

@@ -24,6 +24,7 @@ class Browser {
   bool handle(const core::Key& k);  // true: the section ends with `ended_`
   bool owns(const core::Key& k) const;  // keys of the list before the bar's
   bool section_key(const core::Key& k);  // the section's own handler; true when it acted
+  bool column_enter(const core::Key& k);  // Enter on a column with its own action; true when it acted
   bool ends_section(const core::Key& k) const;
 
   // --- view (item_editor_view.cpp) ---

@@ -46,6 +46,7 @@ void Browser::edit_cell(Key replay) {
   keep_visible();
   const int row = cell_row(), col = cell_col();
   Value value = cell_value(c);
+  if (c.offered) value = c.offered(value);
   if (c.before) {
     // The cell's own condition: it may refuse the edit, offer another value, or put
     // right other fields of the row first (through `also`, or writing them itself).

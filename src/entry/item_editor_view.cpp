@@ -20,8 +20,9 @@ constexpr unsigned char kColSep = 0xB3;   // │
 
 void Browser::load_rows(std::optional<uint32_t> keep) {
   rows_.clear();
-  for (area_.go_top(); !area_.eof(); area_.skip())
+  area_.for_each_in_order([&] {
     if (!section_.filter || section_.filter(area_)) rows_.push_back(area_.recno());
+  });
   if (!order_.empty()) {
     // A temporary order: the key of each row, equal keys in the area's order.
     const auto key = storage::KeyExpression::compile(order_, area_.table());

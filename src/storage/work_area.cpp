@@ -262,6 +262,60 @@ void WorkArea::for_each_with_key(const core::Value& prefix, const std::function<
   if (!found_) position_at_end();
 }
 
+void WorkArea::for_each_in_order(const std::function<void()>& visit) {
+  require_table();
+  bof_ = false;
+  found_ = false;
+  // A table others may be changing goes the usual way, each record checked against its
+  // entry as it is read.
+  if (!exclusive_) {
+    for (go_top(); !eof(); skip()) visit();
+    return;
+  }
+  // The records in the order (its entries only), then read a large run at a time.
+  std::vector<uint32_t> order_of;
+  std::vector<std::string> entries;
+  bool ascending = true;
+  if (active_) {
+    IndexOrder& o = order(active_);
+    o.refresh();
+    IndexCursor c;
+    for (bool more = o.first(c); more; more = o.next(c)) {
+      const uint32_t r = IndexOrder::recno_of(c);
+      ascending = ascending && (order_of.empty() || r > order_of.back());
+      order_of.push_back(r);
+      entries.push_back(c.entry);
+    }
+  }
+  auto place = [&](uint32_t r, std::string_view record, size_t i) {
+    recno_ = r;
+    record_.assign(record);
+    if (deleted()) return;
+    eof_ = false;
+    cursor_.clear();
+    if (active_) cursor_.entry = entries[i];
+    visit();
+  };
+  const size_t length = size_t(table_->record_length());
+  if (!active_ || ascending) {
+    size_t next = 0;  // in order_of
+    table_->for_each_record([&](uint32_t r, std::string_view record) {
+      if (!active_) return place(r, record, 0);
+      if (next < order_of.size() && order_of[next] == r) place(r, record, next++);
+    });
+  } else {
+    std::string all;
+    table_->for_each_record([&](uint32_t r, std::string_view record) {
+      if (all.size() < size_t(r) * length) all.resize(size_t(r) * length);
+      all.replace(size_t(r - 1) * length, length, record);
+    });
+    for (size_t i = 0; i < order_of.size(); ++i)
+      if (size_t(order_of[i]) * length <= all.size())
+        place(order_of[i], std::string_view(all).substr(size_t(order_of[i] - 1) * length, length), i);
+  }
+  position_at_end();
+}
+
 core::Value WorkArea::get(std::string_view name) const {
   const Field* f = table_->field(name);
   if (!f) throw StorageError("O campo " + std::string(name) + " não existe em " + table_->path() + ".");

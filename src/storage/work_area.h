@@ -50,6 +50,10 @@ class WorkArea {
   // The entries say where the run ends, so no record past it is read; the area is left
   // on the last record visited, or at the end when there was none.
   void for_each_with_key(const core::Value& prefix, const std::function<void()>& visit);
+  // Every live record in the active order (record order without one), the area placed on
+  // each in turn, for what must look at a whole table (a list's rows): the records are
+  // read a large run at a time. `visit` only reads the record; the area is left at the end.
+  void for_each_in_order(const std::function<void()>& visit);
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
   bool found() const { return found_; }
