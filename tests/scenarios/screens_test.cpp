@@ -70,7 +70,8 @@ TEST(Screens, EveryScreenOfTheWalkAndOfTheMenu) {
                                          "tela04_43", "tela05_51", "tela06",    "tela07",    "tela10",    "tela11"};
   const std::vector<std::string> rural = {"tela12", "tela13", "tela14", "tela15", "tela16", "tela17"};
   std::string keys = "<Alt+I>11144477735<Enter><Esc><F1>";
-  for (const std::string& name : walk) keys += "<Dump " + name + "><Tab>";
+  // Screen 5 has two lists: Tab goes from the assets to the debts, then to screen 6.
+  for (const std::string& name : walk) keys += "<Dump " + name + ">" + (name == "tela05_51" ? "<Tab><Tab>" : "<Tab>");
   keys += "<F12>";
   for (const std::string& name : rural) keys += "<Dump " + name + "><Tab>";
   keys += "<Esc>";
