@@ -35,8 +35,10 @@ bool base_year_date(CellEdit& e) {
 // the current row.
 void subtotal_keys(Section& s) {
   auto start = std::make_shared<uint32_t>(0);
-  s.owns_key = [](const Key& k) { return k == Key::alt('2') || k == Key::alt('3') || k == Key::alt('+'); };
-  s.on_key = [start](SectionKey& k) {
+  const auto owned = [](const Key& k) { return k == Key::alt('2') || k == Key::alt('3') || k == Key::alt('+'); };
+  s.owns_key = owned;
+  s.on_key = [start, owned](SectionKey& k) {
+    if (!owned(k.key)) return false;
     if (k.key == Key::alt('+')) {
       // "Alt+ mais ordem": the column joins the order the list has.
       const std::string& by = k.section.columns[size_t(k.column)].order;
@@ -51,7 +53,6 @@ void subtotal_keys(Section& s) {
       *start = here;
       return true;
     }
-    if (k.key != Key::alt('3')) return false;
     const std::vector<uint32_t>& rows = *k.rows;
     long from = 0;
     if (auto it = std::find(rows.begin(), rows.end(), *start); it != rows.end()) from = long(it - rows.begin());
