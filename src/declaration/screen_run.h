@@ -41,6 +41,9 @@ core::Key zoom_screen(ScreenRun& run);
 // Screens 6 and 11: identification; status and notes.
 core::Key identification_screen(ScreenRun& run);
 core::Key notes_screen(ScreenRun& run);
+// After the notes list: the screen of a pending item chosen there with Ctrl+Enter becomes
+// the next one (with what its menu item sets); false when none was chosen.
+bool follow_pending_jump(ScreenRun& run);
 // Screens 7 to 10: calculation, capital gains, variable income, balance.
 core::Key calculation_screen(ScreenRun& run);
 core::Key gains_screen(ScreenRun& run);

@@ -26,6 +26,7 @@ Key notes_screen(ScreenRun& run) {
   if (k == Key(Key::Enter)) {
     run.ui.con.status_text(std::string("Anote informações. INS=Inclui ALT L inclui n linhas. Ctrl Enter vai p/ erro."_cp));
     k = entry::EDITA(run.ui, run.db, 11, run.lists, 0);
+    follow_pending_jump(run);
   }
   return k;
 }

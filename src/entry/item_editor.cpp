@@ -96,7 +96,8 @@ Browser::Browser(screen::Ui& ui, storage::Database& db, const Section& section, 
   if (cursor_ == normal_) cursor_ = screen::attr_of(c.COR_2_CLI);
   const screen::Rect& r = section.window;
   width_ = std::max(1, r.right - r.left + 1);
-  for (const auto& col : section.columns) footing_ = footing_ || !col.footing.empty() || col.footing_sum;
+  for (const auto& col : section.columns)
+    footing_ = footing_ || !col.footing.empty() || col.footing_sum || !col.footing_count.empty();
   first_row_ = r.top + 2;
   const int last_row = r.bottom - (footing_ ? 2 : 0);
   page_ = std::max(1, last_row - first_row_ + 1);
@@ -147,7 +148,16 @@ bool Browser::section_key(const Key& k) {
   e.blank_line = append_mode();
   e.row = cell_row();
   e.col = cell_col();
+  e.rows = &rows_;
+  e.index = cur_;
+  e.order = order_;
   if (!section_.on_key(e)) return false;
+  if (e.order != order_) {
+    // Another order: the view starts again from the first row.
+    order_ = e.order;
+    cur_ = top_ = 0;
+    if (!e.end_with) load_rows(std::nullopt);
+  }
   if (e.end_with) {
     ended_ = *e.end_with;
     return true;

@@ -54,6 +54,9 @@ struct EditContext {
   // the row the key was pressed on: the monthly detail of that amount. Empty: Alt+U is
   // left to whatever else takes it.
   std::function<void(SectionKey&, const std::string& field)> monthly_detail;
+  // Ctrl+Enter on a pending item of the notes: the screen (and menu item) to open once the
+  // list has ended; 0 when none was asked for.
+  int jump_screen = 0, jump_item = 0;
 
   // The editor's own bookkeeping of the Alt+S key while lists are open inside lists.
   struct KeyOwner {
@@ -97,8 +100,13 @@ struct SectionKey {
   // Afterwards: the rows read again and the totals redone (the default); the cursor on
   // that record; or the section ended with that key.
   bool reload = true;
-  std::optional<uint32_t> go_to;
-  std::optional<core::Key> end_with;
+  std::optional<uint32_t> go_to = {};
+  std::optional<core::Key> end_with = {};
+  // The records in the order the list shows them, and the cursor's place among them.
+  const std::vector<uint32_t>* rows = nullptr;
+  long index = 0;
+  // The list's order (a key expression, "" = the area's): a handler may give another.
+  std::string order = {};
 };
 
 // Which number a column holds, for Alt+R and the inserts of numbered lists.
@@ -113,7 +121,8 @@ struct Column {
   std::string order;    // Alt+O on this column: a key expression over the table ("" = none)
   bool description_box = false;  // Enter first shows the whole text in a box near the cell
   std::string footing;  // text under the column
-  bool footing_sum = false;  // the footing is the sum of the column over the rows shown
+  bool footing_sum = false;    // the footing is the sum of the column over the rows shown
+  std::string footing_count;   // the footing is the number of rows shown, in this picture
   Check check;          // run when an edit of the cell is confirmed
   // Run when the edit of the cell starts: it may change the value offered (and write
   // other fields through `also`); false leaves the cell unedited (it says why).
@@ -123,6 +132,10 @@ struct Column {
   // Enter on this column: the section's own action instead of the edit, when it gives
   // true (the monthly detail of a value); a character typed still starts the edit.
   std::function<bool(SectionKey&)> on_enter;
+  // TABCAMPO as an expression: the text shown for the row instead of the field's value.
+  std::function<std::string(storage::WorkArea&, storage::Database&)> display;
+  // A computed column: this notice is shown instead of an edit.
+  std::string locked;
 
   // A column of that heading over that field, edited with that picture.
   static Column of(std::string heading, std::string field, std::string picture, int shown = 0) {
@@ -228,6 +241,9 @@ Section assets_section(const EditContext& context);
 // Section 11: the notes and pending items; mode 0 on screen 11, 1 the framed view of the
 // pending items; outside a declaration the folder's notes of the client, framed.
 Section notes_section(const EditContext& context, int mode);
+// The menu item a pending item of screen `screen` opens, by its error code and text (the
+// income screen's list by the words "Titular", "Acumula", "Depende" or by the code).
+int pending_item(int screen, int code, const std::string& text);
 // Section 40: the terminal's folder list in the "Pastas" dialog. The list refuses a mark
 // other than "S", "N" or blank and an empty path itself; `select` runs on a mark "S" (the
 // folder becomes the current one) and `folder` on a path typed (it must exist or be

@@ -40,6 +40,10 @@ Value Browser::cell_value(const Column& c) {
 
 void Browser::edit_cell(Key replay) {
   const Column& c = current_column();
+  if (!c.locked.empty()) {
+    screen::AVISOSN(ui_, c.locked, 0);
+    return;
+  }
   const storage::Field* f = field_of(c);
   if (!f) return;
   const bool was_new = append_mode();
@@ -126,6 +130,7 @@ void Browser::after_edit(const Key& k, bool was_new, int skip) {
 }
 
 bool Browser::write_cell(const Column& c, const Value& value, const std::vector<std::pair<std::string, Value>>& also) {
+  if (!c.locked.empty()) return false;  // computed: neither pasted into nor calculated
   if (append_mode()) {
     const uint32_t r = ADIC_REG();
     if (r == 0) return false;

@@ -71,6 +71,7 @@ void Browser::measure() {
 std::string Browser::cell_text(int column) {
   const Column& c = section_.columns[size_t(column)];
   const size_t w = size_t(widths_[size_t(column)]);
+  if (c.display) return core::pad_right(c.display(area_, db_).substr(0, w), w);
   const storage::Field* f = field_of(c);
   if (!f) return std::string(w, ' ');
   const Value v = area_.get(*f);
@@ -205,7 +206,10 @@ void Browser::draw_footings(const std::vector<Shown>& cols) {
   for (const Shown& s : cols) {
     const Column& c = section_.columns[size_t(s.column)];
     std::string text = c.footing;
-    if (c.footing_sum) {
+    if (!c.footing_count.empty()) {
+      text = core::pad_left(core::TRANSFORM(Value(core::Decimal(int64_t(rows_.size()))), c.footing_count),
+                            size_t(s.width));
+    } else if (c.footing_sum) {
       core::Decimal sum(0);
       for (uint32_t rec : rows_) {
         area_.go_to(rec);

@@ -70,8 +70,12 @@ TEST(Screens, EveryScreenOfTheWalkAndOfTheMenu) {
                                          "tela04_43", "tela05_51", "tela06",    "tela07",    "tela10",    "tela11"};
   const std::vector<std::string> rural = {"tela12", "tela13", "tela14", "tela15", "tela16", "tela17"};
   std::string keys = "<Alt+I>11144477735<Enter><Esc><F1>";
-  // Screen 1 takes Tab from item to item (11 to 14, the client has a dependant) first.
-  for (const std::string& name : walk) keys += "<Dump " + name + ">" + (name == "tela01_11" ? "<Tab><Tab><Tab><Tab>" : "<Tab>");
+  // Screen 1 takes Tab from item to item (11 to 14, the client has a dependant) first;
+  // screen 5 has two lists: Tab goes from the assets to the debts, then to screen 6.
+  for (const std::string& name : walk) {
+    const std::string tabs = name == "tela01_11" ? "<Tab><Tab><Tab><Tab>" : name == "tela05_51" ? "<Tab><Tab>" : "<Tab>";
+    keys += "<Dump " + name + ">" + tabs;
+  }
   keys += "<F12>";
   for (const std::string& name : rural) keys += "<Dump " + name + "><Tab>";
   keys += "<Esc>";
