@@ -32,8 +32,10 @@ core::Key income_screen(ScreenRun& run);
 core::Key individuals_screen(ScreenRun& run);
 // Screen 3: exempt and exclusively taxed income (items 31, 32).
 core::Key exempt_screen(ScreenRun& run);
-// Screen 4: dependants, alimentandos, payments, direct donations, heirs (items 41 to 45).
+// Screen 4: dependants, alimentandos, payments, direct donations, heirs (items 41 to 45);
+// the direct donations (44) have a form of their own.
 core::Key persons_screen(ScreenRun& run);
+core::Key donations_screen(ScreenRun& run);
 // Screen 5: assets and debts (51), spouse, espólio, saída (56 to 58); the zoom screens
 // 22 and 23.
 core::Key assets_screen(ScreenRun& run);
@@ -49,7 +51,9 @@ core::Key calculation_screen(ScreenRun& run);
 core::Key gains_screen(ScreenRun& run);
 core::Key variable_income_screen(ScreenRun& run);
 core::Key balance_screen(ScreenRun& run);
-// Screens 12 to 17: the rural activity.
+// Screens 12 to 17: the rural activity; the result (14) and the herd (15) are forms.
 core::Key rural_screen(ScreenRun& run);
+core::Key rural_result_screen(ScreenRun& run);
+core::Key herd_screen(ScreenRun& run);
 
 }  // namespace vormel::declaration

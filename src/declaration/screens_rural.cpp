@@ -37,7 +37,9 @@ Key rural_screen(ScreenRun& run) {
     case 12: return properties_screen(run);
     case 16: return assets_or_debts_screen(run, false);
     case 17: return assets_or_debts_screen(run, true);
-    default: return run.ui.con.read_key();  // 13, 14, 15: the frame as drawn
+    case 14: return rural_result_screen(run);
+    case 15: return herd_screen(run);
+    default: return run.ui.con.read_key();  // 13: the frame as drawn
   }
 }
 
