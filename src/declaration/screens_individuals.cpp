@@ -125,6 +125,7 @@ bool kind_of_income(core::Value& value, screen::Ui& ui) {
 Key ask_one(ScreenRun& run, entry::FormField field) {
   entry::Form form(run.ui, run.vars(), run.frame.top(), run.frame.left());
   form.ending_keys = run.forms.ending_keys;
+  form.converter = run.forms.converter;
   form.accepted = run.forms.accepted;
   form.add(std::move(field));
   return form.read();

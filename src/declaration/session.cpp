@@ -8,6 +8,8 @@
 #include "core/text.h"
 #include "entry/identification_form.h"
 #include "entry/item_editor.h"
+#include "entry/dollar_converter.h"
+#include "entry/monthly_detail.h"
 #include "entry/screen_frames.h"
 #include "entry/validation.h"
 #include "screen/help_screens.h"
@@ -15,6 +17,7 @@
 #include "storage/error.h"
 #include "storage/paths.h"
 #include "tax/computation.h"
+#include "tax/year_constants.h"
 
 namespace vormel::declaration {
 
@@ -303,6 +306,27 @@ Key Session::GTELA(const entry::Frame& frame) {
   edit_context_.activity = workspace_->vars.text("ATV_BRASIL");
   edit_context_.declaration = true;
   edit_context_.rural = walk_.rural;
+  // Alt+U on an income amount or on a payment's total: its twelve months.
+  edit_context_.monthly_detail = [](entry::SectionKey& k, const std::string& field) {
+    const entry::MonthlyFields months =
+        field == "I6_4" ? entry::MonthlyFields::payment_row() : entry::MonthlyFields::income(field);
+    entry::monthly_detail(k.ui, k.db, k.section.area, months, k.context);
+    k.db.select(k.section.area);
+  };
+  env.converter = [this](const std::string& var, const core::Decimal& start) -> std::optional<core::Decimal> {
+    const core::Record& v = workspace_->vars;
+    if (var == "VAL_ALI") {
+      // The value of a sale abroad: the converter form on the month of the sale.
+      const core::Date sold = v.date("DATA_ALI");
+      const core::Decimal reais = entry::MUDATEL13(ui_, start, sold.is_empty() ? 1 : sold.month(),
+                                                   tax::base_year_2015().TAB_DOLAR, ui_.con.cursor_row(),
+                                                   ui_.con.cursor_col());
+      if (reais > core::Decimal(0)) return reais;
+      return std::nullopt;
+    }
+    const int month = int(v.integer("ULT_MES"));
+    return entry::monthly_converter(ui_, edit_context_, start, month >= 1 && month <= 12 ? month : 12);
+  };
   ScreenRun run{ui_, db_, *workspace_, edit_context_, env, walk_, frame};
   switch (walk_.TELA) {
     case 1: return income_screen(run);

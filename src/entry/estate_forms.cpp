@@ -189,6 +189,7 @@ Key spouse_form(FormEnv& env, const Frame& frame) {
   MOSTRA_CONJUGE(env, frame);
   Form form(env.ui, v, frame.top(), frame.left());
   form.ending_keys = env.ending_keys;
+  form.converter = env.converter;
   form.accepted = env.accepted;
   auto redraw = [&] {
     MOSTRA_CONJUGE(env, frame);
@@ -277,6 +278,7 @@ Key espolio_form(FormEnv& env) {
     }
     Form form(env.ui, v, frame.top(), frame.left());
     form.ending_keys = env.ending_keys;
+    form.converter = env.converter;
     form.accepted = env.accepted;
     auto filled = [&] { return !core::trim(v.text("CPFINVENT")).empty(); };
     auto when_final = [&] { return final; };
@@ -389,6 +391,7 @@ Key departure_form(FormEnv& env, const Frame& frame) {
   core::Record& v = env.vars;
   Form form(env.ui, v, frame.top(), frame.left());
   form.ending_keys = env.ending_keys;
+  form.converter = env.converter;
   form.accepted = env.accepted;
   auto leaving_country = [&] { return v.text("DECSAIDA") == "S"; };
   auto in_2015 = [&](const core::Date& d) { return d.is_empty() || d.year() == 2015; };

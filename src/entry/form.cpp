@@ -90,7 +90,10 @@ Key Form::read(size_t start) {
     Value checked;
     bool has_checked = false;
     screen::FieldSpec spec = screen::FieldSpec::at(top_ + f.row, left_ + f.col, &value, f.picture, width_of(f), f.decimals);
-    spec.also_leaves = ending_keys;
+    const bool convertible = converter && core::is_number(value) && width_of(f) >= 10;
+    spec.also_leaves = [&](Key k) {
+      return (ending_keys && ending_keys(k)) || (convertible && k == Key::alt('U'));
+    };
     spec.valid = [&](const Value& v) {
       // Going back over an untouched field needs no check.
       if (goes_back(ui_.con.last_key()) && v == before) return true;
@@ -105,6 +108,16 @@ Key Form::read(size_t start) {
     vars_.set(f.var, value);
     show(f.var);
     if (accepted) accepted(f.var);
+    if (last == Key::alt('U') && convertible) {
+      if (f.var == "I13_31") {
+        screen::MENS(ui_, 0, "Tecle antes CTRL ENTER para acionar o conversor mensal do DOLAR        ");
+      } else if (const std::optional<core::Decimal> total = converter(f.var, std::get<core::Decimal>(value))) {
+        vars_.set(f.var, Value(*total));
+        show(f.var);
+        if (accepted) accepted(f.var);
+      }
+      continue;  // the same field again
+    }
     if (stop_ || (ending_keys && ending_keys(last)) || ends_reading(last)) return last;
     if (goes_back(last)) {
       // The previous editable field; the first one stays.

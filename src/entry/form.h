@@ -5,9 +5,11 @@
 // the form's ending keys (the declaration's Tab and function keys) end it.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/decimal.h"
 #include "core/keys.h"
 #include "core/record.h"
 #include "screen/ui.h"
@@ -37,6 +39,9 @@ class Form {
   Form& add(FormField f);
   // Keys that end the whole form (after the field in hand is checked and kept).
   std::function<bool(core::Key)> ending_keys;
+  // Alt+U on a money field shown in 10 characters or more: the monthly converter from
+  // its value; a positive total goes into the field, which stays in hand.
+  std::function<std::optional<core::Decimal>(const std::string& var, const core::Decimal& value)> converter;
   // Runs after every accepted field, with the variable's name (the working copies keep it).
   std::function<void(const std::string&)> accepted;
 

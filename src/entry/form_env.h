@@ -2,10 +2,12 @@
 // and the few things only the declaration can do for them.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/date.h"
+#include "core/decimal.h"
 #include "core/keys.h"
 #include "core/record.h"
 #include "screen/ui.h"
@@ -37,6 +39,9 @@ struct FormEnv {
   std::function<void(const std::string& before, const std::string& after)> swap_rural;
   // The first other folder of the list that has the client (with "/"), "" when none.
   std::function<std::string(const std::string& cpf)> other_folder_of;
+  // Alt+U on a money field: the monthly converter grid from that value; its positive
+  // total, or nothing.
+  std::function<std::optional<core::Decimal>(const std::string& var, const core::Decimal& value)> converter;
   // LSAI: the declaration is being left (a hot key may say so in the middle of a form).
   const bool* leaving_flag = nullptr;
   bool leaving() const { return leaving_flag && *leaving_flag; }

@@ -100,6 +100,7 @@ Key identification_form(FormEnv& env, const Frame& frame) {
 
   Form form(env.ui, v, frame.top(), frame.left());
   form.ending_keys = env.ending_keys;
+  form.converter = env.converter;
   form.accepted = env.accepted;
   // The birthday notice takes the operator's place while there is one.
   auto age = [&] {

@@ -1,11 +1,16 @@
 // The asset lists (the IMP04 copy in work area 24, in line order, numbered by tens): what
 // every layout shares, the columns with the code and country checks, section 5 of
 // screen 5, and the asset totals with the alert rule of the previous year's total.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
 #include "entry/item_editor.h"
 #include "entry/sections_assets.h"
+#include "entry/monthly_detail.h"
 #include "entry/sections_checks.h"
 #include "screen/colour.h"
 
@@ -69,11 +74,23 @@ void draw_asset_totals(screen::Ui& ui, const core::Record& vars, int row) {
   draw_year_totals(ui, vars, row, vars.number("NTOTBANT1"), vars.number("I13_39"), vars.number("I13_40"));
 }
 
-bool asset_value_converter(SectionKey& key) {
-  // The converter grid (section 7) is the item editor's monthly detail; it is called
-  // from here on I7_3, I7_4, I8_3 and I8_4 once it is there.
-  (void)key;
-  return false;
+bool asset_value_converter(SectionKey& k) {
+  // The value columns (two last columns of a layout, or the upkeep's value) open the
+  // converter empty on the last month of the declaration; a positive total goes into the
+  // cell. Other columns and the blank line leave the key to no one.
+  if (k.blank_line) return false;
+  const std::string& field = k.section.columns[size_t(k.column)].field;
+  static const std::vector<std::string> values = {"I7_3", "I7_4", "I8_3", "I8_4", "VALODESP"};
+  if (std::find(values.begin(), values.end(), field) == values.end()) return false;
+  const int month = k.context.vars ? int(k.context.vars->integer("ULT_MES")) : 12;
+  const std::optional<Decimal> total =
+      monthly_converter(k.ui, k.context, k.area.number(field), month >= 1 && month <= 12 ? month : 12);
+  k.db.select(k.section.area);
+  if (!total || !k.db.REC_LOCK()) return true;
+  k.area.set(field, Value(*total));
+  k.area.unlock();
+  if (k.context.vars) k.context.vars->set("JA_CALC", false);
+  return true;
 }
 
 Section asset_list_base(int number) {

@@ -39,6 +39,7 @@ Key status_form(FormEnv& env, const Frame& frame) {
   env.ui.con.status_text(std::string("Marque de 1 a 99 a situação dessa declaração - Tab ou ESC - muda"_cp));
   Form form(env.ui, v, frame.top(), frame.left());
   form.ending_keys = env.ending_keys;
+  form.converter = env.converter;
   form.accepted = env.accepted;
   form.add({1, 24, "ESTATUS", "99", 2, 0, [&](Value& x) {
               const core::Decimal code = std::holds_alternative<core::Decimal>(x) ? std::get<core::Decimal>(x) : core::Decimal(0);

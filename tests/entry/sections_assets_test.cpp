@@ -55,6 +55,21 @@ TEST_F(AssetsAndDebts, CodesAreShownWhenFoundAndOpenTheirListWhenNot) {
   }
 }
 
+// Alt+U on a value column: the converter grid, empty, on the last month; its positive
+// total replaces the value. On the description nothing opens.
+TEST_F(AssetsAndDebts, AltUOnAValueOpensTheConverterAndTakesItsTotal) {
+  storage::WorkArea& a = assets({{{"I7_0", Decimal(10)}, {"I7_1", Decimal(1)}, {"I7_2", std::string("Casa")},
+                                  {"I7_3", Decimal(100)}, {"I7_4", Decimal(200)}}});
+  const std::vector<std::string> start = column(a, "I7_3");
+  run(5, std::vector<Key>{Key::Right, Key::Right, Key::Right, Key::alt('U')} + typed("300\n\x1b\x1b"));
+  EXPECT_TRUE(showed("Valores Mensais - Alt B busca valor"));
+  EXPECT_EQ(column(a, "I7_4"), std::vector<std::string>{"300"});
+  EXPECT_EQ(column(a, "I7_3"), start);
+  // Left without a value typed: the value stays.
+  run(5, std::vector<Key>{Key::Right, Key::Right, Key::alt('U'), Key::Esc, Key::Esc});
+  EXPECT_EQ(column(a, "I7_3"), start);
+}
+
 TEST_F(AssetsAndDebts, DebtTotalsOnTheFrameRowsWithTheAlertRule) {
   debts({{{"I8_0", Decimal(10)}, {"I8_3", Decimal(1000)}, {"I8_4", Decimal(800)}, {"I8_6", Decimal(1000)},
           {"I8_7", Decimal(300)}},
