@@ -2,6 +2,8 @@
 // screen 13), typed as totals or summed from the cash-book entries, with the months
 // whose expenses exceed the receipts marked.
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "core/cp850_literal.h"
 #include "core/text.h"
@@ -102,14 +104,19 @@ MatrixSection rural_receipts_section(core::Record& vars, RuralCalls calls) {
   // The marks at the end of the months' names of the frame, the legend on the free row
   // under the totals, and the mode on the frame's bottom line, at its left corner.
   const screen::Rect w = s.window;
-  s.decorate = [&vars, w](screen::Ui& ui, const Matrix& grid) {
+  // The legend's row as the frame drew it (its joints), put back when no month is marked.
+  auto frame_row = std::make_shared<std::optional<screen::Snapshot>>();
+  s.decorate = [&vars, w, frame_row](screen::Ui& ui, const Matrix& grid) {
     screen::Grid& g = ui.con.grid();
     const screen::Attr attr = screen::attr_of(screen::ACHACOR(ui.colours.COR_TEL1));
     const std::vector<int> marked = negative_months(grid);
     for (int m = 1; m <= 12; ++m)
       g.put(w.top + 1 + m, w.left - 2, std::find(marked.begin(), marked.end(), m) != marked.end() ? '*' : ' ', attr);
     const std::string legend = "* indica despesa maior que receita";
-    g.write(w.bottom + 1, w.left - 8, marked.empty() ? std::string(legend.size(), ' ') : legend, attr);
+    const screen::Rect legend_at{w.bottom + 1, w.left - 8, w.bottom + 1, w.left - 8 + int(legend.size()) - 1};
+    if (!*frame_row) *frame_row = g.save(legend_at);
+    if (marked.empty()) g.restore(**frame_row);
+    else g.write(w.bottom + 1, w.left - 8, legend, attr);
     g.write(w.bottom + 2, w.left - 11, totals_only(vars) ? std::string("Só Totais "_cp) : std::string(" L. Caixa "), attr);
   };
   return s;
