@@ -306,6 +306,7 @@ Key Session::GTELA(const entry::Frame& frame) {
   edit_context_.activity = workspace_->vars.text("ATV_BRASIL");
   edit_context_.declaration = true;
   edit_context_.rural = walk_.rural;
+  edit_context_.leaving = &leave_;
   // Alt+U on an income amount or on a payment's total: its twelve months.
   edit_context_.monthly_detail = [](entry::SectionKey& k, const std::string& field) {
     const entry::MonthlyFields months =

@@ -119,6 +119,10 @@ Key Browser::run() {
   for (;;) {
     draw();
     if (handle(ui_.con.read_key([this](const Key& k) { return owns(k); }))) break;
+    if (ctx_.leaving_now()) {
+      ended_ = Key(Key::Esc);
+      break;
+    }
   }
   if (!append_mode()) go_current();
   return ended_;

@@ -57,6 +57,10 @@ struct EditContext {
   // Ctrl+Enter on a pending item of the notes: the screen (and menu item) to open once the
   // list has ended; 0 when none was asked for.
   int jump_screen = 0, jump_item = 0;
+  // LSAI: the declaration is being left (a hot key answered while a cell was typed): every
+  // open list ends at once, as Esc ends it.
+  const bool* leaving = nullptr;
+  bool leaving_now() const { return leaving && *leaving; }
 
   // The editor's own bookkeeping of the Alt+S key while lists are open inside lists.
   struct KeyOwner {

@@ -96,6 +96,7 @@ class MatrixBrowser {
       draw();
       const Key k = ui_.con.read_key([this](const Key& key) { return owns(key); });
       if (handle(k)) return ended_;
+      if (ctx_.leaving_now()) return Key(Key::Esc);
     }
   }
 
