@@ -511,6 +511,9 @@ bool Session::run_declaration() {
     status.parts.push_back(std::move(title));
   }
   build_menu();
+  // F10 goes to the balance like F4..F9 to their screens; the bar has a key of its own.
+  const Key bar_key = con.bar_key;
+  con.bar_key = Key(Key::F10 | Key::Alt);
   con.set_key(Key::alt('T'), [this] { SAI_DA_DEC(111); });
   con.set_key(Key::alt('F'), [this] { SAI_DA_DEC(17); });
   if (settings_.TEMP_SAL < 99) con.set_key(Key::alt('W'), [this] { SAL_DEC(); });
@@ -529,8 +532,8 @@ bool Session::run_declaration() {
     while (!leave_) {
       const Key k = con.read_key();
       if (leave_) break;
-      if (k == Key(Key::F10) || k.base() < Key::F1 || k.base() > Key::F12) continue;
-      // F1..F9, F11, F12 go straight to their screens.
+      if (k.base() < Key::F1 || k.base() > Key::F12) continue;
+      // F1..F12 go straight to their screens.
       walk_.TELA = 0;
       next_screen(walk_, k);
       if (walk_.TELA != 0) GIRO();
@@ -560,6 +563,7 @@ bool Session::run_declaration() {
   workspace_.reset();
   for (Key k : {Key::alt('T'), Key::alt('F'), Key::alt('W'), Key::alt('S'), Key::alt('H')}) con.clear_key(k);
   con.menu() = main_menu;
+  con.bar_key = bar_key;
   if (titled) status.parts.pop_back();
   return saved;
 }

@@ -188,7 +188,7 @@ bool Console::handle_special(const Key& k) {
     }
   }
   if (dialog_open() || !menu_enabled || menu().empty()) return false;
-  if (k == Key(Key::F10)) {
+  if (k == bar_key) {
     run_menu(0);
     return true;
   }

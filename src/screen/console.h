@@ -98,6 +98,9 @@ class Console {
   Menu& menu();
   void run_menu(int pad);
   bool menu_enabled = true;
+  // The key that opens the bar on its first pad (F10; inside a declaration F10 is the
+  // balance screen's and the bar opens with Alt+F10, typed Ctrl+F10 on a terminal).
+  core::Key bar_key = core::Key(core::Key::F10);
 
   // One-second timer: status-bar parts with blocks are redrawn, then these run. The
   // number given back takes a handler off again.

@@ -303,10 +303,11 @@ TEST(Declaration, TheChooserComesBackAfterADeclarationWhenSoSet) {
 }
 
 
-// Every pad of the declaration's bar, one after the other from F10.
+// Every pad of the declaration's bar, one after the other from the bar's own key
+// (Alt+F10: F10 is the balance screen's, as at every screen).
 TEST(Declaration, EveryPadOfTheBarOpens) {
   Program p = scenario::with_client("pads");
-  std::string keys = "<Alt+I>11144477735<Enter><Esc><F10>";
+  std::string keys = "<Alt+I>11144477735<Enter><Esc><F10><Dump balance><Esc><Alt+F10>";
   const std::vector<std::pair<std::string, std::string>> pads = {
       {"jur", "Acumulado  do titular"},   {"fis", "rendimento do Titular"},
       {"isento", "rendimentos Isentos e não tributáveis"}, {"dependente", "Alimentandos"},
@@ -319,4 +320,5 @@ TEST(Declaration, EveryPadOfTheBarOpens) {
   auto r = run(p, keys);
   for (const auto& [name, caption] : pads) EXPECT_TRUE(contains(r.screen(name), caption)) << name << "\n" << r.screen(name);
   EXPECT_TRUE(contains(r.screen("fis"), "F2")) << r.screen("fis");
+  EXPECT_TRUE(contains(r.screen("balance"), "R E C E I T A S")) << r.screen("balance");
 }
