@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "entry/item_editor.h"
+#include "entry/section_window.h"
 #include "entry/item_editor_browser.h"
 #include "screen/colour.h"
 
@@ -56,33 +57,6 @@ class CalculatorBinding {
   bool active_;
 };
 
-// The window around the list: a dialog, or a box (put back afterwards in mode 1).
-class ListWindow {
- public:
-  ListWindow(screen::Ui& ui, const Section& s) : con_(ui.con) {
-    const screen::Rect& r = s.window;
-    if (!s.dialog.empty()) {
-      con_.show_dialog(r, s.dialog);
-      dialog_ = true;
-    } else if (s.frame == 1 || s.frame == 6) {
-      const screen::Rect box{r.top - 1, r.left - 1, r.bottom + 1, r.right + 1};
-      if (s.frame == 1) under_ = con_.grid().save(box);
-      con_.grid().box(box, screen::attr_of(screen::ACHACOR(ui.colours.COR_TEL2)));
-    }
-  }
-  ~ListWindow() {
-    if (dialog_) con_.close_dialog();
-    if (under_) con_.grid().restore(*under_);
-  }
-  ListWindow(const ListWindow&) = delete;
-  ListWindow& operator=(const ListWindow&) = delete;
-
- private:
-  screen::Console& con_;
-  bool dialog_ = false;
-  std::optional<screen::Snapshot> under_;
-};
-
 }  // namespace
 
 Browser::Browser(screen::Ui& ui, storage::Database& db, const Section& section, EditContext& context)
@@ -104,7 +78,7 @@ Browser::Browser(screen::Ui& ui, storage::Database& db, const Section& section, 
 }
 
 Key Browser::run() {
-  ListWindow window(ui_, section_);
+  SectionWindow window(ui_, section_.window, section_.dialog, section_.frame);
   if (!section_.message.empty()) ui_.con.status_text(section_.message);
   CalculatorBinding calculator(ui_, ctx_.calculator_key, [this] { calculator_key(); },
                                section_.keys.calculator && !section_.display_only);

@@ -8,6 +8,7 @@
 #include "core/picture.h"
 #include "core/text.h"
 #include "entry/dollar_converter.h"
+#include "entry/section_window.h"
 #include "screen/colour.h"
 #include "tax/year_constants.h"
 
@@ -38,33 +39,6 @@ namespace {
 constexpr unsigned char kHeadSep = 0xCD;  // ═
 constexpr unsigned char kColSep = 0xB3;   // │
 
-// The box or dialog around the grid, put back when the grid ends.
-class GridWindow {
- public:
-  GridWindow(screen::Ui& ui, const MatrixSection& s) : con_(ui.con) {
-    const screen::Rect& r = s.window;
-    if (!s.dialog.empty()) {
-      con_.show_dialog(r, s.dialog);
-      dialog_ = true;
-    } else if (s.frame == 1 || s.frame == 6) {
-      const screen::Rect box{r.top - 1, r.left - 1, r.bottom + 1, r.right + 1};
-      if (s.frame == 1) under_ = con_.grid().save(box);
-      con_.grid().box(box, screen::attr_of(screen::ACHACOR(ui.colours.COR_TEL2)));
-    }
-  }
-  ~GridWindow() {
-    if (dialog_) con_.close_dialog();
-    if (under_) con_.grid().restore(*under_);
-  }
-  GridWindow(const GridWindow&) = delete;
-  GridWindow& operator=(const GridWindow&) = delete;
-
- private:
-  screen::Console& con_;
-  bool dialog_ = false;
-  std::optional<screen::Snapshot> under_;
-};
-
 class MatrixBrowser {
  public:
   MatrixBrowser(screen::Ui& ui, Matrix& grid, MatrixSection& section, EditContext& context)
@@ -83,7 +57,7 @@ class MatrixBrowser {
   }
 
   Key run() {
-    GridWindow window(ui_, s_);
+    SectionWindow window(ui_, s_.window, s_.dialog, s_.frame);
     if (!s_.message.empty()) ui_.con.status_text(s_.message);
     measure();
     set_column(std::max(s_.first_column, s_.frozen));

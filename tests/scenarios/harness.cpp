@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include "core/text.h"
 #include "storage/database.h"
 
 #include <fcntl.h>
@@ -129,6 +130,26 @@ std::optional<std::vector<std::string>> restricted_user() {
   probe.push_back("--opcao-que-nao-existe");
   if (run_command(probe) != 2) return std::nullopt;
   return prefix;
+}
+
+std::vector<std::vector<std::string>> client_rows(const Program& p, int table, const std::string& cpf,
+                                                  const std::vector<std::string>& fields) {
+  FolderTables t(p);
+  std::vector<std::vector<std::string>> out;
+  if (!t.db.ABERTURA(table)) return out;
+  vormel::storage::WorkArea& a = t.db.area(table);
+  for (a.go_top(); !a.eof(); a.skip()) {
+    if (vormel::core::trim(a.text("CPF")) != cpf) continue;
+    std::vector<std::string> row;
+    for (const std::string& f : fields) {
+      const vormel::core::Value v = a.get(f);
+      if (vormel::core::is_number(v)) row.push_back(std::get<vormel::core::Decimal>(v).to_string());
+      else if (vormel::core::is_date(v)) row.push_back(vormel::core::DTOC(std::get<vormel::core::Date>(v)));
+      else row.push_back(vormel::core::trim(std::get<std::string>(v)));
+    }
+    out.push_back(row);
+  }
+  return out;
 }
 
 std::map<std::string, std::string> snapshot(const fs::path& folder) {

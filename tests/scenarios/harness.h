@@ -58,6 +58,10 @@ struct FolderTables {
   vormel::storage::QuietReporter reporter;
   vormel::storage::Database db;
 };
+// A client's rows of a folder table, in the table's order, each as the given fields
+// (numbers as "1234.50", dates as dd/mm/yyyy, texts trimmed).
+std::vector<std::vector<std::string>> client_rows(const Program& p, int table, const std::string& cpf,
+                                                  const std::vector<std::string>& fields);
 // Runs a command with an argument vector; gives its exit status, standard output and,
 // when asked, standard error.
 int run_command(const std::vector<std::string>& argv, std::string* out = nullptr, std::string* err = nullptr);

@@ -23,24 +23,8 @@ using vormel::core::trim;
 
 constexpr const char* kClient = "11144477735";
 
-// The client's rows of a folder table, each as the given fields (numbers as text).
 std::vector<std::vector<std::string>> rows_of(const Program& p, int table, const std::vector<std::string>& fields) {
-  scenario::FolderTables t(p);
-  std::vector<std::vector<std::string>> out;
-  if (!t.db.ABERTURA(table)) return out;
-  vormel::storage::WorkArea& a = t.db.area(table);
-  for (a.go_top(); !a.eof(); a.skip()) {
-    if (trim(a.text("CPF")) != kClient) continue;
-    std::vector<std::string> row;
-    for (const std::string& f : fields) {
-      const vormel::core::Value v = a.get(f);
-      if (vormel::core::is_number(v)) row.push_back(std::get<Decimal>(v).to_string());
-      else if (vormel::core::is_date(v)) row.push_back(vormel::core::DTOC(std::get<vormel::core::Date>(v)));
-      else row.push_back(trim(std::get<std::string>(v)));
-    }
-    out.push_back(row);
-  }
-  return out;
+  return scenario::client_rows(p, table, kClient, fields);
 }
 
 // The payments typed: education for the dependant over its limit, his medical bill with a

@@ -50,24 +50,11 @@ const std::string kLater =
     "<F1><Tab><Tab>12345678909<Enter>ESCOLA XYZ<Enter>3000,00<Enter><Dump dependant>"
     "<F5>1<Enter>CASA<Enter>100000<Enter>120000<Enter>11<Enter><Enter><Dump assets>";
 
+// The client's rows, sorted.
 std::vector<std::vector<std::string>> rows_of(const Program& p, int table, const std::vector<std::string>& fields) {
-  scenario::FolderTables t(p);
-  std::vector<std::vector<std::string>> out;
-  if (!t.db.ABERTURA(table)) return out;
-  vormel::storage::WorkArea& a = t.db.area(table);
-  for (a.go_top(); !a.eof(); a.skip()) {
-    if (trim(a.text("CPF")) != kClient) continue;
-    std::vector<std::string> row;
-    for (const std::string& f : fields) {
-      const vormel::core::Value v = a.get(f);
-      if (vormel::core::is_number(v)) row.push_back(std::get<Decimal>(v).to_string());
-      else if (vormel::core::is_date(v)) row.push_back(vormel::core::DTOC(std::get<vormel::core::Date>(v)));
-      else row.push_back(trim(std::get<std::string>(v)));
-    }
-    out.push_back(row);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
+  auto rows = scenario::client_rows(p, table, kClient, fields);
+  std::sort(rows.begin(), rows.end());
+  return rows;
 }
 
 // "NAME=value" of a line of `vormel calcula`.
