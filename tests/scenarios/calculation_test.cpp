@@ -124,7 +124,7 @@ TEST(CalculationScreen, HintsTheSimplifiedModelAndSwitchesToIt) {
 TEST(CalculationScreen, HintsTheCompleteModelAndSwitchesToIt) {
   Program p = client_better_complete("calc-to-complete");
   // The switch question takes only S or N.
-  auto r = run(p, kOpen + "<F7><Dump simplified>X<Enter><Dump refused><Enter>S<Enter><Dump complete>" + kSaveAndLeave);
+  auto r = run(p, kOpen + "<F7><Dump simplified>X<Enter><Dump refused><Enter><Home>S<Enter><Dump complete>" + kSaveAndLeave);
   const std::string simple = r.screen("simplified");
   EXPECT_TRUE(contains(frame_line(r, "simplified", 12), "3.265,98")) << simple;
   for (int row = 12; row <= 15; ++row) {
@@ -225,7 +225,7 @@ TEST(DirectDonations, TypedSavedAndFoundAgain) {
     }
   }
   // Tax due 3,302.74: 3% is 99.08. A national donation over it is refused; 50.00 is given.
-  auto r = run(p, kOpen + "<Alt+P>d<Dump choice>1<Dump national>150<Enter><Dump over><Enter>50<Enter><Dump confirm>S" + kSaveAndLeave);
+  auto r = run(p, kOpen + "<Alt+P>d<Dump choice>1<Dump national>150<Enter><Dump over><Enter><Backspace><Backspace><Backspace>50<Enter><Dump confirm>S" + kSaveAndLeave);
   EXPECT_TRUE(contains(r.screen("choice"), "3 - Fundo Municipal")) << r.screen("choice");
   EXPECT_TRUE(contains(r.screen("national"), "99,08")) << r.screen("national");
   EXPECT_TRUE(contains(r.screen("national"), "19.091.798/0001-52")) << r.screen("national");
