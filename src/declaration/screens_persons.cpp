@@ -74,7 +74,7 @@ Key persons_screen(ScreenRun& run) {
     case 42: k = entry::EDITA(run.ui, run.db, 3, run.lists, 42); break;
     case 43: k = payments_list(run); break;
     // The direct donations have their own form.
-    case 44: return donations_screen(run);
+    case 44: k = donations_screen(run); break;
     case 45: k = heirs_list(run); break;
     default: k = dependants_list(run); break;
   }

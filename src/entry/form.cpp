@@ -85,6 +85,7 @@ Key Form::read(size_t start) {
     while (i < fields_.size() && !editable(fields_[i])) ++i;
     if (i >= fields_.size()) return last;  // past the last field
     const FormField& f = fields_[i];
+    at_ = i;
     Value value = value_of(f);
     const Value before = value;
     Value checked;

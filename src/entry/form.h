@@ -53,6 +53,9 @@ class Form {
   core::Key read(size_t start = 0);
   // Ends the reading after the field in hand (a check that changes what the form holds).
   void stop() { stop_ = true; }
+  // The field the last reading ended on (its place among the fields added), to read
+  // again from there.
+  size_t field_in_hand() const { return at_; }
 
   int top() const { return top_; }
   int left() const { return left_; }
@@ -67,6 +70,7 @@ class Form {
   int top_, left_;
   std::vector<FormField> fields_;
   bool stop_ = false;
+  size_t at_ = 0;
 };
 
 // The stored width of a declaration variable (its field in the identification, results,

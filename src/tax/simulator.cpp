@@ -53,6 +53,10 @@ Money simplified_tax_of_income(Money income, const YearConstants& k) {
   return annual_tax(max0(income - std::min(percent_of(income, 20), k.NDESCPRAD)));
 }
 
+Money simplified_balance_of_income(const Record& v, Money income, const YearConstants& k) {
+  return simplified_tax_of_income(income, k) - v.money("I13_35");
+}
+
 Inverse inverse_complete(const Record& v, Money wanted, const YearConstants& k) {
   if (wanted < Money() && -wanted > v.money("I13_35"))
     return {std::nullopt, "O valor máximo da restituição de imposto é R$"_cp.data() + shown(v.money("I13_35"))};

@@ -14,6 +14,9 @@ namespace vormel::tax {
 Money simulate_new_deduction(const Record& vars, Money extra, const YearConstants& k = base_year_2015());
 // Mode 4: the table tax of a simplified declaration with that income.
 Money simplified_tax_of_income(Money income, const YearConstants& k = base_year_2015());
+// Mode 4 as the simulation box shows it: what that income leaves to pay (positive) or to
+// refund (negative) after the taxes paid, the reverse of mode 2.
+Money simplified_balance_of_income(const Record& vars, Money income, const YearConstants& k = base_year_2015());
 
 struct Inverse {
   std::optional<Money> income;  // nullopt: refused
