@@ -173,8 +173,10 @@ Key calculation_screen(ScreenRun& run) {
 
     entry::Form form(run.ui, v, frame.top(), frame.left());
     form.ending_keys = [&run](Key k) {
-      return (run.forms.ending_keys && run.forms.ending_keys(k)) || k == Key::ctrl('S') || k == Key::alt('U');
+      return (run.forms.ending_keys && run.forms.ending_keys(k)) || k == Key::ctrl('S');
     };
+    // Alt+U: the converter on the money fields (on I13_31 the form says to use Ctrl+Enter).
+    form.converter = run.forms.converter;
     form.accepted = [&](const std::string& var) {
       if (run.forms.accepted) run.forms.accepted(var);
       if (!pass.switched && moves_the_tax(var)) pass.again();
@@ -190,13 +192,11 @@ Key calculation_screen(ScreenRun& run) {
       if (!pass.MUDA()) start = form.field_in_hand();
       continue;
     }
-    if (k == Key::alt('U') || k == Key(Key::Enter | Key::Ctrl)) {
+    if (k == Key(Key::Enter | Key::Ctrl)) {
       start = form.field_in_hand();
       // Only the complementary tax has a converter here: the months in reais and dollars.
       if (start != kComplementaryField) continue;
-      if (k == Key::alt('U')) {
-        screen::AVISOSN(run.ui, "Tecle antes CTRL ENTER para acionar o conversor mensal do DOLAR        ", 0);
-      } else if (auto total = entry::monthly_converter(run.ui, run.lists, v.number("I13_31"), 1)) {
+      if (auto total = entry::monthly_converter(run.ui, run.lists, v.number("I13_31"), 1)) {
         v.set_number("I13_31", total->rescaled(2));
         if (run.forms.accepted) run.forms.accepted("I13_31");
       }
