@@ -131,7 +131,7 @@ TEST(RuralResultScreen, TheOptionIsRefusedOutsideSAndNAndTheFormIsKept) {
                "<Alt+I>11144477735<Enter><Esc><Alt+R>a<Dump result>"
                "10000,00<Enter>"        // earlier losses (a complete declaration)
                "X<Enter><Dump refused><Enter>"
-               "S<Enter><Dump warned><Enter>"
+               "<Home>S<Enter><Dump warned><Enter>"
                "5000,00<Enter>1000,00<Enter><Dump again>" + kLeave);
   EXPECT_TRUE(contains(r.screen("result"), "APURAÇÃO DO RESULTADO TRIBUTÁVEL")) << r.screen("result");
   EXPECT_TRUE(contains(r.screen("result"), "<Esc> Tela inicial <TAB>Rebanho | <SHIFT TAB> Faturamento")) << r.screen("result");
@@ -178,12 +178,29 @@ TEST(HerdScreen, QuantitiesTypedByRowAreKept) {
 
 TEST(VariableIncomeScreen, TheSheetIsTypedStoredAndLoadedAgain) {
   Program p = with_client("variable-income");
+  const std::string down13 = "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>";
   auto r = run(p,
                "<Alt+I>11144477735<Enter><Esc><Alt+G>o<Dump sheet>"
-               "-1000,00<Enter><Right>3000,00<Enter><Dump typed>"
-               "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Enter><Dump refused><Enter>"
+               "-1000,00<Enter>3000,00<Enter>"  // the stock market in January and February
+               + down13 + "<Enter><Dump refused><Enter>"  // the month's net result is not typed
                "<Esc><Alt+G>o<Dump again>" + kLeave);
-  (void)r;
+  EXPECT_TRUE(contains(r.screen("sheet"), "01.Mercado à Vista - Açoes")) << r.screen("sheet");
+  EXPECT_TRUE(contains(r.screen("sheet"), "ENTER no mês calcula o custo | ESC - Sai")) << r.screen("sheet");
+  EXPECT_TRUE(contains(r.screen("refused"), "Não é permitido inserir valor nesse campo.")) << r.screen("refused");
+  EXPECT_TRUE(contains(r.line("again", 4), "-1.000,00")) << r.screen("again");
+  EXPECT_TRUE(contains(r.line("again", 4), "3.000,00")) << r.screen("again");
+
+  // Stored twice (on each way out of the sheet), kept once: the line with its months.
+  scenario::FolderTables t(p);
+  ASSERT_TRUE(t.db.ABERTURA(7));
+  vormel::storage::WorkArea& a = t.db.area(7);
+  std::vector<std::string> rows;
+  for (a.go_top(); !a.eof(); a.skip())
+    if (trim(a.text("CPF")) == kClient)
+      rows.push_back(a.number("TIPO_BEM").to_string() + " " + a.number("RVAR_NRO").to_string() + " " +
+                     a.text("DAY_TRADE") + " " + a.number("REC_MES01").to_string() + " " +
+                     a.number("REC_MES02").to_string() + " " + a.number("REC_MES03").to_string());
+  EXPECT_EQ(rows, (std::vector<std::string>{"4 1 1 -1000.00 3000.00 0.00"}));
 }
 
 }  // namespace
