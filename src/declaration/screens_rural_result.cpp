@@ -90,6 +90,10 @@ Key rural_result_screen(ScreenRun& run) {
             },
             [&] { return v.text("USAPADRAO") == "N"; }});
   form.add({7, 56, abroad(v) ? "OPT_20E" : "OPT_20", "@!", 0, 0, [&](Value& x) {
+              // Not answered yet and passed by a key that goes to another screen: it
+              // stays unanswered rather than holding the operator on this screen.
+              const Key last = run.ui.con.last_key();
+              if (entry::text_of(x).empty() && run.forms.ending_keys && run.forms.ending_keys(last)) return true;
               const entry::Verdict verdict = twenty_percent_option(entry::text_of(x));
               if (!verdict.notice.empty()) run.forms.notice(verdict.notice);
               if (!verdict.ok) return false;

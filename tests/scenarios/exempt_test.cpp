@@ -162,6 +162,24 @@ TEST(RuralResultScreen, TheEarlierLossesAreNotTypedInASimplifiedDeclaration) {
             (std::map<std::string, std::string>{{"I4R_04", "0.00"}, {"OPT_20", "N"}, {"I5_09", "2000.00"}}));
 }
 
+TEST(RuralResultScreen, AnUnansweredOptionDoesNotHoldTheWalk) {
+  Program p = with_client("rural-result-walk");
+  mark_rural(p);
+  // Simplified: the option is the first field; Tab goes on to the herd.
+  {
+    scenario::FolderTables t(p);
+    vormel::storage::WorkArea* row = t.client(kClient);
+    ASSERT_TRUE(row);
+    t.db.select(9);
+    ASSERT_TRUE(t.db.REC_LOCK());
+    row->set("USAPADRAO", std::string("S"));
+    row->unlock();
+  }
+  auto r = run(p, "<Alt+I>11144477735<Enter><Esc><Alt+R>a<Tab><Dump herd>" + kLeave);
+  EXPECT_TRUE(contains(r.screen("herd"), "(7) MOVIMENTAÇÃO DO REBANHO")) << r.screen("herd");
+  EXPECT_FALSE(contains(r.screen("herd"), "Informe com")) << r.screen("herd");
+}
+
 TEST(HerdScreen, QuantitiesTypedByRowAreKept) {
   Program p = with_client("herd");
   mark_rural(p);
