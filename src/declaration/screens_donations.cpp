@@ -156,6 +156,7 @@ Key donations_screen(ScreenRun& run) {
 
     entry::Form form(run.ui, v, run.frame.top(), run.frame.left());
     form.ending_keys = run.forms.ending_keys;
+    form.converter = run.forms.converter;
     const int fund = d.fund;
     form.add({1, 7, kState, "@!", 2, 0, [&d](Value& x) { return d.state_check(x); }, [fund] { return fund != 1; }});
     form.add({2, 11, kCity, "@!", kCityWidth, 0, [&d](Value& x) { return d.city_check(x); }, [fund] { return fund == 3; }});

@@ -107,6 +107,7 @@ Key exempt_lines(ScreenRun& run) {
 
   entry::Form form(run.ui, v, top, left);
   form.ending_keys = run.forms.ending_keys;
+  form.converter = run.forms.converter;
   form.accepted = [&](const std::string& var) {
     add_up(v, {3});
     show_total();

@@ -77,6 +77,7 @@ Key rural_result_screen(ScreenRun& run) {
   run.ui.con.status_text("<Esc> Tela inicial <TAB>Rebanho | <SHIFT TAB> Faturamento ");
   entry::Form form(run.ui, v, run.frame.top(), run.frame.left());
   form.ending_keys = run.forms.ending_keys;
+  form.converter = run.forms.converter;
   form.accepted = [&](const std::string& var) {
     show_result_lines(run);
     form.show();
@@ -125,6 +126,7 @@ Key herd_screen(ScreenRun& run) {
   run.ui.con.status_text(std::string("<Esc> Tela inicial <TAB/PgDn> Bens | <SHIFT+TAB> Cálculo "_cp));
   entry::Form form(run.ui, v, run.frame.top(), run.frame.left());
   form.ending_keys = run.forms.ending_keys;
+  form.converter = run.forms.converter;
   form.accepted = run.forms.accepted;
   for (int species = 1; species <= int(kHerdSpecies.size()); ++species)
     for (int movement = 1; movement <= kHerdMovements; ++movement) {

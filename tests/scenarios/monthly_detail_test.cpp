@@ -67,3 +67,18 @@ TEST(HotKeysInsideAList, AnUnfinishedCellIsNotStoredWhenThePadOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// Alt+U on a money field of a form: the converter grid opens on the last month; its total
+// goes into the field, which stays in hand and is kept with the declaration.
+TEST(MonthlyDetail, AltUOnAFormsMoneyFieldPutsTheConvertersTotalThere) {
+  Program p = with_client("form-converter");
+  auto r = run(p, "<Alt+I>11144477735<Enter><Esc><F3><Alt+U><Dump grid>1000,00<Enter><Esc><Dump field>"
+                  "<Esc><Alt+F><Enter><Wait 100>");
+  EXPECT_TRUE(contains(r.screen("grid"), "Valores Mensais - Alt B busca valor")) << r.screen("grid");
+  EXPECT_TRUE(contains(r.screen("field"), "1.000,00")) << r.screen("field");
+  EXPECT_EQ(scenario::client_rows(p, 1, kClient, {"I3_02"}), (std::vector<std::vector<std::string>>{{"1000.00"}}));
+}
+
+}  // namespace
