@@ -43,6 +43,7 @@ void salary(const Program& p, const char* cpf = kClient) {
                    {"I1_4", Decimal(10000)}}});
 }
 
+// Lines of a dump are counted from the menu bar (grid row + 1); so are its colours.
 // The colour of a cell of a dump (grid row, column), as its two hex digits.
 std::string colour(const scenario::Run& r, const std::string& name, int row, int col) {
   std::ifstream in(r.dir / (name + ".attr.txt"));
@@ -59,12 +60,12 @@ TEST(Balance, TheCashAlertBelowTheChosenPercentageAndOnADeficit) {
   auto r = run(p, kToBalance + "<Dump start><Enter><Enter><Enter><Enter>9500<Enter>10<Enter><Dump alert>"
                                "<Up>4<Enter><Dump normal><Up><Up>10000<Enter><Dump deficit>" + kSaveAndLeave);
   // Receipts 10,000.00, nothing spent: a balance of all of it.
-  EXPECT_TRUE(contains(r.line("start", 16), "10.000,00")) << r.screen("start");
-  EXPECT_TRUE(contains(r.line("start", 15), "   Saldo de 100,00%")) << r.screen("start");
+  EXPECT_TRUE(contains(r.line("start", 17), "10.000,00")) << r.screen("start");
+  EXPECT_TRUE(contains(r.line("start", 16), "   Saldo de 100,00%")) << r.screen("start");
   // Spent 9,500.00: 500.00 left, 5% of the receipts, below the alert of 10%.
-  EXPECT_TRUE(contains(r.line("alert", 15), "   Saldo de   5,00%")) << r.screen("alert");
-  EXPECT_TRUE(contains(r.line("alert", 15), "500,00")) << r.screen("alert");
-  EXPECT_TRUE(contains(r.line("alert", 17), "41,66")) << r.screen("alert");  // the monthly balance
+  EXPECT_TRUE(contains(r.line("alert", 16), "   Saldo de   5,00%")) << r.screen("alert");
+  EXPECT_TRUE(contains(r.line("alert", 16), "500,00")) << r.screen("alert");
+  EXPECT_TRUE(contains(r.line("alert", 18), "41,66")) << r.screen("alert");  // the monthly balance
   const std::string normal = colour(r, "alert", 16, 70);  // the total of the receipts
   ASSERT_FALSE(normal.empty());
   EXPECT_NE(colour(r, "alert", 15, 55), normal);  // the index
@@ -75,16 +76,19 @@ TEST(Balance, TheCashAlertBelowTheChosenPercentageAndOnADeficit) {
   EXPECT_EQ(colour(r, "normal", 15, 55), normal);
   EXPECT_EQ(colour(r, "normal", 15, 75), normal);
   // Spent 10,000.00: nothing left is a deficit, always in the alert colour.
-  EXPECT_TRUE(contains(r.line("deficit", 15), "Déficit de    0,00%")) << r.screen("deficit");
+  EXPECT_TRUE(contains(r.line("deficit", 16), "Déficit de    0,00%")) << r.screen("deficit");
   EXPECT_EQ(colour(r, "deficit", 15, 55), alert);
   EXPECT_EQ(colour(r, "deficit", 15, 75), alert);
 
   scenario::FolderTables t(p);
   auto* row = t.client(kClient);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->number("INDALERTA"), Decimal(4));
   EXPECT_EQ(row->number("SALDO"), Decimal(0));
   EXPECT_EQ(row->number("INDGAS"), Decimal(0));
+  ASSERT_TRUE(t.db.ABERTURA(1));
+  ASSERT_TRUE(t.db.area(1).seek(std::string(kClient)));
+  EXPECT_EQ(t.db.area(1).number("INDALERTA"), Decimal(4));
+  EXPECT_EQ(t.db.area(1).number("OUTRDES"), Decimal(10000));
 }
 
 TEST(Balance, TheExpensesListWithItsSharesAndItsTotalToTheCent) {
@@ -96,7 +100,7 @@ TEST(Balance, TheExpensesListWithItsSharesAndItsTotalToTheCent) {
                         {"I6_4", *Decimal::parse(amount)}});
   add_rows(p, 6, payments);
   auto r = run(p, kToBalance + "<Dump balance><Alt+F9><Dump list><Esc><Alt+F4><Dump nothing><Enter>" + kSaveAndLeave);
-  EXPECT_TRUE(contains(r.line("balance", 4), "2.484,66")) << r.screen("balance");
+  EXPECT_TRUE(contains(r.line("balance", 5), "2.484,66")) << r.screen("balance");
   EXPECT_TRUE(contains(r.screen("list"), "Despesas médicas e/ou hospitalares")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("list"), "Total das despesas declaradas")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("nothing"), "Nada declarado")) << r.screen("nothing");
@@ -132,7 +136,7 @@ TEST(Balance, TheUpkeepListIsFilledFromTheAssets) {
   EXPECT_TRUE(contains(r.screen("upkeep"), "2.000,00")) << r.screen("upkeep");
   EXPECT_FALSE(contains(r.screen("upkeep"), "DEPOSITO")) << r.screen("upkeep");
   // A tenth of the values a year: 2,500.00 a month, 30,000.00 a year.
-  EXPECT_TRUE(contains(r.line("after", 6), "30.000,00")) << r.screen("after");
+  EXPECT_TRUE(contains(r.line("after", 7), "30.000,00")) << r.screen("after");
 
   scenario::FolderTables t(p);
   ASSERT_TRUE(t.db.ABERTURA(10));
@@ -143,9 +147,9 @@ TEST(Balance, TheUpkeepListIsFilledFromTheAssets) {
                      a.number("VALODESP").to_string());
   EXPECT_EQ(kept, (std::vector<std::string>{"APARTAMENTO NA RUA A|Manutenção de imóvel|2000.00",
                                             "CASA NA RUA B|Manutenção de imóvel|500.00"}));
-  auto* client = t.client(kClient);
-  ASSERT_NE(client, nullptr);
-  EXPECT_EQ(client->number("DESPNAO"), Decimal(30000));
+  ASSERT_TRUE(t.db.ABERTURA(1));
+  ASSERT_TRUE(t.db.area(1).seek(std::string(kClient)));
+  EXPECT_EQ(t.db.area(1).number("DESPNAO"), Decimal(30000));
 }
 
 TEST(Balance, AReopenedDeclarationShowsItsCurrentFiguresAndKeepsEveryOtherRow) {
@@ -167,11 +171,11 @@ TEST(Balance, AReopenedDeclarationShowsItsCurrentFiguresAndKeepsEveryOtherRow) {
   for (int n : {1, 2, 4, 5, 9}) before[n] = raw(n);
 
   auto r = run(p, kToBalance + "<Dump balance>" + kSaveAndLeave);
-  EXPECT_TRUE(contains(r.line("balance", 2), "10.000,00")) << r.screen("balance");
+  EXPECT_TRUE(contains(r.line("balance", 3), "10.000,00")) << r.screen("balance");
   // The year's increase: (assets at the end 5,000 + debts at the start 300) − (assets at
   // the start 1,000 + debts at the end 100) = 4,200.00.
-  EXPECT_TRUE(contains(r.line("balance", 12), "4.200,00")) << r.screen("balance");
-  EXPECT_TRUE(contains(r.line("balance", 15), "   Saldo de  58,00%")) << r.screen("balance");
+  EXPECT_TRUE(contains(r.line("balance", 13), "4.200,00")) << r.screen("balance");
+  EXPECT_TRUE(contains(r.line("balance", 16), "   Saldo de  58,00%")) << r.screen("balance");
 
   scenario::FolderTables t(p);
   auto* client = t.client(kClient);
