@@ -63,7 +63,8 @@ BalanceLine balance_line(const core::Record& v) {
 
 std::string time_spent(long seconds) {
   if (seconds < 0) seconds = 0;
-  return core::pad_left(std::to_string(seconds / 3600), 2, '0') + ":" + core::pad_left(std::to_string(seconds / 60 % 60), 2, '0') +
+  const std::string hours = std::to_string(seconds / 3600);
+  return (hours.size() < 2 ? "0" + hours : hours) + ":" + core::pad_left(std::to_string(seconds / 60 % 60), 2, '0') +
          ":" + core::pad_left(std::to_string(seconds % 60), 2, '0');
 }
 
