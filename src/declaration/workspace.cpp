@@ -4,6 +4,7 @@
 
 #include "core/cp850_literal.h"
 #include "core/text.h"
+#include "declaration/balance_inputs.h"
 #include "declaration/saved_declaration.h"
 #include "storage/catalogue.h"
 #include "storage/error.h"
@@ -205,6 +206,8 @@ void Workspace::keep_variables() {
 }
 
 void Workspace::BALANCO(core::Date today) {
+  // The spouse's figures as the spouse's declaration has them now.
+  refresh_spouse_figures(db_, vars);
   tax::DeclarationData d = data();
   d.today = today;
   tax::Computation computation(d);
@@ -226,6 +229,8 @@ tax::DeclarationData Workspace::data() {
   d.assets = rows(4);
   d.debts = rows(5);
   d.payments = rows(6);
+  d.gains = rows(7);
+  d.gain_costs = rows(8);
   d.upkeep = rows(10);
   d.monthly = rows(12);
   d.losses = rows(14);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "declaration/balance_inputs.h"
 #include "declaration/saved_declaration.h"
 #include "declaration/workspace.h"
 #include "storage/catalogue.h"
@@ -146,6 +147,7 @@ SaveResult Workspace::save(bool final) {
   try {
     tax::DeclarationData rows = data();
     add_save_summary(rows, vars);
+    add_gains_summary(rows.gains, vars);
     prepare_copies();
     keep_variables();
   } catch (const storage::StorageError& e) {

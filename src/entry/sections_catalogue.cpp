@@ -4,6 +4,7 @@
 #include "entry/sections_income.h"
 #include "entry/sections_persons.h"
 #include "entry/sections_assets.h"
+#include "entry/sections_balance.h"
 #include "entry/sections_office.h"
 #include "entry/sections_rural.h"
 
@@ -32,6 +33,7 @@ std::optional<Section> section_definition(int number, const EditContext& context
     case 29: return status_names_section();
     case 30: return payees_section();
     case 31: return descriptions_section();
+    case 32: return balance_details_section(mode);  // mode 1: the lists of receipts
     case 34: return rural_properties_section(context);
     case 35: return rural_assets_section(context);
     case 36: return rural_debts_section(context);

@@ -12,6 +12,18 @@ HeadlessBackend::HeadlessBackend(KeyScript script, std::filesystem::path dump_di
 void HeadlessBackend::dump(const std::string& name) const {
   std::ofstream out(dir_ / (name + ".txt"), std::ios::binary | std::ios::trunc);
   out << last_.dump_utf8();
+  // Beside the text, the colour of every cell (two hex digits each), for the tests of
+  // what a screen shows in which colour.
+  std::ofstream colours(dir_ / (name + ".attr.txt"), std::ios::binary | std::ios::trunc);
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const auto& row : last_.cells) {
+    std::string line;
+    for (const Cell& c : row) {
+      line += kHex[(c.attr >> 4) & 15];
+      line += kHex[c.attr & 15];
+    }
+    colours << line << '\n';
+  }
 }
 
 std::optional<core::Key> HeadlessBackend::read_key(int timeout_ms, bool idle) {

@@ -56,6 +56,12 @@ class Computation {
   Money FI13_35();
   Money FI13_3526();
   void FQTD_QUOTA();
+  // The asset totals (I13_39, I13_40, NTOTBANT1) and the debt totals (I13_41, I13_42,
+  // NTOTDANT1, I13_51, AMORT).
+  void FI7_T();
+  void FI8_T();
+  // The spouse's official income (I9_2) from the five values taken or typed.
+  void FINFO_CONJ();
   void FI10_1();
   // The yearly cost of keeping the assets from the monthly list (DESPNAO), and the
   // losses on sales of small-value goods from their list (PREJVEN1).

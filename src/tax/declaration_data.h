@@ -20,6 +20,8 @@ struct DeclarationData {
   std::vector<Record> upkeep;       // IMP10
   std::vector<Record> losses;       // IMP14
   std::vector<Record> monthly;      // IMP12, one row per person
+  std::vector<Record> gains;        // IMP07: capital gains and variable income
+  std::vector<Record> gain_costs;   // IMP08: the cost parts of the capital gains
   core::Date today;                 // the computation's "today" (the quota flag depends on it)
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tax/balance_details.h"
 #include "tax/computation.h"
 
 namespace vormel::tax {
@@ -24,7 +25,7 @@ Money domestic_cost(const Record& p) {
 
 void Computation::FDE_TUDO() {
   Money pension, education, medical, reimbursed, judicial, deed, children, incentives, health, domestic, funpresp;
-  Money declared, simplified_expenses;
+  Money declared, simplified_expenses, employee;
   std::string despinst = v_.text("DESPINST");
   for (const auto& p : d_.payments) {
     const int code = p.integer("I6_3");
@@ -58,7 +59,9 @@ void Computation::FDE_TUDO() {
       declared -= paid;
       simplified_expenses -= paid;
     } else if (code == 50) {
-      declared += domestic_cost(p);
+      const Money cost = domestic_cost(p);
+      declared += cost;
+      employee += cost;
     } else {
       declared += paid;
     }
@@ -79,6 +82,8 @@ void Computation::FDE_TUDO() {
   v_.set_money("DESPDECLA", declared);
   v_.set_money("DESPSIMP", simplified_expenses);
   v_.set_text("DESPINST", despinst);
+  v_.set_money("NTOTEMPREG", employee);
+  balance_expense_groups(d_.payments, v_);
 }
 
 Money Computation::FI13_13() {

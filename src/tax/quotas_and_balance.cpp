@@ -91,6 +91,7 @@ Money Computation::VE_SALDO() {
   Money expenses = m("IMPOANTER") + m("I13_35") + m("I13_46") + m("I13_47") + m("I13_48") + m("I10_1") +
                    m("AMORUR") + m("PREJRVA") + m("PREJVEN1") + m("PREJRUR") + m("DESPNAO") + m("OUTRDES") +
                    m("CUSTOANO") + m("CUSTOANT") + declared;
+  v_.set_money("NDESPDECL", declared);  // the balance's line of declared expenses
   v_.set_money("RECEITA", receipts);
   v_.set_money("DESPESA", expenses);
   Money balance = receipts - expenses;
@@ -114,7 +115,10 @@ void Computation::BALANCO() {
   CALC(4);
   CALC(1);
   CALC(3);
+  FI7_T();
+  FI8_T();
   FI10_1();
+  FINFO_CONJ();
   CALC(7);
 }
 
