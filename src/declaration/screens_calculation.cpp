@@ -162,7 +162,7 @@ Key calculation_screen(ScreenRun& run) {
     if ((simplified(v) ? "S" : "N") != drawn) {
       frame = entry::calculation_frame(v);
       entry::draw_frame(run.ui, frame);
-      drawn = simplified(v) ? "S" : "N";
+      drawn.assign(1, simplified(v) ? 'S' : 'N');
       start = 0;
     }
     Pass pass{run, frame, recompute(run)};

@@ -53,8 +53,9 @@ TEST(BalanceDetails, TheExpensesListAddsUpToTheBalancesDeclaredExpensesInEveryMo
                     d.vars.money("NCORRETOR") + d.vars.money("NDOABENS") + d.vars.money("NAJUSTE") +
                     d.vars.money("NPARTIDO") + d.vars.money("NOUTROS"),
                 d.vars.money("DESPSIMP"));
-      if (std::string(model) == "S" && std::string(only_discount) == "S")
+      if (std::string(model) == "S" && std::string(only_discount) == "S") {
         EXPECT_EQ(total_of(rows), d.vars.money("NDESPDECL")) << "discount and household rows";
+      }
     }
   }
   DeclarationData complete = declaration("N");
