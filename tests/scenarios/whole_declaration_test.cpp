@@ -96,7 +96,7 @@ TEST(WholeDeclaration, TypedFromAnEmptyFolderSavedOpenedAgainAndComputedInBatchA
   const auto summary = std::vector<std::string>{"I13_08", "I13_20", "I13_26", "I13_36", "I13_38"};
   const auto stored = rows_of(p, 1, summary);
   auto again = run(p, "<Alt+I>11144477735<Enter><Esc><F1><Dump holder><F4><Dump persons><F5><Dump assets>"
-                      "<Esc><Alt+F><Enter><Wait 100>");
+                      "<F7><Dump calculation><Esc><Alt+F><Enter><Wait 100>");
   for (const char* text : {"EMPRESA ALFA LTDA", "EMPRESA BETA SA"})
     EXPECT_TRUE(contains(again.screen("holder"), text)) << text << "\n" << again.screen("holder");
   EXPECT_TRUE(contains(again.screen("persons"), "JOAO DA SILVA")) << again.screen("persons");
@@ -121,6 +121,9 @@ TEST(WholeDeclaration, TypedFromAnEmptyFolderSavedOpenedAgainAndComputedInBatchA
            {"I13_25", "9619.25"}, {"I13_26", "15816.55"}, {"I13_35", "5500.00"}, {"IMPPGRE", "10316.55"},
            {"COMPLETO_I13_26", "14357.49"}, {"COMPLETO_IMPPGRE", "8857.49"}})
     EXPECT_EQ(value_in(out, name), value) << name << "\n" << out;
+  // Screen 7 shows the same figures, and the hint of the cheaper complete model.
+  for (const char* shown : {"75.000,00", "60.000,00", "9.619,25", "15.816,55", "5.500,00", "10.316,55", "Completo"})
+    EXPECT_TRUE(contains(again.screen("calculation"), shown)) << shown << "\n" << again.screen("calculation");
 }
 
 }  // namespace
