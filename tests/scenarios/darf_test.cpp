@@ -48,6 +48,7 @@ std::vector<std::string> slip(const std::string& folder, const char* due, const 
 
 TEST(DarfCommand, PrintsPrincipalFineInterestAndTotal) {
   const std::string folder = office_folder("darf-good");
+  const auto before = scenario::snapshot(folder);
   // Due 30/12/2015, paid 29/02/2016: 61 days = 20.13%, at most 20% -> 100.00;
   // 1% + SELIC 01/2016 1.06 = 2.06% -> 10.30.
   Outcome o = darf(slip(folder, "30/12/2015", "29/02/2016", "500.00"));
@@ -72,6 +73,9 @@ TEST(DarfCommand, PrintsPrincipalFineInterestAndTotal) {
             "--valor", "500.00", "--pasta", folder});
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.out, "PRINCIPAL=500.00 MULTA=0.00 JUROS=10.55 TOTAL=510.55 VENCIMENTO=30/06/2016\n");
+
+  // The program folder is only read.
+  EXPECT_EQ(scenario::snapshot(folder), before);
 }
 
 TEST(DarfCommand, AMonthMissingFromTheTableIsNamed) {
