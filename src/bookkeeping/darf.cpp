@@ -4,6 +4,7 @@
 
 #include "bookkeeping/due_dates.h"
 #include "core/cp850_literal.h"
+#include "core/text.h"
 
 namespace vormel::bookkeeping {
 
@@ -14,8 +15,6 @@ namespace {
 constexpr int kSunday = 1, kSaturday = 7;
 
 int year_month(const Date& d) { return d.year() * 100 + d.month(); }
-
-std::string two_digits(int n) { return std::string(1, char('0' + n / 10)) + char('0' + n % 10); }
 
 // `pct` percent of `amount`, truncated to cents.
 Money percent_of(Money amount, const Decimal& pct) {
@@ -58,7 +57,7 @@ int interest_start(const DarfRequest& r) {
 }
 
 std::string missing_selic_message(int year_month) {
-  return "Falta a Selic de " + two_digits(year_month % 100) + "/" + std::to_string(year_month / 100) +
+  return "Falta a Selic de " + core::pad_left(std::to_string(year_month % 100), 2, '0') + "/" + std::to_string(year_month / 100) +
          std::string(" no cadastro da Selic: os juros não podem ser calculados."_cp);
 }
 
