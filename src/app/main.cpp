@@ -1,5 +1,7 @@
 // vormel [terminal] [--headless --keys FILE --dump DIR] [--hoje dd/mm/aaaa[-hh:mm:ss]]
 // vormel calcula [--pasta DIR] [--cpf CPF ...] [--grava] [--hoje dd/mm/aaaa]
+// vormel darf --codigo CODE --apuracao dd/mm/aaaa --vencimento dd/mm/aaaa --pagamento dd/mm/aaaa
+//             --valor N.NN [--pasta DIR]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "screen/terminal_backend.h"
 #include "shell/application.h"
 #include "shell/calcula_command.h"
+#include "shell/darf_command.h"
 
 namespace {
 
@@ -59,6 +62,12 @@ int main(int argc, char** argv) {
     std::string folder = env("DVORMEL");
     if (folder.empty()) folder = std::filesystem::current_path().string();
     return shell::calcula_command(rest, folder, clock.today(), std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "darf") {
+    // One ad-hoc DARF: no screen either.
+    std::string folder = env("DVORMEL");
+    if (folder.empty()) folder = std::filesystem::current_path().string();
+    return shell::darf_command({args.begin() + 1, args.end()}, folder, std::cout, std::cerr);
   }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];

@@ -12,8 +12,21 @@ struct SelicMonth {
   core::Decimal rate;  // TJM, percent in the month
 };
 
+struct SelicSum {
+  core::Decimal percent;
+  int missing = 0;  // the first month in between the list has no rate for (YYYYMM); 0 = none
+};
+
 // From the month after `start` to the month before `end` (both YYYYMM), the rates of the
-// months the list has, plus 1; 0 when `start` is after `end`.
+// months the list has, plus 1; 0 when `start` is after `end`. A month in between that the
+// list lacks adds nothing to the percent and is named in `missing`.
+SelicSum selic_sum(int start, int end, const std::vector<SelicMonth>& rates);
+
+// The percent of selic_sum, months missing from the list counting as 0.
 core::Decimal selic_interest(int start, int end, const std::vector<SelicMonth>& rates);
+
+// YYYYMM of the month after / before.
+int next_month(int year_month);
+int previous_month(int year_month);
 
 }  // namespace vormel::tax

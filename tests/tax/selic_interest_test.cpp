@@ -26,3 +26,16 @@ TEST(SelicInterest, OnePercentPlusTheMonthsInBetween) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SelicInterest, TheFirstMonthMissingInBetweenIsNamed) {
+  const std::vector<vormel::tax::SelicMonth> rates = {{201604, *Decimal::parse("1.06")},
+                                                      {201606, *Decimal::parse("1.16")}};
+  EXPECT_EQ(vormel::tax::selic_sum(201603, 201607, rates).missing, 201605);
+  EXPECT_EQ(vormel::tax::selic_sum(201511, 201603, rates).missing, 201512);  // across the year
+  EXPECT_EQ(vormel::tax::selic_sum(201603, 201605, rates).missing, 0);       // only April is needed
+  EXPECT_EQ(vormel::tax::selic_sum(201603, 201605, rates).percent, *Decimal::parse("2.06"));
+}
+
+}  // namespace

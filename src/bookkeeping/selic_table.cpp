@@ -1,0 +1,40 @@
+#include "bookkeeping/selic_table.h"
+
+#include "core/text.h"
+#include "storage/paths.h"
+
+namespace vormel::bookkeeping {
+
+namespace {
+
+constexpr int kSelic = 51;  // UFIRM
+
+bool all_digits(const std::string& s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return !s.empty();
+}
+
+}  // namespace
+
+std::optional<SelicRates> read_selic(storage::Database& db) {
+  SelicRates out;
+  const bool was_open = db.area(kSelic).used();
+  if (!was_open) {
+    auto [folder, base] = storage::split_path(db.table_path(kSelic));
+    if (db.read_only && !storage::file_exists(folder, base + ".DBF")) return out;
+    if (!db.ABERTURA(kSelic)) return std::nullopt;
+  }
+  storage::WorkArea& rates = db.area(kSelic);
+  const uint32_t here = rates.recno();
+  for (rates.go_top(); !rates.eof(); rates.skip()) {
+    const std::string key = core::trim(rates.text("ANOMES"));
+    const Decimal rate = rates.number("TJM");
+    if (key.size() == 6 && all_digits(key) && rate.sign() > 0) out.push_back({std::stoi(key), rate});
+  }
+  if (was_open) rates.go_to(here);
+  else db.close_area(kSelic);
+  return out;
+}
+
+}  // namespace vormel::bookkeeping
