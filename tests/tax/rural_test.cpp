@@ -22,7 +22,7 @@ Record summary(const char* receipts, const char* expenses, const char* earlier_l
   return s;
 }
 
-TEST(Rural, ResultWithAndWithoutTheOption) {
+TEST(RuralResult, ResultWithAndWithoutTheOption) {
   struct Case {
     const char* name;
     const char* receipts, *expenses, *loss;
@@ -56,7 +56,7 @@ TEST(Rural, ResultWithAndWithoutTheOption) {
   }
 }
 
-TEST(Rural, CashBookWeightedByPropertyAndItsItr) {
+TEST(RuralResult, CashBookWeightedByPropertyAndItsItr) {
   // Property 2 is held at 50%: its receipt of 10,000.00 counts 5,000.00 and its ITR
   // expense of 300.00 counts 150.00, which is also its ITR. An entry of no property
   // counts whole.
@@ -94,7 +94,7 @@ TEST(Rural, CashBookWeightedByPropertyAndItsItr) {
   EXPECT_EQ(S(s.money("I3_03OR")), "5000.00");
 }
 
-TEST(Rural, HerdMovementTotals) {
+TEST(RuralResult, HerdMovementTotals) {
   Record s;
   // Cattle: 100 + 20 bought + 30 born − 5 lost − 40 sold = 105.
   for (auto [field, n] : {std::pair{"I7_1B", 100}, {"I7_2B", 20}, {"I7_3B", 30}, {"I7_4B", 5}, {"I7_5B", 40},
@@ -108,7 +108,7 @@ TEST(Rural, HerdMovementTotals) {
   EXPECT_EQ(h.final_stock[4], 10);
 }
 
-TEST(Rural, BothActivitiesTotalledWithTheirDebts) {
+TEST(RuralResult, BothActivitiesTotalledWithTheirDebts) {
   // Brazil: taxable 30,000.00, debts 50,000.00 → 30,000.00. Abroad: receipts of
   // US$ 10,000.00 less 4,000.00 at 1.00 per dollar of the property, at the office's
   // 2.6556: US$ 6,000.00 = 15,933.60; option 20% = US$ 2,000.00 = 5,311.20.
