@@ -219,106 +219,104 @@ void real_estate(const Record& op, const std::vector<const Record*>& typed_parts
 }  // namespace
 
 GainResult FCALGAN(const Record& op, const std::vector<Record>& part_rows, Money same_nature_total, bool non_resident) {
-  {
-    std::vector<const Record*> parts = pointers(part_rows);
-    GainResult r;
-    const int kind = op.integer("TIPO_BEM");
-    const bool earlier = yes(op, "VENDAANT");
-    const bool instalments = yes(op, "VEN_PRAZO") || earlier;
-    const Decimal rate = gain_rate(op);
-    Money sale = op.money("VAL_ALI");
-    const Money brokerage = earlier ? Money() : op.money("VAL_CORR");
-    core::Date sale_date = op.date("DATA_ALI");
+  std::vector<const Record*> parts = pointers(part_rows);
+  GainResult r;
+  const int kind = op.integer("TIPO_BEM");
+  const bool earlier = yes(op, "VENDAANT");
+  const bool instalments = yes(op, "VEN_PRAZO") || earlier;
+  const Decimal rate = gain_rate(op);
+  Money sale = op.money("VAL_ALI");
+  const Money brokerage = earlier ? Money() : op.money("VAL_CORR");
+  core::Date sale_date = op.date("DATA_ALI");
 
-    Money received_in_year;
-    for (int m = 1; m <= 12; ++m) received_in_year += op.money("REC_MES" + mm(m));
+  Money received_in_year;
+  for (int m = 1; m <= 12; ++m) received_in_year += op.money("REC_MES" + mm(m));
 
-    if (earlier) {
-      // A sale of an earlier year: what is received now, of which the typed percentage
-      // is gain.
-      r.PER_TRI = op.number("PER_TRI");
-      sale = received_in_year;
-      r.cost = trunc((Decimal(1) - Decimal::divide(r.PER_TRI, Decimal(100), 8).value_or(Decimal(0))) *
-                     received_in_year.to_decimal());
-      r.result1 = max0(sale - r.cost);
+  if (earlier) {
+    // A sale of an earlier year: what is received now, of which the typed percentage
+    // is gain.
+    r.PER_TRI = op.number("PER_TRI");
+    sale = received_in_year;
+    r.cost = trunc((Decimal(1) - Decimal::divide(r.PER_TRI, Decimal(100), 8).value_or(Decimal(0))) *
+                   received_in_year.to_decimal());
+    r.result1 = max0(sale - r.cost);
+  } else {
+    if (kind == kHoldings && !parts.empty()) {
+      Holding h = weighted_average(parts);
+      r.cost = h.sale_cost;
+      if (!h.sale_date.is_empty()) sale_date = h.sale_date;
+    } else if (yes(op, "PARCOMPRA") && !parts.empty()) {
+      for (const Record* p : parts) r.cost += p->money("VALOR_CUST");
     } else {
-      if (kind == kHoldings && !parts.empty()) {
-        Holding h = weighted_average(parts);
-        r.cost = h.sale_cost;
-        if (!h.sale_date.is_empty()) sale_date = h.sale_date;
-      } else if (yes(op, "PARCOMPRA") && !parts.empty()) {
-        for (const Record* p : parts) r.cost += p->money("VALOR_CUST");
-      } else {
-        r.cost = op.money("CUS_ATUAL");
-      }
-      if (kind == kRealEstate && core::trim(op.text("NATUOPER")) == "Permuta com recebimento torna") {
-        // A swap with a balance received: only the part of the cost that the balance
-        // paid for is set against it.
-        const Decimal whole = (r.cost + sale).to_decimal();
-        const Decimal ratio = Decimal::divide(sale.to_decimal(), whole, 8, core::Rounding::HalfUp).value_or(Decimal(0));
-        r.cost = trunc(r.cost * ratio);
-      }
-      r.result1 = max0(sale - r.cost - brokerage);
-
-      const Money month_total = std::max(same_nature_total, sale);
-      const auto limit = small_value_limit(op);
-      r.small_value = yes(op, "PEQ_VALOR") && limit && month_total <= *limit;
-      r.sole_property = kind == kRealEstate && op.text("USU_440") == "N" && sale <= kSolePropertyLimit;
-
-      if (kind == kRealEstate) real_estate(op, parts, non_resident, earlier, r);
-      else r.GAN_TRIV = r.result1;
-      if (r.small_value || r.sole_property) {
-        r.GAN_TRIV = Money();
-        r.VAL_NAOTRI = r.result1;
-        r.REDUCAO = r.FATOR1 = r.FATOR2 = r.reinvestment = Money();
-      }
-      r.VAL_IMPOSV = trunc(r.GAN_TRIV * rate);
+      r.cost = op.money("CUS_ATUAL");
     }
-
-    // What was received in the year and taxed, month by month.
-    const bool exempt = r.small_value || r.sole_property;
-    if (instalments) {
-      if (!earlier) {
-        const Money net = sale - brokerage;
-        r.PER_TRI = net > Money() ? Decimal::divide(r.GAN_TRIV * Decimal(100), net.to_decimal(), 6,
-                                                    core::Rounding::HalfUp).value_or(Decimal(0))
-                                  : Decimal(0);
-      }
-      for (int m = 1; m <= 12; ++m) {
-        GainMonth& g = r.months[size_t(m - 1)];
-        g.REC_MES = op.money("REC_MES" + mm(m));
-        if (exempt) continue;
-        g.VAL_TRI = trunc(Decimal::divide(trunc(g.REC_MES * r.PER_TRI).to_decimal(), Decimal(100), 4).value_or(Decimal(0)));
-        g.IMP_DEV = trunc(g.VAL_TRI * rate);
-      }
-      for (int m = 1; m <= 12; ++m) {
-        const GainMonth& g = r.months[size_t(m - 1)];
-        r.VAL_TRIBU += g.VAL_TRI;
-        r.VAL_IMPOSP += g.IMP_DEV;
-        r.VAL_RECOL += g.REC_MES;
-        r.IMPPAGO += op.money("IMP_PAG" + mm(m));
-        r.withheld += op.money("IMP_LEI" + mm(m));
-      }
-      if (earlier) r.GAN_TRIV = r.VAL_TRIBU, r.VAL_IMPOSV = r.VAL_IMPOSP;
-    } else {
-      if (!sale_date.is_empty() && sale_date.year() == 2015) {
-        GainMonth& g = r.months[size_t(sale_date.month() - 1)];
-        g.REC_MES = sale;
-        g.VAL_TRI = r.GAN_TRIV;
-        g.IMP_DEV = r.VAL_IMPOSV;
-      }
-      r.VAL_TRIBU = r.GAN_TRIV;
-      r.VAL_IMPOSP = r.VAL_IMPOSV;
-      r.VAL_RECOL = sale - brokerage;
-      r.IMPPAGO = op.money("IMPPAGO");
-      if (r.IMPPAGO.is_zero())
-        for (int m = 1; m <= 12; ++m) r.IMPPAGO += op.money("IMP_PAG" + mm(m));
-      if (kind == kHoldings) r.withheld = op.money("VAL_PARTE");
+    if (kind == kRealEstate && core::trim(op.text("NATUOPER")) == "Permuta com recebimento torna") {
+      // A swap with a balance received: only the part of the cost that the balance
+      // paid for is set against it.
+      const Decimal whole = (r.cost + sale).to_decimal();
+      const Decimal ratio = Decimal::divide(sale.to_decimal(), whole, 8, core::Rounding::HalfUp).value_or(Decimal(0));
+      r.cost = trunc(r.cost * ratio);
     }
-    if (kind == kHoldings) r.tax_after_withheld = max0(r.VAL_IMPOSV - (instalments ? r.withheld : op.money("VAL_PARTE")));
-    else r.tax_after_withheld = r.VAL_IMPOSV;
-    return r;
+    r.result1 = max0(sale - r.cost - brokerage);
+
+    const Money month_total = std::max(same_nature_total, sale);
+    const auto limit = small_value_limit(op);
+    r.small_value = yes(op, "PEQ_VALOR") && limit && month_total <= *limit;
+    r.sole_property = kind == kRealEstate && op.text("USU_440") == "N" && sale <= kSolePropertyLimit;
+
+    if (kind == kRealEstate) real_estate(op, parts, non_resident, earlier, r);
+    else r.GAN_TRIV = r.result1;
+    if (r.small_value || r.sole_property) {
+      r.GAN_TRIV = Money();
+      r.VAL_NAOTRI = r.result1;
+      r.REDUCAO = r.FATOR1 = r.FATOR2 = r.reinvestment = Money();
+    }
+    r.VAL_IMPOSV = trunc(r.GAN_TRIV * rate);
   }
+
+  // What was received in the year and taxed, month by month.
+  const bool exempt = r.small_value || r.sole_property;
+  if (instalments) {
+    if (!earlier) {
+      const Money net = sale - brokerage;
+      r.PER_TRI = net > Money() ? Decimal::divide(r.GAN_TRIV * Decimal(100), net.to_decimal(), 6,
+                                                  core::Rounding::HalfUp).value_or(Decimal(0))
+                                : Decimal(0);
+    }
+    for (int m = 1; m <= 12; ++m) {
+      GainMonth& g = r.months[size_t(m - 1)];
+      g.REC_MES = op.money("REC_MES" + mm(m));
+      if (exempt) continue;
+      g.VAL_TRI = trunc(Decimal::divide(trunc(g.REC_MES * r.PER_TRI).to_decimal(), Decimal(100), 4).value_or(Decimal(0)));
+      g.IMP_DEV = trunc(g.VAL_TRI * rate);
+    }
+    for (int m = 1; m <= 12; ++m) {
+      const GainMonth& g = r.months[size_t(m - 1)];
+      r.VAL_TRIBU += g.VAL_TRI;
+      r.VAL_IMPOSP += g.IMP_DEV;
+      r.VAL_RECOL += g.REC_MES;
+      r.IMPPAGO += op.money("IMP_PAG" + mm(m));
+      r.withheld += op.money("IMP_LEI" + mm(m));
+    }
+    if (earlier) r.GAN_TRIV = r.VAL_TRIBU, r.VAL_IMPOSV = r.VAL_IMPOSP;
+  } else {
+    if (!sale_date.is_empty() && sale_date.year() == 2015) {
+      GainMonth& g = r.months[size_t(sale_date.month() - 1)];
+      g.REC_MES = sale;
+      g.VAL_TRI = r.GAN_TRIV;
+      g.IMP_DEV = r.VAL_IMPOSV;
+    }
+    r.VAL_TRIBU = r.GAN_TRIV;
+    r.VAL_IMPOSP = r.VAL_IMPOSV;
+    r.VAL_RECOL = sale - brokerage;
+    r.IMPPAGO = op.money("IMPPAGO");
+    if (r.IMPPAGO.is_zero())
+      for (int m = 1; m <= 12; ++m) r.IMPPAGO += op.money("IMP_PAG" + mm(m));
+    if (kind == kHoldings) r.withheld = op.money("VAL_PARTE");
+  }
+  if (kind == kHoldings) r.tax_after_withheld = max0(r.VAL_IMPOSV - (instalments ? r.withheld : op.money("VAL_PARTE")));
+  else r.tax_after_withheld = r.VAL_IMPOSV;
+  return r;
 }
 
 void write_gain(const GainResult& r, Record& op, std::vector<Record*>& parts) {
