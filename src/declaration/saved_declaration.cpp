@@ -77,6 +77,13 @@ bool SavedDeclarationReader::load(const std::string& cpf, tax::DeclarationData& 
   out.payments = rows_of(6, cpf);
   out.upkeep = rows_of(10, cpf);
   out.losses = rows_of(14, cpf);
+  out.gains = rows_of(7, cpf);
+  out.gain_parts = rows_of(8, cpf);
+  out.rural = rows_of(15, cpf);
+  out.rural_properties = rows_of(16, cpf);
+  out.rural_assets = rows_of(17, cpf);
+  out.rural_debts = rows_of(18, cpf);
+  out.rural_entries = rows_of(19, cpf);
   return true;
 }
 

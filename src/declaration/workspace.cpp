@@ -230,10 +230,15 @@ tax::DeclarationData Workspace::data() {
   d.debts = rows(5);
   d.payments = rows(6);
   d.gains = rows(7);
-  d.gain_costs = rows(8);
+  d.gain_parts = rows(8);
   d.upkeep = rows(10);
   d.monthly = rows(12);
   d.losses = rows(14);
+  d.rural = rows(15);
+  d.rural_properties = rows(16);
+  d.rural_assets = rows(17);
+  d.rural_debts = rows(18);
+  d.rural_entries = rows(19);
   return d;
 }
 

@@ -58,7 +58,34 @@ std::string figures_line(const tax::DeclarationData& d, const tax::ModelFigures&
           " COMPLETO_IMPPGRE=" + amount(complete.IMPPGRE);
   line += " SIMPLES_I13_20=" + amount(simple.I13_20) + " SIMPLES_I13_26=" + amount(simple.I13_26) +
           " SIMPLES_IMPPGRE=" + amount(simple.IMPPGRE);
+  // What the capital gains, variable income and the rural activity carry into the
+  // computation and the balance, then the exempt and exclusive lines.
+  for (const char* name : {"I3_04GCPVC", "I3_04UNICC", "I3_04REDUC", "I13_46", "I13_48", "ENTRADGP", "ISENTNAO",
+                           "VALFUTUR", "CUSTOANO", "CUSTOANT", "I13_47", "LUCRRVA", "PREJRVA", "TRIB_BR", "NTRIB_BR",
+                           "PREJU_BR", "TRIB_EX", "NTRIB_EX", "PREJU_EX", "PREJRUR", "AMORUR", "EMPRUR"})
+    line += std::string(" ") + name + "=" + amount(v.money(name));
+  for (int n = 1; n <= 24; ++n) {
+    std::string name = "I3_" + core::pad_left(std::to_string(n), 2, '0');
+    line += " " + name + "=" + amount(v.money(name));
+  }
+  for (int n = 1; n <= 10; ++n) {
+    std::string name = "I4_" + core::pad_left(std::to_string(n), 2, '0');
+    line += " " + name + "=" + amount(v.money(name));
+  }
   return line;
+}
+
+// The office's dollar rate (DEFINE), which the rural activity abroad is converted at; 0
+// when the program folder has none.
+core::Decimal office_dollar_rate(storage::Database& db) {
+  constexpr int kDefine = 43;
+  auto [folder, base] = storage::split_path(db.table_path(kDefine));
+  if (!storage::file_exists(folder, base + ".DBF") || !db.ABERTURA(kDefine)) return core::Decimal(0);
+  storage::WorkArea& a = db.area(kDefine);
+  a.go_top();
+  core::Decimal rate = a.eof() ? core::Decimal(0) : a.number("VAL_DOLAR");
+  db.close_area(kDefine);
+  return rate;
 }
 
 }  // namespace
@@ -93,7 +120,8 @@ int calcula_command(const std::vector<std::string>& args, const std::string& pro
     return 1;
   }
   // Shared opens: other terminals may go on working meanwhile.
-  for (int n : {9, 1, 2, 3, 4, 5, 6, 10, 12, 14, 15}) {
+  const core::Decimal dollar = office_dollar_rate(db);
+  for (int n : {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 15, 16, 17, 18, 19}) {
     // Read only, a table the folder does not have yet is not made: it has no rows.
     auto [table_folder, base] = storage::split_path(db.table_path(n));
     if (db.read_only && n != 9 && !storage::file_exists(table_folder, base + ".DBF")) continue;
@@ -118,6 +146,7 @@ int calcula_command(const std::vector<std::string>& args, const std::string& pro
         continue;
       }
       d.today = today;
+      d.vars.set_number("NVALDOLAR", dollar);
       tax::Computation computation(d);
       computation.BALANCO();
       out << figures_line(d, computation.complete_figures(), computation.simplified_figures()) << "\n";

@@ -159,7 +159,7 @@ std::vector<DetailRow> capital_gains(const DeclarationData& d) {
   if (entries) r.always("Total das entradas no Ganho de Capital", v.money("ENTRADGP"));
   std::vector<DetailRow> rows = r.take();
   Rows costs(v);
-  for (const auto& cost : d.gain_costs) {
+  for (const auto& cost : d.gain_parts) {
     auto asset = assets.find(cost.integer("BEM_NRO"));
     if (asset == assets.end()) continue;
     const core::Date when = cost.date("DATA_CUST");

@@ -36,6 +36,14 @@ class Computation {
   // annual computation of its model, the quotas and the balance.
   void BALANCO();
 
+  // The results of the capital gains, variable income and the rural activity, worked out
+  // from their rows (their computed fields written into them) and put into the lines
+  // they feed: exempt 04, 11, 20; exclusive 02, 03; line 07; the taxes paid 46 to 48 and
+  // the balance's figures. BALANCO runs them first.
+  void SOMA_NTRIB();
+  void CALC_GRV();
+  void CALC_PREJU();
+
   int NRODP();
   void FI1_T();
   void FDE_TUDO();

@@ -20,8 +20,13 @@ struct DeclarationData {
   std::vector<Record> upkeep;       // IMP10
   std::vector<Record> losses;       // IMP14
   std::vector<Record> monthly;      // IMP12, one row per person
-  std::vector<Record> gains;        // IMP07: capital gains and variable income
-  std::vector<Record> gain_costs;   // IMP08: the cost parts of the capital gains
+  std::vector<Record> gains;        // IMP07: capital-gain operations and variable-income lines
+  std::vector<Record> gain_parts;   // IMP08: cost parts and share movements of the operations
+  std::vector<Record> rural;        // IMP15: the rural summary of each activity held here
+  std::vector<Record> rural_properties;  // IMP16
+  std::vector<Record> rural_assets;      // IMP17
+  std::vector<Record> rural_debts;       // IMP18
+  std::vector<Record> rural_entries;     // IMP19
   core::Date today;                 // the computation's "today" (the quota flag depends on it)
 };
 

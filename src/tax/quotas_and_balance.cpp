@@ -111,6 +111,10 @@ Money Computation::VE_SALDO() {
 }
 
 void Computation::BALANCO() {
+  CALC_GRV();
+  SOMA_NTRIB();
+  CALC_PREJU();
+  CALC(5);
   NRODP();
   CALC(4);
   CALC(1);

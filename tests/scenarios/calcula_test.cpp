@@ -50,9 +50,15 @@ std::string expected_simplified() {
                             "500.00",   "0.00",     "0.00", "387.43"};
   for (int n = 1; n <= 38; ++n)
     line += " I13_" + vormel::core::pad_left(std::to_string(n), 2, '0') + "=" + values[n];
-  return line +
-         " IMPPGRE=-387.43 DESPADRAO=6000.00 QTD_QUOTA=0 COMPLETO_I13_20=30000.00 COMPLETO_I13_26=562.57"
-         " COMPLETO_IMPPGRE=62.57 SIMPLES_I13_20=24000.00 SIMPLES_I13_26=112.57 SIMPLES_IMPPGRE=-387.43";
+  line += " IMPPGRE=-387.43 DESPADRAO=6000.00 QTD_QUOTA=0 COMPLETO_I13_20=30000.00 COMPLETO_I13_26=562.57"
+          " COMPLETO_IMPPGRE=62.57 SIMPLES_I13_20=24000.00 SIMPLES_I13_26=112.57 SIMPLES_IMPPGRE=-387.43";
+  for (const char* name : {"I3_04GCPVC", "I3_04UNICC", "I3_04REDUC", "I13_46", "I13_48", "ENTRADGP", "ISENTNAO",
+                           "VALFUTUR", "CUSTOANO", "CUSTOANT", "I13_47", "LUCRRVA", "PREJRVA", "TRIB_BR", "NTRIB_BR",
+                           "PREJU_BR", "TRIB_EX", "NTRIB_EX", "PREJU_EX", "PREJRUR", "AMORUR", "EMPRUR"})
+    line += std::string(" ") + name + "=0.00";
+  for (int n = 1; n <= 24; ++n) line += " I3_" + vormel::core::pad_left(std::to_string(n), 2, '0') + "=0.00";
+  for (int n = 1; n <= 10; ++n) line += " I4_" + vormel::core::pad_left(std::to_string(n), 2, '0') + "=0.00";
+  return line;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -133,6 +139,43 @@ TEST(Calcula, AgeExemptionOverTheLimitAndCumulativeIncomeTaxedByTheLaw) {
   ASSERT_TRUE(db.ABERTURA(9));
   ASSERT_TRUE(db.area(9).seek(std::string("11144477735")));
   EXPECT_EQ(db.area(9).number("I13_44"), D("24403.11"));  // the exempt income: the limit
+}
+
+TEST(Calcula, CapitalGainAndStockMonthFromTheirTypedFields) {
+  // A property bought in 1980 for 100,000.00 and sold in June 2015 for 500,000.00, and a
+  // month of stock sales: March's result 8,000.00 after 5,000.00 of losses of earlier
+  // years. Only typed fields are stored (as after an import): the computed ones are blank.
+  const std::string folder = scenario::fresh_dir("calcula-gains").string() + "/";
+  {
+    QuietReporter reporter;
+    Database db(reporter, {folder, folder, "00"});
+    for (int n : {9, 1, 2, 7}) ASSERT_TRUE(db.ABERTURA(n, true));
+    auto add = [&](int area, const vormel::storage::WorkArea::FieldValues& fields) { add_row(db, area, fields); };
+    const std::string cpf = "11144477735";
+    add(9, {{"CPF", cpf}, {"NOMECONTR", std::string("ANA")}, {"USAPADRAO", std::string("N")}});
+    add(7, {{"CPF", cpf}, {"BEM_NRO", D("1")}, {"TIPO_BEM", D("1")}, {"VAL_ALI", D("500000")},
+            {"CUS_ATUAL", D("100000")}, {"DATA_ADQ", vormel::core::STOD("19800510")},
+            {"DATA_ALI", vormel::core::STOD("20150615")}, {"IMPPAGO", D("10835.67")}});
+    add(7, {{"CPF", cpf}, {"TIPO_BEM", D("4")}, {"DAY_TRADE", std::string("1")}, {"RVAR_NRO", D("15")},
+            {"REC_MES01", D("5000")}});
+    add(7, {{"CPF", cpf}, {"TIPO_BEM", D("4")}, {"DAY_TRADE", std::string("1")}, {"RVAR_NRO", D("1")},
+            {"REC_MES03", D("8000")}});
+  }
+  std::string out;
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder, "--grava"}, &out), 0) << out;
+  // Gain 400,000.00; Lei 7.713 45% 180,000.00; FR1 (119 months) 112,039.97 and FR2 (115
+  // months) 35,722.20 of the rest: 72,237.83 taxed, 10,835.67 paid, 61,402.16 on line 02.
+  // Stocks: 5,000.00 of the earlier loss absorbed (exempt line 20), base 3,000.00.
+  for (const char* part : {" I3_04REDUC=327762.17 ", " I13_46=10835.67 ", " ENTRADGP=500000.00 ",
+                           " CUSTOANT=100000.00 ", " LUCRRVA=8000.00 ", " I3_04=327762.17 ", " I3_20=5000.00 ",
+                           " I4_02=61402.16 ", " I4_03=3000.00 ", " I13_47=0.00 "})
+    EXPECT_NE(out.find(part), std::string::npos) << part << "\n" << out;
+  QuietReporter reporter;
+  Database db(reporter, {folder, folder, "00"});
+  ASSERT_TRUE(db.ABERTURA(1));
+  ASSERT_TRUE(db.area(1).seek(std::string("11144477735")));
+  EXPECT_EQ(db.area(1).number("I4_02"), D("61402.16"));
+  EXPECT_EQ(db.area(1).number("I13_44"), D("332762.17"));
 }
 
 // The folder of build_folder with what a reader must cope with without writing: a
