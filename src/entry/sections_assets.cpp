@@ -93,19 +93,24 @@ bool asset_value_converter(SectionKey& k) {
   return true;
 }
 
-Section asset_list_base(int number) {
+Section numbered_list_base(int number, int area, const std::string& line, const std::string& description) {
   Section s;
   s.number = number;
-  s.area = kAssets;
-  s.order = "I7_0";
+  s.area = area;
+  s.order = line;
   s.declaration_rows = true;
-  s.defaults = [](storage::WorkArea& a, EditContext&) {
-    if (a.number("I7_0").is_zero()) a.set("I7_0", Value(Decimal(int64_t(a.recno()) * 10)));
+  s.defaults = [line](storage::WorkArea& a, EditContext&) {
+    if (a.number(line).is_zero()) a.set(line, Value(Decimal(int64_t(a.recno()) * 10)));
   };
   s.insert = InsertRule::AfterNumbered;
   s.insert_question = std::string("Insere uma linha após esse Item?"_cp);
-  s.clip_field = "I7_2";
+  s.clip_field = description;
   s.clip_append = true;
+  return s;
+}
+
+Section asset_list_base(int number) {
+  Section s = numbered_list_base(number, kAssets, "I7_0", "I7_2");
   // Sections 5 and 22 show the totals on their screen's totals row.
   const int totals_row = number == 5 ? 12 : number == 22 ? 21 : 0;
   s.totals = [totals_row](screen::Ui& ui, storage::Database& db, EditContext& ctx) {

@@ -23,6 +23,9 @@ struct AssetColumns {
 struct DebtColumns {
   Column item, description, start, end, paid, code, line, previous;
 };
+// A list of numbered lines (by tens, in `line` order, Ins after a line, the clipboard
+// on `description`) of the declaration's rows in that area.
+Section numbered_list_base(int number, int area, const std::string& line, const std::string& description);
 Section asset_list_base(int number);
 Section debt_list_base(int number);
 AssetColumns asset_columns(const EditContext& context);

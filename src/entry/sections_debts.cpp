@@ -59,18 +59,7 @@ void draw_debt_totals(screen::Ui& ui, const core::Record& vars) {
 }
 
 Section debt_list_base(int number) {
-  Section s;
-  s.number = number;
-  s.area = kDebts;
-  s.order = "I8_0";
-  s.declaration_rows = true;
-  s.defaults = [](storage::WorkArea& a, EditContext&) {
-    if (a.number("I8_0").is_zero()) a.set("I8_0", Value(Decimal(int64_t(a.recno()) * 10)));
-  };
-  s.insert = InsertRule::AfterNumbered;
-  s.insert_question = std::string("Insere uma linha após esse Item?"_cp);
-  s.clip_field = "I8_2";
-  s.clip_append = true;
+  Section s = numbered_list_base(number, kDebts, "I8_0", "I8_2");
   // Sections 6 and 23 show the totals on their screen's two debt rows.
   const bool drawn = number == 6 || number == 23;
   s.totals = [drawn](screen::Ui& ui, storage::Database& db, EditContext& ctx) {

@@ -28,20 +28,8 @@ std::string str(std::string_view v) { return std::string(v); }
 // for a row without one, Ins after a line, the clipboard lines into the description,
 // and the auxiliary descriptions.
 Section numbered_rural(int number, int area, const char* line, const char* description) {
-  Section s;
-  s.number = number;
-  s.area = area;
-  s.order = line;
-  s.declaration_rows = true;
+  Section s = numbered_list_base(number, area, line, description);
   s.activity_rows = true;
-  const std::string line_field = line;
-  s.defaults = [line_field](storage::WorkArea& a, EditContext&) {
-    if (a.number(line_field).is_zero()) a.set(line_field, Value(Decimal(int64_t(a.recno()) * 10)));
-  };
-  s.insert = InsertRule::AfterNumbered;
-  s.insert_question = str("Insere uma linha após esse Item?"_cp);
-  s.clip_field = description;
-  s.clip_append = true;
   s.keys = keys_for(number);
   add_description_keys(s);
   return s;
