@@ -7,6 +7,7 @@
 
 #include "../storage/temp_folder.h"
 #include "../support/scripted_backend.h"
+#include "declaration_lists_fixture.h"
 #include "core/cp850.h"
 #include "core/text.h"
 #include "screen/colour.h"
@@ -24,31 +25,12 @@ using entry::EditContext;
 
 constexpr const char* kCpf = "12345678909";
 
-struct ItemEditor : ::testing::Test {
-  test_support::ScriptedBackend backend;
-  core::Clock clock;
-  screen::Console con{backend, clock};
-  screen::Ui ui{con};
-  storage::testing::TempFolder dir;
-  storage::QuietReporter reporter;
-  storage::Database db{reporter, {dir.path(), dir.path(), "00"}};
-  core::Record vars;
-  EditContext ctx;
+struct ItemEditor : declaration_lists::DeclarationLists {
 
   void SetUp() override {
-    ctx.cpf = kCpf;
-    ctx.vars = &vars;
-    ctx.declaration = true;
+    DeclarationLists::SetUp();
   }
 
-  // A working copy of declaration table `table`, empty, in its area (table + 20).
-  int copies = 0;
-  storage::WorkArea& copy(int table) {
-    const std::string base = dir / ("TMP_" + std::to_string(table) + "_" + std::to_string(++copies));
-    EXPECT_TRUE(storage::Table::create(base + ".DBF", storage::layout_of(table)));
-    EXPECT_TRUE(db.ABREARQ(std::to_string(table + 20), true, base, "CPF"));
-    return db.area(table + 20);
-  }
   void add(storage::WorkArea& a, const std::vector<std::pair<std::string, Value>>& fields) {
     ASSERT_TRUE(a.try_append(a.new_record({{"CPF", Value(std::string(kCpf))}})));
     for (const auto& [name, value] : fields) a.set(name, value);

@@ -9,6 +9,7 @@
 
 #include "../storage/temp_folder.h"
 #include "../support/scripted_backend.h"
+#include "declaration_lists_fixture.h"
 #include "core/text.h"
 #include "entry/item_editor.h"
 #include "entry/persons.h"
@@ -42,33 +43,14 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
 
 using Fields = std::vector<std::pair<std::string, Value>>;
 
-struct Persons : ::testing::Test {
-  test_support::ScriptedBackend backend;
-  core::Clock clock;
-  screen::Console con{backend, clock};
-  screen::Ui ui{con};
-  storage::testing::TempFolder dir;
-  storage::QuietReporter reporter;
-  storage::Database db{reporter, {dir.path(), dir.path(), "00"}};
-  core::Record vars;
-  EditContext ctx;
-  int copies = 0;
+struct Persons : declaration_lists::DeclarationLists {
+  Persons() : DeclarationLists(kCpf) {}
 
   void SetUp() override {
-    ctx.cpf = kCpf;
-    ctx.vars = &vars;
-    ctx.declaration = true;
+    DeclarationLists::SetUp();
     for (int table : {2, 3, 6, 7, 8, 12}) copy(table);
   }
 
-  // A fresh, empty working copy of declaration table `table` in its area.
-  storage::WorkArea& copy(int table) {
-    db.close_area(table + 20);
-    const std::string base = dir / ("TMP_" + std::to_string(table) + "_" + std::to_string(++copies));
-    EXPECT_TRUE(storage::Table::create(base + ".DBF", storage::layout_of(table)));
-    EXPECT_TRUE(db.ABREARQ(std::to_string(table + 20), true, base, "CPF"));
-    return db.area(table + 20);
-  }
   storage::WorkArea& area(int table) { return db.area(table + 20); }
   void add(int table, const Fields& fields) {
     storage::WorkArea& a = area(table);

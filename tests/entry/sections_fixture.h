@@ -7,8 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "../storage/temp_folder.h"
-#include "../support/scripted_backend.h"
+#include "declaration_lists_fixture.h"
 #include "core/cp850.h"
 #include "core/text.h"
 #include "entry/item_editor.h"
@@ -25,39 +24,9 @@ using core::Value;
 inline constexpr const char* kCpf = "12345678909";
 using Fields = std::vector<std::pair<std::string, Value>>;
 
-struct Sections : ::testing::Test {
-  test_support::ScriptedBackend backend;
-  core::Clock clock;
-  screen::Console con{backend, clock};
-  screen::Ui ui{con};
-  storage::testing::TempFolder dir;
-  storage::QuietReporter reporter;
-  storage::Database db{reporter, {dir.path(), dir.path(), "00"}};
-  core::Record vars;
-  entry::EditContext ctx;
-
-  void SetUp() override {
-    ctx.cpf = kCpf;
-    ctx.vars = &vars;
-    ctx.declaration = true;
-  }
-
-  // A working copy of declaration table `table`, empty, in its area (table + 20);
-  // the one there before is closed.
-  int copies = 0;
-  storage::WorkArea& copy(int table) {
-    db.close_area(table + 20);
-    const std::string base = dir / ("TMP_" + std::to_string(table) + "_" + std::to_string(++copies));
-    EXPECT_TRUE(storage::Table::create(base + ".DBF", storage::layout_of(table)));
-    EXPECT_TRUE(db.ABREARQ(std::to_string(table + 20), true, base, "CPF"));
-    return db.area(table + 20);
-  }
+struct Sections : declaration_lists::DeclarationLists {
   // A row with the client's CPF and these fields.
-  static void add(storage::WorkArea& a, const Fields& fields) {
-    ASSERT_TRUE(a.try_append(a.new_record({{"CPF", Value(std::string(kCpf))}})));
-    for (const auto& [name, value] : fields) a.set(name, value);
-    a.unlock();
-  }
+  void add(storage::WorkArea& a, const Fields& fields) { add_row(a, fields); }
   // A field of every row, deleted ones left out, in record order.
   static std::vector<std::string> column(storage::WorkArea& a, const std::string& field) {
     std::vector<std::string> out;
@@ -88,12 +57,7 @@ struct Sections : ::testing::Test {
   bool showed(const std::string& text) const { return backend.showed(text); }
 };
 
-inline std::vector<Key> typed(const std::string& text) {
-  std::vector<Key> keys;
-  for (unsigned char c : core::cp850::from_utf8(text))
-    keys.push_back(c == '\n' ? Key(Key::Enter) : c == 0x1b ? Key(Key::Esc) : Key::ch(c));
-  return keys;
-}
+inline std::vector<Key> typed(const std::string& text) { return declaration_lists::typed_keys(text); }
 
 inline std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
   a.insert(a.end(), b.begin(), b.end());

@@ -9,6 +9,7 @@
 
 #include "../storage/temp_folder.h"
 #include "../support/scripted_backend.h"
+#include "declaration_lists_fixture.h"
 #include "core/cp850.h"
 #include "core/text.h"
 #include "entry/item_editor.h"
@@ -44,21 +45,11 @@ std::vector<Key> rights(int n) { return std::vector<Key>(size_t(n), Key(Key::Rig
 
 using Fields = std::vector<std::pair<std::string, Value>>;
 
-struct IncomeSections : ::testing::Test {
-  test_support::ScriptedBackend backend;
-  core::Clock clock;
-  screen::Console con{backend, clock};
-  screen::Ui ui{con};
-  storage::testing::TempFolder dir;
-  storage::QuietReporter reporter;
-  storage::Database db{reporter, {dir.path(), dir.path(), "00"}};
-  core::Record vars;
-  EditContext ctx;
+struct IncomeSections : declaration_lists::DeclarationLists {
+  IncomeSections() : DeclarationLists(kCpf) {}
 
   void SetUp() override {
-    ctx.cpf = kCpf;
-    ctx.vars = &vars;
-    ctx.declaration = true;
+    DeclarationLists::SetUp();
     vars.set_text("CODAT", "61");
     vars.set("NASCIMENTO", Value(*core::Date::from_ymd(1940, 5, 10)));
     copy(2);
@@ -67,13 +58,6 @@ struct IncomeSections : ::testing::Test {
     person("EX ESPOSA", 99, kExWife, *core::Date::from_ymd(1970, 1, 1));
   }
 
-  int copies = 0;
-  storage::WorkArea& copy(int table) {
-    const std::string base = dir / ("TMP_" + std::to_string(table) + "_" + std::to_string(++copies));
-    EXPECT_TRUE(storage::Table::create(base + ".DBF", storage::layout_of(table)));
-    EXPECT_TRUE(db.ABREARQ(std::to_string(table + 20), true, base, "CPF"));
-    return db.area(table + 20);
-  }
   storage::WorkArea& income() { return db.area(22); }
   uint32_t add(storage::WorkArea& a, const Fields& fields) {
     EXPECT_TRUE(a.try_append(a.new_record({{"CPF", Value(std::string(kCpf))}})));
