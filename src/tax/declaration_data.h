@@ -7,6 +7,7 @@
 
 #include "core/date.h"
 #include "tax/record.h"
+#include "tax/selic_interest.h"
 
 namespace vormel::tax {
 
@@ -23,6 +24,7 @@ struct DeclarationData {
   std::vector<Record> gains;        // IMP07: capital gains and variable income
   std::vector<Record> gain_costs;   // IMP08: the cost parts of the capital gains
   core::Date today;                 // the computation's "today" (the quota flag depends on it)
+  std::vector<SelicMonth> selic;    // UFIRM: the carnê-leão's corrected column (none: not corrected)
 };
 
 }  // namespace vormel::tax
