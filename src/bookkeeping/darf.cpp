@@ -67,19 +67,17 @@ DarfResult CALCJU(const DarfRequest& r, const SelicRates& rates) {
   f.IMPO_REAL = r.IMPO_REAL;
   f.DF_VCTO = r.DF_VCTO;
   if (r.kind != DarfKind::LateFilingFine) {
-    if (VEATRASO(r.DF_VCTO, r.DF_PGTO)) {
-      const Decimal days(r.DF_PGTO - r.DF_VCTO);
-      f.DF_MULTA = std::min(Decimal(20), *Decimal::parse("0.33") * days);
-      f.VAL_MULTA = percent_of(r.IMPO_REAL, f.DF_MULTA);
-    }
-    const tax::SelicSum interest = ACHAJURO(interest_start(r), r.DF_PGTO, rates);
-    if (interest.missing != 0) {
-      out.missing_selic = interest.missing;
-      out.refusal = missing_selic_message(interest.missing);
+    const tax::LateCharges c = tax::late_charges(r.IMPO_REAL, r.DF_VCTO, r.DF_PGTO, interest_start(r), rates);
+    f.DF_MULTA = c.fine_percent;
+    f.VAL_MULTA = c.fine;
+    if (c.missing_month != 0) {
+      // The principal and the fine stand; the interest and the total cannot be known.
+      out.missing_selic = c.missing_month;
+      out.refusal = missing_selic_message(c.missing_month);
       return out;
     }
-    f.DF_JURO = interest.percent;
-    f.VAL_JURO = percent_of(r.IMPO_REAL, f.DF_JURO);
+    f.DF_JURO = c.interest_percent;
+    f.VAL_JURO = c.interest;
   }
   f.VAL_TOTAL = f.IMPO_REAL + f.VAL_MULTA + f.VAL_JURO;
   return out;

@@ -246,6 +246,7 @@ bool Session::GET_CODIGO() {
     // Straight from the working copies, whatever the folder says.
   } else if (clients.seek(cpf_, storage::Seek::Exact)) {
     MOSTR_PAG();  // the client chosen, by name
+    if (settings_.command == 12) return true;  // the postings book loads what it needs
     const std::string user = clients.text("NUSUAT");
     if (user == settings_.NUSU) {
       // The copies must hold this very client's declaration, whole.
@@ -265,12 +266,21 @@ bool Session::GET_CODIGO() {
     if (settings_.folder_changed) settings_.folder_changed(other);
     if (!db_.ABERTURA(9)) return false;
     storage::WorkArea& there = db_.area(9);
+    if (settings_.command == 12) {
+      there.seek(cpf_, storage::Seek::Exact);
+      MOSTR_PAG();
+      return true;
+    }
     if (there.seek(cpf_, storage::Seek::Exact)) {
       const std::string user = there.text("NUSUAT");
       if (!core::trim(user).empty() && user != settings_.NUSU) {
         if (!open_anyway(user)) return false;
       }
     }
+  } else if (settings_.command == 12) {
+    notice({s("O contribuinte não foi localizado em nenhum das pastas "_cp),
+            "indicadas. Confira o CPF e/ou a lista das pastas   "});
+    return false;
   } else {
     auto a = screen::AVISOSN(ui_,
                              std::vector<std::string>{s(" Esse Contribuinte não está cadastrado  "_cp),

@@ -1,6 +1,8 @@
 #include "declaration/session.h"
 
 #include "declaration/screen_run.h"
+#include "declaration/carne_leao_calls.h"
+#include "declaration/postings_book.h"
 
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
@@ -307,6 +309,8 @@ Key Session::GTELA(const entry::Frame& frame) {
   edit_context_.declaration = true;
   edit_context_.rural = walk_.rural;
   edit_context_.leaving = &leave_;
+  // The monthly grid of screen 2 recomputes its months as they are typed or their rows edited.
+  edit_context_.carne_leao = carne_leao_calls(*workspace_, [this] { return ui_.con.clock().today(); });
   // Alt+U on an income amount or on a payment's total: its twelve months.
   edit_context_.monthly_detail = [](entry::SectionKey& k, const std::string& field) {
     const entry::MonthlyFields months =
@@ -577,6 +581,12 @@ void Session::DECLARA() {
       break;
     }
     close_chooser();
+    if (settings_.command == 12) {
+      // The postings book of the client, then the main menu.
+      ui_.con.status_text("");
+      LANCAMEN(ui_, db_, PostingsSettings{settings_.NUSU, settings_.LOCTRAB, settings_.NOMEAG}, cpf_);
+      return;
+    }
     // Left without saving (Ignore, a protected status): back to the main menu.
     if (!run_declaration()) break;
     // Saved: the chooser, drawn afresh, shows the client just left, and stays when so set.

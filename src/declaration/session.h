@@ -20,6 +20,7 @@ namespace vormel::declaration {
 
 // What the session needs of the terminal's settings.
 struct SessionSettings {
+  int command = 11;        // OPCAO_1: 11 the declaration, 12 the postings book (Lancamentos)
   std::string NUSU = "00";
   std::string LOCTRAB;     // work-file folder, with "/"
   std::string ULT_CPF;     // the CPF proposed, and where the last one is kept

@@ -21,6 +21,29 @@ namespace {
 
 std::string two(int n) { return core::pad_left(std::to_string(n), 2, '0'); }
 
+// UFIRM, the monthly SELIC rates (the carnê-leão's corrected column); none when the
+// table cannot be opened.
+std::vector<tax::SelicMonth> selic_table(storage::Database& db) {
+  constexpr int kRates = 51;
+  storage::WorkArea& rates = db.area(kRates);
+  bool opened = false;
+  if (!rates.used()) {
+    storage::QuietOpens quiet(db);
+    opened = db.ABERTURA(kRates);
+  }
+  std::vector<tax::SelicMonth> out;
+  if (!rates.used()) return out;
+  const uint32_t was = rates.eof() ? 0 : rates.recno();
+  for (rates.go_top(); !rates.eof(); rates.skip()) {
+    const std::string key = core::trim(rates.text("ANOMES"));
+    if (key.size() == 6 && key.find_first_not_of("0123456789") == std::string::npos)
+      out.push_back({std::stoi(key), rates.number("TJM")});
+  }
+  if (opened) db.close_area(kRates);
+  else if (was != 0) rates.go_to(was);
+  return out;
+}
+
 // How long a load waits for a table another terminal holds before asking the operator.
 constexpr int kLoadWaitSeconds = 2;
 
@@ -239,6 +262,7 @@ tax::DeclarationData Workspace::data() {
   d.rural_assets = rows(17);
   d.rural_debts = rows(18);
   d.rural_entries = rows(19);
+  d.selic = selic_table(db_);
   return d;
 }
 
@@ -253,6 +277,19 @@ void Workspace::take_results(const tax::DeclarationData& computed) {
   };
   put_back(6, computed.payments, "I6_5");
   put_back(3, computed.dependants, "NRODEPEN");
+  // The monthly carnê-leão tables, one per person, rebuilt or made by the computation.
+  storage::WorkArea& monthly = db_.area(32);
+  for (const core::Record& table : computed.monthly) {
+    const std::string person = core::trim(table.text("CPFDEPEN"));
+    bool found = false;
+    for (monthly.go_top(); !monthly.eof(); monthly.skip())
+      if (core::trim(monthly.text("CPFDEPEN")) == person) {
+        found = true;
+        break;
+      }
+    if (!found && !monthly.try_append(monthly.new_record({{"CPF", owner.cpf}, {"CPFDEPEN", person}}))) continue;
+    write_fields(monthly, table);
+  }
 }
 
 }  // namespace vormel::declaration

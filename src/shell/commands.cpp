@@ -45,6 +45,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
   } finished{command_running_};
   switch (command) {
     case 11: open_declaration(); break;
+    case 12: open_declaration(12); break;
     case 15: folders_dialog(); break;
     case 18: ROTSAIDA(18); break;
     case 19: update_every_folder(); break;
@@ -69,8 +70,9 @@ bool Application::MENUSELECT(int command, int option, int option2) {
   return true;
 }
 
-void Application::open_declaration() {
+void Application::open_declaration(int command) {
   declaration::SessionSettings settings;
+  settings.command = command;
   settings.NUSU = g_.NUSU;
   settings.LOCTRAB = g_.LOCTRAB;
   settings.ULT_CPF = g_.ULT_CPF;

@@ -74,7 +74,9 @@ bool Computation::CALC(int kind) {
   switch (kind) {
     case 1:
     case 2:
-      // The carnê-leão is taken from the monthly table as it is stored.
+      // Each person's monthly table from his entry rows (the typed tables of the modes
+      // 2 and 4 stand), then the income rows and the lines of the year from the tables.
+      CLEAOTED();
       FI1_T();
       monthly_totals();
       FI13_08();

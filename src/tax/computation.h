@@ -50,6 +50,16 @@ class Computation {
   void SOMA_TRIBENAO();
   void monthly_totals();
   void CALC_LEAOTOTAL();
+  // FDE_LEAO: the monthly table of the holder (dependant "") or of the dependant with
+  // that CPF. In the filling modes 1 and 3 it is rebuilt from the person's entry rows
+  // (income from individuals and abroad, livro-caixa, booklet social security,
+  // carnê-leão paid), the dependants and the alimony, with the dues and the corrected
+  // column; in the modes 2 and 4 the typed table stands. Gives the person's row.
+  Record& FDE_LEAO(const std::string& dependant);
+  // CLEAOTED: the holder's table and each dependant's in turn, then the lines of the year.
+  // A person without any entry row keeps the table he has (one imported or converted
+  // without its rows); the screen that edits the rows calls FDE_LEAO itself.
+  void CLEAOTED();
   Money FI13_08();
   Money FI13_11();
   Money FI13_12();

@@ -7,6 +7,7 @@
 
 #include "core/date.h"
 #include "tax/record.h"
+#include "tax/selic_interest.h"
 
 namespace vormel::tax {
 
@@ -28,6 +29,7 @@ struct DeclarationData {
   std::vector<Record> rural_debts;       // IMP18
   std::vector<Record> rural_entries;     // IMP19
   core::Date today;                 // the computation's "today" (the quota flag depends on it)
+  std::vector<SelicMonth> selic;    // UFIRM: the carnê-leão's corrected column (none: not corrected)
 };
 
 }  // namespace vormel::tax

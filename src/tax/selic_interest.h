@@ -3,7 +3,9 @@
 #pragma once
 #include <vector>
 
+#include "core/date.h"
 #include "core/decimal.h"
+#include "core/fixed.h"
 
 namespace vormel::tax {
 
@@ -24,6 +26,20 @@ SelicSum selic_sum(int start, int end, const std::vector<SelicMonth>& rates);
 
 // The percent of selic_sum, months missing from the list counting as 0.
 core::Decimal selic_interest(int start, int end, const std::vector<SelicMonth>& rates);
+
+// The charges of a payment made after its due date (Lei 9.430 art. 61), the one rule of
+// the whole program: the fine counts the calendar days from the day after the due date,
+// 0.33% a day up to 20%; the interest is selic_sum from `interest_from` (YYYYMM, the due
+// month or, for the later quotas of the annual tax, April) to the payment's month, and
+// nothing when the payment falls in that month or before it. Both truncated to cents by
+// DESPREZA. A SELIC month missing from the list is named and the interest not computed.
+struct LateCharges {
+  core::Decimal fine_percent, interest_percent;
+  core::Money fine, interest;
+  int missing_month = 0;
+};
+LateCharges late_charges(const core::Money& amount, const core::Date& due, const core::Date& payment,
+                         int interest_from, const std::vector<SelicMonth>& rates);
 
 // YYYYMM of the month after / before.
 int next_month(int year_month);
