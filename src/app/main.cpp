@@ -1,5 +1,6 @@
 // vormel [terminal] [--headless --keys FILE --dump DIR] [--hoje dd/mm/aaaa[-hh:mm:ss]]
 // vormel calcula [--pasta DIR] [--cpf CPF ...] [--grava] [--hoje dd/mm/aaaa]
+// vormel confere [--pasta DIR] [--cpf CPF ...] [--hoje dd/mm/aaaa]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "screen/terminal_backend.h"
 #include "shell/application.h"
 #include "shell/calcula_command.h"
+#include "shell/confere_command.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
   using namespace vormel;
   Options o;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "calcula") {
+  if (!args.empty() && (args[0] == "calcula" || args[0] == "confere")) {
     // The batch recomputation of a folder: no screen at all.
     std::vector<std::string> rest(args.begin() + 1, args.end());
     core::Clock clock;
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
       }
     std::string folder = env("DVORMEL");
     if (folder.empty()) folder = std::filesystem::current_path().string();
+    if (args[0] == "confere") return shell::confere_command(rest, folder, clock.today(), std::cout, std::cerr);
     return shell::calcula_command(rest, folder, clock.today(), std::cout, std::cerr);
   }
   for (size_t i = 0; i < args.size(); ++i) {

@@ -289,6 +289,7 @@ bool Session::GET_CODIGO() {
     return false;
   }
   edit_context_ = entry::EditContext();  // nothing of the last client's lists stays
+  workspace_->vars.set_text("CCONFERE", settings_.CCONFERE);
   if (workspace_->vars.text("I9_4") == "S") {
     // The spouse's figures as the spouse's declaration has them now.
     entry::FormEnv env(ui_, db_, workspace_->vars);

@@ -1,6 +1,7 @@
 #include "declaration/session.h"
 
 #include "declaration/screen_run.h"
+#include "declaration/consistency_run.h"
 
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
@@ -221,7 +222,11 @@ void Session::MENU2SELECT(int item) {
                    s(" e não pode, portanto, ser uma de Saída definitiva"_cp)});
       break;
     case 61: show(6); break;
-    case 62: show(11); break;
+    case 62:
+      // The notes open with the problems of a check made now.
+      if (workspace_) check_open_declaration(ui_, db_, *workspace_, 3);
+      show(11);
+      break;
     case 71: show(7); break;
     case 72: show(10); break;
     case 81: case 82: case 83: v.set_number("TIPO_BEM", item - 80); show(8); break;
@@ -560,6 +565,7 @@ bool Session::run_declaration() {
   }
   con.remove_tick(idle_watch);
   for (int n = 21; n <= 40; ++n) db_.close_area(n);
+  settings_.CCONFERE = workspace_->vars.text("CCONFERE");
   workspace_.reset();
   for (Key k : {Key::alt('T'), Key::alt('F'), Key::alt('W'), Key::alt('S'), Key::alt('H')}) con.clear_key(k);
   con.menu() = main_menu;
@@ -569,6 +575,10 @@ bool Session::run_declaration() {
 }
 
 void Session::DECLARA() {
+  if (settings_.OPCAO_1 == 13) {
+    check_chosen();
+    return;
+  }
   open_chooser();
   for (;;) {
     if (!GET_CODIGO()) {

@@ -45,6 +45,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
   } finished{command_running_};
   switch (command) {
     case 11: open_declaration(); break;
+    case 13: open_declaration(13); break;
     case 15: folders_dialog(); break;
     case 18: ROTSAIDA(18); break;
     case 19: update_every_folder(); break;
@@ -69,8 +70,10 @@ bool Application::MENUSELECT(int command, int option, int option2) {
   return true;
 }
 
-void Application::open_declaration() {
+void Application::open_declaration(int command) {
   declaration::SessionSettings settings;
+  settings.OPCAO_1 = command;
+  settings.CCONFERE = g_.CCONFERE;
   settings.NUSU = g_.NUSU;
   settings.LOCTRAB = g_.LOCTRAB;
   settings.ULT_CPF = g_.ULT_CPF;
@@ -103,6 +106,7 @@ void Application::open_declaration() {
   }
   g_.LESTOUNADECL = false;
   g_.ULT_CPF = settings.ULT_CPF;
+  g_.CCONFERE = settings.CCONFERE;
   // The declaration's keys are gone; the main screen's come back.
   con_.set_key(core::Key::alt('I'), [this] { MENUSELECT(11); });
   con_.set_key(core::Key::alt('T'), [this] { MENUSELECT(91); });
