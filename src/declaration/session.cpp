@@ -1,7 +1,6 @@
 #include "declaration/session.h"
 
 #include "declaration/screen_run.h"
-#include "declaration/consistency_run.h"
 
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
@@ -222,11 +221,7 @@ void Session::MENU2SELECT(int item) {
                    s(" e não pode, portanto, ser uma de Saída definitiva"_cp)});
       break;
     case 61: show(6); break;
-    case 62:
-      // The notes open with the problems of a check made now.
-      if (workspace_) check_open_declaration(ui_, db_, *workspace_, 3);
-      show(11);
-      break;
+    case 62: show(11); break;
     case 71: show(7); break;
     case 72: show(10); break;
     case 81: case 82: case 83: v.set_number("TIPO_BEM", item - 80); show(8); break;

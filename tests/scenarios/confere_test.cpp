@@ -38,7 +38,7 @@ WorkArea::FieldValues clean_identification(const char* cpf, const char* name) {
           {"UF", S("SP")},           {"CODMUNI", S("7107")},         {"TITULO", S("123456789012")},
           {"RECIBOANT", S("123456789012")}, {"EBRASIL", S("S")},     {"EXTERIOR", S("N")},
           {"EMAIL", S("a@b.com")},   {"BANCO", S("001")},            {"AGENCIA", S("1234")},
-          {"CONTACO", S("12345")}};
+          {"CONTACO", S("12345")},   {"DEBITAUT", S("N")}};
 }
 
 void add(Database& db, int area, const WorkArea::FieldValues& fields) {
@@ -64,6 +64,8 @@ void build_folder(const std::string& folder) {
   add(db, 11, {{"CPF", S("11144477735")}, {"OBSERV", S("ligar para a ANA")}});
   add(db, 9, clean_identification("39053344705", "CAIO"));
   add(db, 1, {{"CPF", S("39053344705")}, {"OUTRDES", Decimal(9000)}});
+  add(db, 2, {{"CPF", S("39053344705")}, {"I1_1", S("J")}, {"I1_11", S("S")}, {"I1_2", S("EMPRESA")},
+              {"I1_3", S("12.345.678/0001-95")}, {"I1_4", Decimal(30000)}});
   add(db, 3, {{"CPF", S("39053344705")}, {"CODIDEPEN", Decimal(21)}, {"NOMEDEPEN", S("BIA")},
               {"CPFDEPEN", S("52998224725")}, {"DATADEPEN", *vormel::core::Date::from_ymd(2005, 1, 1)}});
   add(db, 11, {{"CPF", S("39053344705")}, {"OBSERV", S("nota do CAIO")}});
@@ -90,11 +92,11 @@ TEST(Confere, ChecksTheFolderPrintsItsProblemsAndRewritesOnlyTheirNotes) {
   ASSERT_EQ(scenario::run_command({VORMEL_BIN, "confere", "--pasta", folder}, &out), 0) << out;
   EXPECT_EQ(lines_of(out),
             (std::vector<std::string>{
-                "CPF=39053344705 CODERR=90 GRAVIDADE=PERIGO PAGINA=5 "
-                "TEXTO=\"Dependente também declarado na pasta pelo CPF 111.444.777-35\"",
                 "CPF=11144477735 CODERR=90 GRAVIDADE=PERIGO PAGINA=5 "
                 "TEXTO=\"Dependente também declarado na pasta pelo CPF 390.533.447-05\"",
                 "CPF=11144477735 CODERR=83 GRAVIDADE=ATENCAO PAGINA=7 TEXTO=\"Falta informar o email (nao e obrigatorio)\"",
+                "CPF=39053344705 CODERR=90 GRAVIDADE=PERIGO PAGINA=5 "
+                "TEXTO=\"Dependente também declarado na pasta pelo CPF 111.444.777-35\"",
                 "DECLARACOES=2 ERROS=0 PERIGOS=2 ATENCOES=1"}));
   const std::vector<std::string> expected = {
       "11144477735|ligar para a ANA|0",
@@ -139,16 +141,19 @@ TEST(Confere, TheNotesScreenListsTheProblemsJumpsToOneAndForgetsItOnceFixed) {
     t.db.select(11);
     ASSERT_TRUE(t.db.ADD_REC(1, {{"CPF", S("11144477735")}, {"OBSERV", S("trazer recibos")}}));
   }
-  // F11 checks and opens the notes: the typed note, the separator, then the problems,
-  // the first of them the balance without personal expenses (screen 10). Ctrl+Enter on
-  // it opens the balance; the expenses typed there; F11 again.
+  // F11 checks and opens the notes, in the order of their codes: the typed note, the
+  // title, the address, the balance without personal expenses (screen 10), ..., the
+  // separator. Past the status fields, Ctrl+Enter on the balance's line opens the
+  // balance; the expenses typed there; F11 again.
   const std::string keys =
-      "<Alt+I>11144477735<Enter><Esc><F11><Wait 100><Dump notes><Down><Down><Ctrl+Enter><Wait 100><Dump jumped>"
+      "<Alt+I>11144477735<Enter><Esc><F11><Wait 100><Dump notes>"
+      "<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Down><Down><Down><Ctrl+Enter><Wait 100><Dump jumped>"
       "<Enter><Enter><Enter><Enter>12000<Enter><Dump fixed><F11><Wait 100><Dump again><Esc><Esc><Alt+F><Enter><Wait 100>";
   auto r = scenario::run(p, keys);
   const std::string notes = r.screen("notes");
   EXPECT_TRUE(contains(notes, "trazer recibos")) << notes;
   EXPECT_TRUE(contains(notes, "+-----")) << notes;
+  EXPECT_TRUE(contains(notes, "Falta o título de eleitor")) << notes;
   EXPECT_TRUE(contains(notes, "Balanço sem despesas pessoais")) << notes;
   EXPECT_TRUE(contains(notes, "Falta informar o email")) << notes;
   EXPECT_TRUE(contains(r.screen("jumped"), "Conferir")) << r.screen("jumped");
