@@ -2,6 +2,7 @@
 // vormel calcula [--pasta DIR] [--cpf CPF ...] [--grava] [--hoje dd/mm/aaaa]
 // vormel darf --codigo CODE --apuracao dd/mm/aaaa --vencimento dd/mm/aaaa --pagamento dd/mm/aaaa
 //             --valor N.NN [--pasta DIR]
+// vormel confere [--pasta DIR] [--cpf CPF ...] [--hoje dd/mm/aaaa]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "shell/application.h"
 #include "shell/calcula_command.h"
 #include "shell/darf_command.h"
+#include "shell/confere_command.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
   using namespace vormel;
   Options o;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && args[0] == "calcula") {
+  if (!args.empty() && (args[0] == "calcula" || args[0] == "confere")) {
     // The batch recomputation of a folder: no screen at all.
     std::vector<std::string> rest(args.begin() + 1, args.end());
     core::Clock clock;
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
       }
     std::string folder = env("DVORMEL");
     if (folder.empty()) folder = std::filesystem::current_path().string();
+    if (args[0] == "confere") return shell::confere_command(rest, folder, clock.today(), std::cout, std::cerr);
     return shell::calcula_command(rest, folder, clock.today(), std::cout, std::cerr);
   }
   if (!args.empty() && args[0] == "darf") {

@@ -246,7 +246,7 @@ bool Session::GET_CODIGO() {
     // Straight from the working copies, whatever the folder says.
   } else if (clients.seek(cpf_, storage::Seek::Exact)) {
     MOSTR_PAG();  // the client chosen, by name
-    if (settings_.command == 12) return true;  // the postings book loads what it needs
+    if (settings_.OPCAO_1 == 12) return true;  // the postings book loads what it needs
     const std::string user = clients.text("NUSUAT");
     if (user == settings_.NUSU) {
       // The copies must hold this very client's declaration, whole.
@@ -266,7 +266,7 @@ bool Session::GET_CODIGO() {
     if (settings_.folder_changed) settings_.folder_changed(other);
     if (!db_.ABERTURA(9)) return false;
     storage::WorkArea& there = db_.area(9);
-    if (settings_.command == 12) {
+    if (settings_.OPCAO_1 == 12) {
       there.seek(cpf_, storage::Seek::Exact);
       MOSTR_PAG();
       return true;
@@ -277,7 +277,7 @@ bool Session::GET_CODIGO() {
         if (!open_anyway(user)) return false;
       }
     }
-  } else if (settings_.command == 12) {
+  } else if (settings_.OPCAO_1 == 12) {
     notice({s("O contribuinte não foi localizado em nenhum das pastas "_cp),
             "indicadas. Confira o CPF e/ou a lista das pastas   "});
     return false;
@@ -299,6 +299,7 @@ bool Session::GET_CODIGO() {
     return false;
   }
   edit_context_ = entry::EditContext();  // nothing of the last client's lists stays
+  workspace_->vars.set_text("CCONFERE", settings_.CCONFERE);
   if (workspace_->vars.text("I9_4") == "S") {
     // The spouse's figures as the spouse's declaration has them now.
     entry::FormEnv env(ui_, db_, workspace_->vars);

@@ -18,7 +18,7 @@ namespace vormel::declaration {
 
 using namespace core::literals;
 
-void Session::MOS_PEND(const std::string& cpf) {
+void Session::MOS_PEND(const std::string& cpf, const std::string& title) {
   // The client's rows of IMP11 go into a table of this terminal of their own: the working
   // copy of the notes may be the only copy of an interrupted declaration's notes.
   const int caller = db_.selected();
@@ -53,7 +53,7 @@ void Session::MOS_PEND(const std::string& cpf) {
   }
   screen::BrowseSpec spec;
   spec.columns = {{std::string("           Notas e observações"_cp), "OBSERV", "@S77", 0, {}, {}}};
-  ui_.con.show_dialog(screen::Rect{2, 9, 16, 70}, std::string("Pendências"_cp));
+  ui_.con.show_dialog(screen::Rect{2, 9, 16, 70}, title.empty() ? std::string("Pendências"_cp) : title);
   spec.rect = {3, 10, 15, 69};
   db_.area(area).go_top();
   screen::HBROWSE(ui_, db_.area(area), spec);

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "declaration/balance_detail_lists.h"
 #include "declaration/balance_screen_parts.h"
+#include "declaration/consistency_run.h"
 #include "declaration/screen_run.h"
 #include "entry/sections_assets.h"
 #include "screen/colour.h"
@@ -120,7 +121,9 @@ void upkeep(ScreenRun& run) {
 void after_check(ScreenRun& run, const std::string& var) {
   if (var != "CCONFERE") return;
   const std::string answer = run.vars().text("CCONFERE");
-  if (answer == "A") {
+  if (answer == "S") {
+    check_open_declaration(run.ui, run.db, run.workspace, 2);
+  } else if (answer == "A") {
     screen::AVISOSN(run.ui, std::string("A declaração passa ser conferida automaticamente ao passar nessa tela"_cp), 0);
   } else if (answer != "S" && answer != "N") {
     screen::AVISOSN(run.ui,
@@ -135,6 +138,8 @@ void after_check(ScreenRun& run, const std::string& var) {
 Key balance_screen(ScreenRun& run) {
   recompute(run);
   MOS_BALAN(run);
+  // With the automatic option every entry checks the declaration.
+  if (run.vars().text("CCONFERE") == "A") check_open_declaration(run.ui, run.db, run.workspace, 3);
   const std::vector<BalanceField> fields = balance_fields();
   size_t i = 0;
   bool back = false;

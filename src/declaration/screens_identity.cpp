@@ -1,5 +1,6 @@
 // Screens 6 (identification) and 11 (status and notes).
 #include "core/cp850_literal.h"
+#include "declaration/consistency_run.h"
 #include "declaration/screen_run.h"
 #include "entry/identification_form.h"
 
@@ -16,6 +17,8 @@ Key identification_screen(ScreenRun& run) {
 }
 
 Key notes_screen(ScreenRun& run) {
+  // The notes open with the problems of a check made now.
+  check_open_declaration(run.ui, run.db, run.workspace, 3);
   // The notes kept so far are shown under the status while its fields are typed; Enter
   // after its last field goes on to them.
   if (std::optional<entry::Section> notes = entry::section_definition(11, run.lists, 0)) {

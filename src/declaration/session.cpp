@@ -564,6 +564,7 @@ bool Session::run_declaration() {
   }
   con.remove_tick(idle_watch);
   for (int n = 21; n <= 40; ++n) db_.close_area(n);
+  settings_.CCONFERE = workspace_->vars.text("CCONFERE");
   workspace_.reset();
   for (Key k : {Key::alt('T'), Key::alt('F'), Key::alt('W'), Key::alt('S'), Key::alt('H')}) con.clear_key(k);
   con.menu() = main_menu;
@@ -573,6 +574,10 @@ bool Session::run_declaration() {
 }
 
 void Session::DECLARA() {
+  if (settings_.OPCAO_1 == 13) {
+    check_chosen();
+    return;
+  }
   open_chooser();
   for (;;) {
     if (!GET_CODIGO()) {
@@ -581,7 +586,7 @@ void Session::DECLARA() {
       break;
     }
     close_chooser();
-    if (settings_.command == 12) {
+    if (settings_.OPCAO_1 == 12) {
       // The postings book of the client, then the main menu.
       ui_.con.status_text("");
       LANCAMEN(ui_, db_, PostingsSettings{settings_.NUSU, settings_.LOCTRAB, settings_.NOMEAG}, cpf_);

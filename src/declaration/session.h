@@ -20,7 +20,6 @@ namespace vormel::declaration {
 
 // What the session needs of the terminal's settings.
 struct SessionSettings {
-  int command = 11;        // OPCAO_1: 11 the declaration, 12 the postings book (Lancamentos)
   std::string NUSU = "00";
   std::string LOCTRAB;     // work-file folder, with "/"
   std::string ULT_CPF;     // the CPF proposed, and where the last one is kept
@@ -31,6 +30,8 @@ struct SessionSettings {
   std::string OPCIRPF = "J";  // "J": the declaration in its own window, titled with the client
   std::string NOMEAG;      // the operator, for the usage log
   core::Decimal VAL_DOLAR; // the office's dollar rate
+  int OPCAO_1 = 11;        // 11: open the declaration; 12: the postings book; 13: check it (CONFERE 1)
+  std::string CCONFERE = "A";  // the balance screen's check answer, kept for the program's run
   // F7 in the chooser: the folder list ("Pastas"), where the current folder may change.
   std::function<void()> folders_dialog;
   // Another folder of the list became the current one (with "/").
@@ -59,7 +60,7 @@ class Session {
   std::optional<std::string> BNOME2(const std::string& name);
   // F6 and F11: the client's details and pending items.
   void MOS_DETAL(storage::WorkArea& row);
-  void MOS_PEND(const std::string& cpf);
+  void MOS_PEND(const std::string& cpf, const std::string& title = "");
   // BUSCA_OUTRO: the first other folder of the list that holds the CPF; "" when none.
   std::string BUSCA_OUTRO();
   // The question when another terminal has the declaration open; true: open it anyway.
@@ -81,6 +82,10 @@ class Session {
   // The first other folder of the list that has the CPF ("" when none), without making it current.
   std::string other_folder_with(const std::string& cpf);
   void SAI_DA_DEC(int item);
+  // Command 13: the chosen client's saved declaration checked, its notes rewritten and
+  // the problems shown.
+  void check_chosen();
+  bool choose_for_check();
   bool SAL_DEC();
   // A status that protects the declaration: said, and true.
   bool protected_status();

@@ -57,7 +57,8 @@ Section notes_section(const EditContext& context, int mode) {
         k.reload = false;
         if (k.blank_line) return true;
         const int screen = int(k.area.number("PAGINA").to_int()) - 1;
-        if (screen < 1) return true;
+        // The separator between the typed notes and the problems leads nowhere.
+        if (screen < 1 || k.area.number("CODERR") == core::Decimal(99)) return true;
         k.context.jump_screen = screen;
         k.context.jump_item = pending_item(screen, int(k.area.number("CODERR").to_int()), k.area.text("OBSERV"));
         k.end_with = jump;

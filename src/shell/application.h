@@ -65,7 +65,9 @@ class Application {
   void check_alarms();
   void backup_reminder();
   void not_available();
-  void open_declaration(int command = 11);  // 11 the declaration, 12 the postings book
+  // Commands 11 (open a declaration), 12 (the postings book) and 13 (check one) through
+  // the client chooser.
+  void open_declaration(int command = 11);
   // The commands of the menu that belong to the shell.
   void update_every_folder();
   // Commands 21 and 67: the work-file folder and the tax authority program's folder.

@@ -25,15 +25,14 @@ class ErrorReporter : public storage::QuietReporter {
   std::ostream& err_;
 };
 
-std::string with_slash(std::string folder) {
-  if (folder.empty()) folder = ".";
-  return folder.back() == '/' ? folder : folder + "/";
-}
-
 std::string amount(const tax::Money& m) { return m.to_decimal().to_string(2); }
 
+}  // namespace
+
+std::string with_slash(const std::string& folder) { return core::BAR_DIR(folder.empty() ? std::string(".") : folder); }
+
 // The current folder of terminal 00 (its folder list), else the program folder.
-std::string default_folder(storage::Database& db) {
+std::string default_work_folder(storage::Database& db) {
   if (!storage::file_exists(db.folders.ARQDEF, "DIRET00.DBF")) return db.folders.ARQDEF;
   if (!db.ABREARQ("50", false, db.folders.ARQDEF + "DIRET00")) return db.folders.ARQDEF;
   std::string chosen;
@@ -43,6 +42,8 @@ std::string default_folder(storage::Database& db) {
   db.close_area(50);
   return chosen.empty() || !storage::folder_exists(chosen) ? db.folders.ARQDEF : with_slash(chosen);
 }
+
+namespace {
 
 std::string figures_line(const tax::DeclarationData& d, const tax::ModelFigures& complete,
                          const tax::ModelFigures& simple) {
@@ -110,7 +111,7 @@ int calcula_command(const std::vector<std::string>& args, const std::string& pro
   // Without --grava nothing is written, not even an index: the folder may be one the
   // user can only read.
   db.read_only = !store;
-  db.folders.LOCARQ = folder.empty() ? default_folder(db) : with_slash(folder);
+  db.folders.LOCARQ = folder.empty() ? default_work_folder(db) : with_slash(folder);
   if (!storage::folder_exists(db.folders.LOCARQ)) {
     err << "vormel calcula: a pasta " << db.folders.LOCARQ << " não existe\n";
     return 1;

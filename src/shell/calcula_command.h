@@ -7,7 +7,18 @@
 
 #include "core/date.h"
 
+namespace vormel::storage {
+class Database;
+}
+
 namespace vormel::shell {
+
+// A folder given on the command line as the tables take it: with its "/" ("./" when empty).
+std::string with_slash(const std::string& folder);
+
+// The folder a batch command works on by default: the current folder of terminal 00's
+// folder list, else the program folder.
+std::string default_work_folder(storage::Database& db);
 
 // `args` are the words after "calcula"; `program_folder` is DVORMEL or the current
 // folder; `today` is the day the computation believes it is. Gives the exit status: 0 when every declaration was computed (and stored),

@@ -46,6 +46,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
   switch (command) {
     case 11: open_declaration(); break;
     case 12: open_declaration(12); break;
+    case 13: open_declaration(13); break;
     case 15: folders_dialog(); break;
     case 18: ROTSAIDA(18); break;
     case 19: update_every_folder(); break;
@@ -72,7 +73,8 @@ bool Application::MENUSELECT(int command, int option, int option2) {
 
 void Application::open_declaration(int command) {
   declaration::SessionSettings settings;
-  settings.command = command;
+  settings.OPCAO_1 = command;
+  settings.CCONFERE = g_.CCONFERE;
   settings.NUSU = g_.NUSU;
   settings.LOCTRAB = g_.LOCTRAB;
   settings.ULT_CPF = g_.ULT_CPF;
@@ -105,6 +107,7 @@ void Application::open_declaration(int command) {
   }
   g_.LESTOUNADECL = false;
   g_.ULT_CPF = settings.ULT_CPF;
+  g_.CCONFERE = settings.CCONFERE;
   // The declaration's keys are gone; the main screen's come back.
   con_.set_key(core::Key::alt('I'), [this] { MENUSELECT(11); });
   con_.set_key(core::Key::alt('T'), [this] { MENUSELECT(91); });

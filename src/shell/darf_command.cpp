@@ -8,6 +8,7 @@
 #include "bookkeeping/due_dates.h"
 #include "bookkeeping/selic_table.h"
 #include "core/cp850.h"
+#include "shell/calcula_command.h"
 #include "storage/database.h"
 #include "storage/error.h"
 #include "storage/paths.h"
@@ -61,11 +62,6 @@ std::optional<Money> strict_amount(const std::string& s) {
 }
 
 std::string amount(Money m) { return m.to_decimal().to_string(2); }
-
-std::string with_slash(const std::string& folder) {
-  if (folder.empty()) return "./";
-  return folder.back() == '/' ? folder : folder + "/";
-}
 
 }  // namespace
 

@@ -32,6 +32,7 @@ struct Globals {
   std::string NOMEIMP = "NAO DOS";
   int NRO_VIAS = 1;
   std::string ULT_CPF, CPF, LOCIRPF, DIRORIG;
+  std::string CCONFERE = "A";  // the balance screen's check answer (S, N, A), for the run
   core::Date ULTBACK;
   int NDIASEM = 0;
   // The settings records as loaded and changed during the run; the fields mirrored by

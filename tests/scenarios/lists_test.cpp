@@ -50,11 +50,12 @@ TEST(Lists, AssetsAreTypedChangedDeletedTotalledAndSaved) {
   EXPECT_EQ(db.area(1).number("I13_40"), Decimal(450));  // the total kept with the declaration
 }
 
+// The notes open with the problems of a check: the note is typed on a line put before them.
 TEST(Lists, NotesFollowTheStatusOfScreen11) {
   Program p = with_client("notes");
   auto r = run(p, "<Alt+I>11144477735<Enter><Esc><F11>"
                   "<Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter><Enter>"
-                  "<Dump notes>Falta o informe do banco<Enter><Dump typed><Esc><Alt+F><Enter><Wait 100>");
+                  "<Dump notes><Ins><Enter>Falta o informe do banco<Enter><Dump typed><Esc><Alt+F><Enter><Wait 100>");
   EXPECT_TRUE(contains(r.screen("notes"), "Anote informações. INS=Inclui")) << r.screen("notes");
   vormel::storage::QuietReporter reporter;
   const std::string folder = p.cwd.string() + "/";

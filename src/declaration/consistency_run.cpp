@@ -1,0 +1,80 @@
+#include "declaration/consistency_run.h"
+
+#include "core/cp850_literal.h"
+#include "core/text.h"
+#include "declaration/consistency_tables.h"
+#include "screen/ui.h"
+#include "storage/error.h"
+#include "tax/computation.h"
+
+namespace vormel::declaration {
+
+using namespace core::literals;
+
+CheckReferences load_check_references(storage::Database& db) {
+  return {load_catalogue(db), load_code_lists(db), load_folder_dependants(db)};
+}
+
+bool open_check_tables(storage::Database& db) {
+  for (int n : {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14, 15, 16})
+    if (!db.area(n).used() && !db.ABERTURA(n)) return false;
+  return true;
+}
+
+std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, storage::Database& db,
+                                                             const std::string& cpf, core::Date today,
+                                                             const CheckReferences& refs) {
+  tax::DeclarationData d;
+  const std::string key = core::pad_right(cpf, 11);
+  if (!reader.load(key, d)) return std::nullopt;
+  // The capital gains are part of what the check looks at.
+  storage::WorkArea& gains = db.area(7);
+  if (gains.used())
+    for (bool found = gains.seek(key, storage::Seek::Exact); found && !gains.eof() && gains.text("CPF") == key; gains.skip())
+      d.gains.push_back(record_of(gains));
+  d.today = today;
+  tax::Computation(d).BALANCO();
+  maintenance::CheckInput input;
+  input.data = &d;
+  input.rural_properties = saved_rural_properties(db, key, d.vars.text("ATV_BRASIL"));
+  input.codes = &refs.codes;
+  input.folder_dependants = &refs.dependants;
+  return maintenance::CONFERE(input, refs.catalogue);
+}
+
+maintenance::Counts check_open_declaration(screen::Ui& ui, storage::Database& db, Workspace& workspace, int mode) {
+  ui.con.status_text(checking_line());
+  workspace.BALANCO(ui.con.clock().today());
+  const tax::DeclarationData d = workspace.data();
+  const CheckReferences refs = load_check_references(db);
+  maintenance::CheckInput input;
+  input.data = &d;
+  storage::WorkArea& properties = db.area(36);  // the copy of IMP16: the activity in hand
+  if (properties.used())
+    for (properties.go_top(); !properties.eof(); properties.skip()) input.rural_properties.push_back(record_of(properties));
+  input.codes = &refs.codes;
+  input.folder_dependants = &refs.dependants;
+  const std::vector<maintenance::Problem> problems = maintenance::CONFERE(input, refs.catalogue);
+  const maintenance::Counts counts = maintenance::count(problems);
+  try {
+    rewrite_working_notes(db.area(31), workspace.vars.text("CPF"), problems);
+  } catch (const storage::StorageError& e) {
+    screen::AVISOSN(ui, e.text_cp850(), 0);
+  }
+  ui.con.status_text(result_line(counts));
+  if (mode == 2 || (mode != 3 && counts.clean())) screen::AVISOSN(ui, maintenance::result_message(counts), 0);
+  return counts;
+}
+
+std::string checking_line() { return std::string("Conferindo !!                       Erro     Perigo     Atenção"_cp); }
+
+std::string result_line(const maintenance::Counts& c) {
+  auto two = [](int n) { return core::pad_left(std::to_string(std::min(n, 99)), 2, ' '); };
+  // Each count under the first two letters of its heading.
+  std::string line = core::pad_right("Conferido.  Resultado =======>  ", 36) + two(c.errors);
+  line = core::pad_right(line, 45) + two(c.dangers);
+  line = core::pad_right(line, 56) + two(c.attentions);
+  return line;
+}
+
+}  // namespace vormel::declaration

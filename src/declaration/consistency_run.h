@@ -1,0 +1,45 @@
+// CONFERE: the consistency check run on the open declaration (on demand from the balance
+// screen, automatically on entering the balance or the notes), on a saved declaration of
+// the folder (main-menu command 13, the batch command), with its result line and message.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/date.h"
+#include "declaration/saved_declaration.h"
+#include "declaration/workspace.h"
+#include "maintenance/consistency_check.h"
+#include "screen/ui.h"
+#include "storage/database.h"
+
+namespace vormel::declaration {
+
+// What every check of a run reads besides the declaration: read once.
+struct CheckReferences {
+  maintenance::Catalogue catalogue;
+  maintenance::CodeLists codes;
+  maintenance::FolderDependants dependants;
+};
+CheckReferences load_check_references(storage::Database& db);
+
+// The tables a check of saved declarations reads (areas 1–16 of the folder, shared).
+// False, told to the reporter, when one could not be opened.
+bool open_check_tables(storage::Database& db);
+
+// A saved declaration, computed afresh and checked; nullopt when the folder has no
+// declaration of that CPF. Nothing is written.
+std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, storage::Database& db,
+                                                             const std::string& cpf, core::Date today,
+                                                             const CheckReferences& refs);
+
+// Modes 2 and 3: the open declaration computed and checked; its working notes rewritten
+// and left at their first row. Mode 2 tells the result in a box.
+maintenance::Counts check_open_declaration(screen::Ui& ui, storage::Database& db, Workspace& workspace, int mode);
+
+// "Conferido.  Resultado =======>  " with the three counts under the headings of
+// "Conferindo !!                       Erro     Perigo     Atenção".
+std::string result_line(const maintenance::Counts& c);
+std::string checking_line();
+
+}  // namespace vormel::declaration
