@@ -532,8 +532,8 @@ Key gains_screen(ScreenRun& run) {
       open_form(k.area.recno());
       return true;
     };
-  s.window = {kFirstRow, 1, 22, 78};
-  s.message = "[ESC] Volta p/ Declaração [INS] Inclui um Ganho [DEL] Elimina o Ganho";
+  s.window = {kFirstRow, 1, 20, 78};  // the client line stays under it
+  s.message = cp("[ESC] Volta p/ Declaração [INS] Inclui um Ganho [DEL] Elimina o Ganho"_cp);
   s.keys = entry::keys_for(10);
   s.owns_key = [](const Key& k) { return k == Key(Key::Ins) || k == Key(Key::Del); };
   s.on_key = [&run, kind, open_form](entry::SectionKey& k) {
