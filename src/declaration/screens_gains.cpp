@@ -409,7 +409,7 @@ void OperationForm::build(entry::Form& form) {
                                    " 3 se Fundo de Investimento "});
                 return false;
               }});
-  form.add({11, 73, "PARCOMPRA", "@!", 1, 0, [this, yes_no](Value& x) {
+  form.add({11, 70, "PARCOMPRA", "@!", 1, 0, [this, yes_no](Value& x) {
               if (!yes_no(x)) return false;
               op_.set("PARCOMPRA", x);
               if (entry::text_of(x) == "S") cost_parts_wanted_ = true;
@@ -521,7 +521,7 @@ Key gains_screen(ScreenRun& run) {
     return c;
   };
   s.columns = {shown(entry::Column::of("Nro", "BEM_NRO", "@Z 99")),
-               shown(entry::Column::of(cp("Descrição"_cp), "ESPC_BEM", "@S24")),
+               shown(entry::Column::of(cp("Descrição"_cp), "ESPC_BEM", "@S20")),
                shown(entry::Column::of(cp("Alienação"_cp), "DATA_ALI", "@D")),
                shown(entry::Column::of("Valor Venda", "VAL_ALI", "@Ez 99,999,999.99")),
                shown(entry::Column::of(cp("Tributável"_cp), "GAN_TRIV", "@Ez 99,999,999.99")),
