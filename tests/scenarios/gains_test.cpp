@@ -20,11 +20,97 @@ constexpr const char* kClient = "11144477735";
 const std::string kOpen = "<Alt+I>11144477735<Enter><Esc>";
 const std::string kLeave = "<Alt+F><Enter><Wait 100>";
 
-TEST(GainsScreens, Probe) {
-  Program p = scenario::with_client("gains-probe");
-  auto r = run(p, kOpen + "<Alt+G>m<Dump list><Ins><Dump form>Venda<Enter>CARRO<Enter>52998224725<Enter>JOSE<Enter>"
-                          "10052010<Enter>15032015<Enter>100000<Enter><Enter>60000<Enter>N<Enter>N<Enter><Dump typed>1000<Enter><Dump after><Esc><Dump out>" + kLeave);
-  for (const char* s : {"list", "form", "typed", "after", "out"}) std::cout << s << "\n" << r.screen(s) << "\n";
+// "NAME=value" of a line of `vormel calcula`.
+std::string value_in(const std::string& line, const std::string& name) {
+  const size_t at = line.find(" " + name + "=");
+  if (at == std::string::npos) return "?";
+  const size_t from = at + name.size() + 2;
+  return line.substr(from, line.find(' ', from) - from);
+}
+
+std::string calcula(const Program& p) {
+  std::string out;
+  EXPECT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", p.cwd.string() + "/"}, &out), 0) << out;
+  return out;
+}
+
+Program rural_client(const std::string& name) {
+  Program p = scenario::with_client(name);
+  scenario::FolderTables t(p);
+  t.db.ABERTURA(9);
+  t.db.select(9);
+  vormel::storage::WorkArea& clients = t.db.area(9);
+  EXPECT_TRUE(clients.seek(kClient));
+  EXPECT_TRUE(t.db.REC_LOCK());
+  clients.set("TEMRURAL", std::string("S"));
+  clients.set("ATV_BRASIL", std::string("S"));
+  clients.unlock();
+  return p;
+}
+
+// A car bought in 2010 for 60,000.00 and sold in March 2015 for 100,000.00, 1,000.00 of
+// its tax paid; stocks with 10,000.00 of net gain in February.
+TEST(GainsScreens, AGainAndAMonthOfStocksTypedSavedAndComputedInBatchAlike) {
+  Program p = scenario::with_client("gains");
+  auto r = run(p, kOpen +
+                      "<Alt+G>m<Ins>Venda<Enter>CARRO<Enter>52998224725<Enter>JOSE<Enter>"
+                      "10052010<Enter>15032015<Enter>100000<Enter><Enter>60000<Enter>N<Enter>N<Enter>"
+                      "<Dump form>1000<Enter><Dump list><Esc>"
+                      "<Alt+G>o0<Enter>10000,00<Enter><Dump sheet><Esc>" +
+                      kLeave);
+  // 40,000.00 of gain taxed at 15%.
+  const std::string& form = r.screen("form");
+  EXPECT_TRUE(contains(form, "Ganho tributável....:     40.000,00")) << form;
+  EXPECT_TRUE(contains(form, "Imposto devido......:      6.000,00")) << form;
+  EXPECT_TRUE(contains(r.screen("list"), "CARRO")) << r.screen("list");
+  EXPECT_TRUE(contains(r.screen("list"), "6.000,00")) << r.screen("list");
+  // The month's tax of the stocks: 15% of 10,000.00.
+  EXPECT_TRUE(contains(r.screen("sheet"), "1.500,00")) << r.screen("sheet");
+
+  // The operation's row holds what the screen showed.
+  const auto gains = scenario::client_rows(p, 7, kClient, {"TIPO_BEM", "GAN_TRIV", "VAL_IMPOSV", "IMP_DEV03"});
+  EXPECT_TRUE(std::find(gains.begin(), gains.end(),
+                        std::vector<std::string>{"2", "40000.00", "6000.00", "6000.00"}) != gains.end());
+  // The client list's counters: 6,000.00 less 1,000.00 paid in March; 1,500.00 of stocks
+  // in February.
+  EXPECT_EQ(scenario::client_rows(p, 9, kClient, {"NRGCAPIT", "DFGCAPIT", "NRRVARIV", "DFRVARIV"}),
+            (std::vector<std::vector<std::string>>{{"1", "5000.00", "1", "1500.00"}}));
+
+  // The batch computation gives the figures the screens left in the declaration.
+  const std::string out = calcula(p);
+  const std::vector<std::string> lines = {"I4_02", "I13_46", "I4_03", "I13_47"};
+  const auto stored = scenario::client_rows(p, 1, kClient, lines);
+  ASSERT_EQ(stored.size(), 1u);
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(value_in(out, lines[i]), stored[0][i]) << lines[i] << "\n" << out;
+  // The gain less the tax paid is exclusive income, and so is the stocks' base (none of
+  // its tax paid yet).
+  EXPECT_EQ(value_in(out, "I4_02"), "39000.00") << out;
+  EXPECT_EQ(value_in(out, "I13_46"), "1000.00") << out;
+  EXPECT_EQ(value_in(out, "I4_03"), "10000.00") << out;
+  EXPECT_EQ(value_in(out, "LUCRRVA"), "10000.00") << out;
+}
+
+// Receipts of 100,000.00 and expenses of 60,000.00 in January, 10,000.00 of earlier
+// losses: 10,000.00 compensated, 30,000.00 taxable.
+TEST(GainsScreens, TheRuralResultAfterTheMonthsAndTheHerdsFinalStock) {
+  Program p = rural_client("rural-result");
+  auto r = run(p, kOpen +
+                      "<F12><Tab>100000,00<Enter>60000,00<Enter><Tab>"
+                      "<Dump result>10000<Enter>N<Enter><Dump compensated><Tab>"
+                      "10<Enter>5<Enter>0<Enter>0<Enter>20<Enter><Dump refused><Enter>"
+                      "<Dump again>" +
+                      std::string("<Esc>") + kLeave);
+  EXPECT_TRUE(contains(r.screen("result"), "40.000,00")) << r.screen("result");
+  const std::string& s = r.screen("compensated");
+  EXPECT_TRUE(contains(s, "10.000,00")) << s;
+  EXPECT_TRUE(contains(s, "30.000,00")) << s;
+  // Sales of 20 from 15 head are refused; the final stock stays 15 and the sales 0.
+  EXPECT_TRUE(contains(r.screen("refused"), "Atenção! Estoque Final negativo")) << r.screen("refused");
+  EXPECT_TRUE(contains(r.line("again", 11), "│     15")) << r.screen("again");
+  EXPECT_EQ(scenario::client_rows(p, 15, kClient, {"I7_1B", "I7_2B", "I7_5B", "I4R_03", "I4R_05", "I4R_07"}),
+            (std::vector<std::vector<std::string>>{{"10", "5", "0", "40000.00", "10000.00", "30000.00"}}));
+  const std::string out = calcula(p);
+  EXPECT_EQ(value_in(out, "I13_07"), "30000.00") << out;
 }
 
 }  // namespace
