@@ -34,6 +34,7 @@ constexpr int kCosts = 28;   // the IMP08 copy
 constexpr int kAssets = 24;  // the IMP04 copy
 constexpr const char* kMoney = "@Ez 999,999,999.99";
 constexpr int kFirstRow = 6;  // under the title box
+constexpr std::string_view kMessage = "[ESC] Volta p/ Declaração [INS] Inclui um Ganho [DEL] Elimina o Ganho"_cp;
 
 std::string cp(std::string_view s) { return std::string(s); }
 
@@ -348,6 +349,7 @@ void OperationForm::cost_parts() {
   const int caller = run_.db.selected();
   entry::EDITA(run_.ui, run_.db, entry::gain_costs_section(run_.lists), run_.lists);
   run_.db.select(caller);
+  run_.ui.con.status_text(std::string(kMessage));
   recompute();
   draw_labels();
 }
@@ -357,6 +359,7 @@ void OperationForm::receipts() {
   entry::Matrix grid = entry::REC_GANHO(op_);
   entry::MatrixSection section = entry::capital_gain_receipts_section(op_);
   entry::MBROWSE(run_.ui, grid, section, run_.lists);
+  run_.ui.con.status_text(std::string(kMessage));
   entry::put_REC_GANHO(grid, op_);
   recompute();
   const Decimal net = op_.number("VAL_ALI") - op_.number("VAL_CORR");
@@ -533,7 +536,7 @@ Key gains_screen(ScreenRun& run) {
       return true;
     };
   s.window = {kFirstRow, 1, 20, 78};  // the client line stays under it
-  s.message = cp("[ESC] Volta p/ Declaração [INS] Inclui um Ganho [DEL] Elimina o Ganho"_cp);
+  s.message = std::string(kMessage);
   s.keys = entry::keys_for(10);
   s.owns_key = [](const Key& k) { return k == Key(Key::Ins) || k == Key(Key::Del); };
   s.on_key = [&run, kind, open_form](entry::SectionKey& k) {

@@ -114,3 +114,32 @@ TEST(GainsScreens, TheRuralResultAfterTheMonthsAndTheHerdsFinalStock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A house bought in May 2015 for 300,000.00 (one cost part) and sold in June for
+// 500,000.00 in instalments, 100,000.00 received in June: the factor of 2 months
+// (1 - 1/1.0035^2 = 0.00696342) reduces the gain by 1,392.68; 198,607.32 of 500,000.00
+// is 39.721464% taxable, so 39,721.46 of the 100,000.00 received, taxed 5,958.21.
+TEST(GainsScreens, AHouseBoughtInPartsAndSoldInInstalments) {
+  Program p = scenario::with_client("gains-instalments");
+  auto r = run(p, kOpen + "<Alt+G>i<Ins>Venda<Enter>CASA<Enter>52998224725<Enter>JOSE<Enter>"
+                          "10052015<Enter>15062015<Enter><Dump warned><Enter>500000<Enter><Enter>"
+                          "S<Enter>10052015<Enter>300000<Enter><Dump part><Esc>"
+                          "S<Enter><Down><Down><Down><Down><Down><Right>100000<Enter><Esc><Dump received>"
+                          "N<Enter><Enter><Esc>" + kLeave);
+  EXPECT_TRUE(contains(r.screen("warned"), "é necessário informar como aquisição parcelada")) << r.screen("warned");
+  EXPECT_TRUE(contains(r.screen("part"), "10/05/2015")) << r.screen("part");
+  const std::string& s = r.screen("received");
+  EXPECT_TRUE(contains(s, "Custo considerado...:    300.000,00")) << s;
+  EXPECT_TRUE(contains(s, "Redução FR2.........:      1.392,68")) << s;
+  EXPECT_TRUE(contains(s, "Ganho tributável....:    198.607,32")) << s;
+  EXPECT_TRUE(contains(s, "Recebido no ano.....:    100.000,00")) << s;
+  EXPECT_TRUE(contains(s, "Imposto das parcelas:      5.958,21")) << s;
+  EXPECT_EQ(scenario::client_rows(p, 7, kClient, {"VAL_RECOL", "VAL_TRI06", "IMP_DEV06", "PER_TRI"}),
+            (std::vector<std::vector<std::string>>{{"100000.00", "39721.46", "5958.21", "39.721464"}}));
+  const std::string out = calcula(p);
+  EXPECT_EQ(value_in(out, "ENTRADGP"), "100000.00") << out;
+}
+
+}  // namespace
