@@ -485,6 +485,16 @@ bool OperationForm::run() {
       break;
     }
     if (run_.forms.leaving()) return true;
+    // A dependant's operation names the dependant (without the CPF it would be taken for
+    // the holder's), or it is given up.
+    if (kind_.dependants && core::trim(op_.text("CPFALIEN")).empty()) {
+      if (screen::AVISOSN(run_.ui, {cp("E obrigatório o preenchimento do CPF do dependente!"_cp), "Deseja abandonar esse ganho?"}, 1)
+              .yes) {
+        give_up();
+        return false;
+      }
+      continue;
+    }
     // An operation without its buyer is finished or given up.
     if (core::trim(op_.text("CPFADQ")).empty() && core::trim(op_.text("CPFNOME")).empty()) {
       if (screen::AVISOSN(run_.ui, "Falta o CPF adquirente! Termina esse ganho incompleto?", 1).yes) {

@@ -142,4 +142,28 @@ TEST(GainsScreens, AHouseBoughtInPartsAndSoldInInstalments) {
   EXPECT_EQ(value_in(out, "ENTRADGP"), "100000.00") << out;
 }
 
+// The small-value question is asked up to the limit and the answer No exempts the gain;
+// one cent above it the gain is taxed without a question.
+TEST(GainsScreens, TheSmallValueExemptionAtItsLimit) {
+  struct Case {
+    const char* sale;
+    const char* answer;  // to the same-nature question, when it is asked
+    const char* taxable;
+    const char* exempt;
+  };
+  for (const Case& c : {Case{"35000,00", "<Right><Enter>", "0.00", "15000.00"},
+                        Case{"35000,01", "", "15000.01", "0.00"}}) {
+    SCOPED_TRACE(c.sale);
+    Program p = scenario::with_client("gains-small");
+    auto r = run(p, kOpen + "<Alt+G>m<Ins>Venda<Enter>MOTO<Enter>52998224725<Enter>JOSE<Enter>10052010<Enter>"
+                            "15032015<Enter>" + c.sale + "<Enter><Dump asked>" + c.answer +
+                            "<Enter>20000<Enter>N<Enter>N<Enter><Enter><Esc>" + kLeave);
+    EXPECT_EQ(contains(r.screen("asked"), "O valor do conjunto dos bens ou direitos da mesma natureza,"), *c.answer != 0)
+        << r.screen("asked");
+    EXPECT_EQ(scenario::client_rows(p, 7, kClient, {"GAN_TRIV", "VAL_NAOTRI"}),
+              (std::vector<std::vector<std::string>>{{c.taxable, c.exempt}}));
+    EXPECT_EQ(value_in(calcula(p), "I3_04GCPVC"), c.exempt);
+  }
+}
+
 }  // namespace
