@@ -461,11 +461,10 @@ bool OperationForm::run() {
       if (cost_parts_wanted_ || receipts_wanted_) form.stop();
     };
     size_t start = 0;
-    Key k;
     for (;;) {
       show_results();
       form.show();
-      k = form.read(start);
+      form.read(start);
       if (abandoned_) {
         give_up();
         return false;
@@ -503,7 +502,6 @@ bool OperationForm::run() {
       }
       continue;
     }
-    (void)k;
     return true;
   }
 }
