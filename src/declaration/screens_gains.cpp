@@ -166,8 +166,10 @@ class OperationForm {
 };
 
 void OperationForm::draw_labels() {
-  for (int r = kFirstRow; r <= 23; ++r) run_.ui.con.grid().write(r, 0, std::string(80, ' '),
-                                                                  screen::attr_of(screen::ACHACOR(run_.ui.colours.COR_TEL1)));
+  // What a list left under the title box goes; the message line is the screen's again.
+  for (int r = kFirstRow; r < screen::Grid::kRows; ++r)
+    run_.ui.con.grid().write(r, 0, std::string(80, ' '), screen::attr_of(screen::ACHACOR(run_.ui.colours.COR_TEL1)));
+  run_.ui.con.status_text(std::string(kMessage));
   const bool holdings = kind_.TIPO_BEM == 3;
   label(6, 1, cp("Natureza da operação:"_cp));
   if (kind_.dependants) label(6, 54, "CPF dependente:");
@@ -179,7 +181,7 @@ void OperationForm::draw_labels() {
   label(10, 1, cp("Valor da alienação..:"_cp));
   label(10, 43, "Corretagem:");
   label(11, 1, cp("Custo de aquisição..:"_cp));
-  label(11, 43, holdings ? cp("Movimentação das ações (S/N):"_cp) : cp("Aquisição parcelada (S/N):"_cp));
+  label(11, 43, holdings ? cp("Movimentos da ação (S/N):"_cp) : cp("Aquisição parcelada (S/N):"_cp));
   label(12, 1, "Venda a prazo (S/N).:");
   label(12, 43, cp("% tributável (venda anterior):"_cp));
   if (holdings) label(13, 1, cp("1 Ações 2 Quotas 3 Fundo:"_cp));

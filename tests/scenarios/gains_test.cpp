@@ -166,4 +166,24 @@ TEST(GainsScreens, TheSmallValueExemptionAtItsLimit) {
   }
 }
 
+// Shares: the kind of a movement is checked against the holding's kind and named; a
+// balance of 1,000 shares costing 30,000.00 and their sale in March for 50,000.00 give
+// 20,000.00 of gain and 3,000.00 of tax.
+TEST(GainsScreens, TheMovementsOfAHoldingInShares) {
+  Program p = scenario::with_client("gains-shares");
+  auto r = run(p, kOpen + "<Alt+G>s<Ins>Venda<Enter>ACOES X<Enter>52998224725<Enter>JOSE<Enter>01012010<Enter>"
+                          "15032015<Enter>50000<Enter><Enter>1<Enter>S<Enter>"
+                          "3<Enter><Dump refused><Enter><Backspace>1<Enter><Dump named>"
+                          "1<Enter>01012015<Enter>1000<Enter>30000<Enter><Down><Home>1<Enter>3<Enter>15032015<Enter>1000<Enter>"
+                          "<Esc><Dump computed>N<Enter><Enter><Enter><Esc>" + kLeave);
+  EXPECT_TRUE(contains(r.screen("refused"), "1=Ação P.Nominativa 2=Ação O.Nominativa")) << r.screen("refused");
+  EXPECT_TRUE(contains(r.screen("named"), "Ação P.Nominativa")) << r.screen("named");
+  const std::string& s = r.screen("computed");
+  EXPECT_TRUE(contains(s, "Custo considerado...:     30.000,00")) << s;
+  EXPECT_TRUE(contains(s, "Ganho tributável....:     20.000,00")) << s;
+  EXPECT_TRUE(contains(s, "Imposto devido......:      3.000,00")) << s;
+  EXPECT_EQ(scenario::client_rows(p, 8, kClient, {"TIPO_OPER", "MOV_ACAO", "VALOR_CUST"}),
+            (std::vector<std::vector<std::string>>{{"1", "1000", "30000.00"}, {"3", "1000", "0.00"}}));
+}
+
 }  // namespace
