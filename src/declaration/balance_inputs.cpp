@@ -4,6 +4,8 @@
 
 #include "core/text.h"
 #include "entry/form_env.h"
+#include "tax/capital_gains.h"
+#include "tax/variable_income.h"
 
 namespace vormel::declaration {
 
@@ -55,30 +57,41 @@ bool refresh_spouse_figures(storage::Database& db, core::Record& vars) {
   return taken;
 }
 
-void add_gains_summary(const std::vector<core::Record>& gains, core::Record& vars) {
+void add_gains_summary(const std::vector<core::Record>& gains, const std::vector<core::Record>& parts, core::Record& vars) {
+  // The rows as the computation works them out: what was typed is enough (an imported
+  // or converted declaration has no computed fields).
+  std::vector<core::Record> operations = gains, cost_parts = parts;
+  tax::SOMA_NTRIB(operations, cost_parts, vars.date("ULTRESI"), vars.date("ULTIMOV"));
   std::array<core::Money, 13> capital{}, variable{};
-  int operations = 0, variable_operations = 0;
-  for (const auto& row : gains) {
-    if (row.integer("TIPO_BEM") != 4) {
-      if (row.money("VAL_ALI") <= row.money("CUS_ATUAL") || row.money("VAL_TRIBU").is_zero()) {
-        ++operations;
-        continue;
-      }
-      for (int m = 1; m <= 12; ++m) {
-        capital[size_t(m)] += row.money("IMP_DEV" + two(m)) - row.money("IMP_PAG" + two(m));
-        if (row.money("IMP_DEV" + two(m)) > core::Money()) ++operations;
-      }
-    } else if (row.integer("RVAR_NRO") > 24 && core::trim(row.text("DAY_TRADE")).empty()) {
-      for (int m = 1; m <= 12; ++m) {
-        const core::Money result = row.money("REC_MES" + two(m));
-        if (row.integer("RVAR_NRO") == 25) {
-          variable[size_t(m)] += result;
-          if (result > core::Money()) ++variable_operations;
-        } else {
-          variable[size_t(m)] -= result;
-        }
-      }
+  int operations_count = 0, variable_operations = 0;
+  for (const auto& row : operations) {
+    if (row.integer("TIPO_BEM") == 4) continue;
+    if (row.money("VAL_ALI") <= row.money("CUS_ATUAL") || row.money("VAL_TRIBU").is_zero()) {
+      ++operations_count;
+      continue;
     }
+    // A sale received at once has its tax due in the month of the sale, and the tax paid
+    // typed for the whole operation.
+    const bool at_once = core::trim(row.text("VEN_PRAZO")) != "S" && core::trim(row.text("VENDAANT")) != "S";
+    for (int m = 1; m <= 12; ++m) {
+      const core::Money due = row.money("IMP_DEV" + two(m));
+      core::Money paid = row.money("IMP_PAG" + two(m));
+      if (at_once && due > core::Money() && !row.money("IMPPAGO").is_zero()) paid = row.money("IMPPAGO");
+      capital[size_t(m)] += due - paid;
+      if (due > core::Money()) ++operations_count;
+    }
+  }
+  // Variable income: the month's tax to pay of the operations (common and day trade) and
+  // of the funds, less what was paid, as the payment slips have them.
+  std::vector<tax::PersonSheets> people = tax::sheets_of(operations);
+  for (tax::PersonSheets& p : people) {
+    tax::SOMA_RENVAR(p.common, p.day_trade);
+    tax::SOMA_FUNDOS(p.funds);
+    for (const auto& slips : {tax::operations_darfs(p), tax::funds_darfs(p)})
+      for (const tax::VariableIncomeDarf& d : slips) {
+        variable[size_t(d.month)] += d.to_pay - d.paid;
+        if (d.to_pay > core::Money()) ++variable_operations;
+      }
   }
   // Counted afresh at every save, never added to what an earlier save stored.
   auto summary = [&](const std::array<core::Money, 13>& months, int counted, const char* count, const char* sum) {
@@ -93,7 +106,7 @@ void add_gains_summary(const std::vector<core::Record>& gains, core::Record& var
     vars.set_number(count, n);
     vars.set_money(sum, total);
   };
-  summary(capital, operations, "NRGCAPIT", "DFGCAPIT");
+  summary(capital, operations_count, "NRGCAPIT", "DFGCAPIT");
   summary(variable, variable_operations, "NRRVARIV", "DFRVARIV");
 }
 

@@ -17,9 +17,12 @@ namespace vormel::declaration {
 // which asks. True when the figures were taken.
 bool refresh_spouse_figures(storage::Database& db, core::Record& vars);
 
-// NRGCAPIT, DFGCAPIT, NRRVARIV and DFRVARIV over the capital-gain and variable-income
-// rows, counted afresh: the months with tax due and its sum (−1 months: operations
-// without tax due).
-void add_gains_summary(const std::vector<core::Record>& gains, core::Record& vars);
+// NRGCAPIT, DFGCAPIT, NRRVARIV and DFRVARIV over the capital-gain operations (IMP07 with
+// their cost parts of IMP08) and the variable-income sheets as the computation works
+// them out, counted afresh: the months with tax due less tax paid and its sum (−1
+// months: operations without tax due). Variable income counts the months with tax to
+// pay of the operations or the funds.
+void add_gains_summary(const std::vector<core::Record>& gains, const std::vector<core::Record>& parts,
+                       core::Record& vars);
 
 }  // namespace vormel::declaration

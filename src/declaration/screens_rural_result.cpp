@@ -3,8 +3,7 @@
 // until Esc, a key that moves to another screen, or the declaration is left.
 //
 // The rural result's computations (CALCRUR, FI4R_04, FI6_10 and the herd's final stock)
-// are the rural activity's; the forms call them at the moments below through the call
-// points of this file, which compute nothing until they are built.
+// are the rural activity's; the forms call them at the moments below.
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "declaration/screen_run.h"
@@ -13,6 +12,7 @@
 #include "entry/form_checks.h"
 #include "entry/sections_rural.h"
 #include "screen/colour.h"
+#include "tax/rural.h"
 
 namespace vormel::declaration {
 
@@ -37,8 +37,24 @@ void non_taxable_result_recomputed(ScreenRun& run) { entry::CALCRUR(run.db, run.
 // CALCRUR(15, species): the final stock of a species' row; false refuses the quantity
 // typed (a final stock below zero).
 bool herd_row_recomputed(ScreenRun& run, int species) {
+  const tax::Herd herd = tax::herd_totals(run.vars());
+  if (herd.negative[size_t(species - 1)]) {
+    screen::AVISOSN(run.ui, std::string("Atenção! Estoque Final negativo"_cp), 0);
+    return false;
+  }
   entry::CALCRUR(run.db, run.lists, 15, species);
   return true;
+}
+
+// The final stock of each species, in the last column of the herd's frame.
+void show_final_stocks(ScreenRun& run) {
+  const tax::Herd herd = tax::herd_totals(run.vars());
+  for (int species = 1; species <= int(kHerdSpecies.size()); ++species) {
+    const HerdField f = herd_field(species, kHerdMovements);
+    run.ui.con.grid().write(run.frame.top() + f.row, run.frame.left() + f.col + 8,
+                            core::TRANSFORM(Value(core::Decimal(herd.final_stock[size_t(species - 1)])), kHeads),
+                            screen::attr_of(screen::colour_part(run.ui.con.colour, 0)));
+  }
 }
 
 bool abroad(const core::Record& v) { return v.text("ATV_BRASIL") == "N"; }
@@ -127,7 +143,10 @@ Key herd_screen(ScreenRun& run) {
   entry::Form form(run.ui, v, run.frame.top(), run.frame.left());
   form.ending_keys = run.forms.ending_keys;
   form.converter = run.forms.converter;
-  form.accepted = run.forms.accepted;
+  form.accepted = [&](const std::string& var) {
+    show_final_stocks(run);
+    if (run.forms.accepted) run.forms.accepted(var);
+  };
   for (int species = 1; species <= int(kHerdSpecies.size()); ++species)
     for (int movement = 1; movement <= kHerdMovements; ++movement) {
       const HerdField f = herd_field(species, movement);
@@ -143,6 +162,7 @@ Key herd_screen(ScreenRun& run) {
     }
   Key k;
   do {
+    show_final_stocks(run);
     form.show();
     k = form.read();
   } while (!ends_screen(run, k));

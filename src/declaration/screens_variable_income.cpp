@@ -3,9 +3,10 @@
 // "2", "3") is loaded from the rows of the IMP07 copy (TIPO_BEM 4), edited as a grid of
 // its lines by the twelve months, and stored back, until the operator leaves it.
 //
-// The sheet's monthly computation (SOMA_RENVAR, after each cell) and the year's results
-// (CALC_GRV, when the screen is left) are the variable income's computation: the screen
-// calls them through the call points below, which compute nothing until they are built.
+// The sheet's computed cells are worked out by the variable income's computation after
+// each cell and when the sheet is loaded (SOMA_RENVAR), and the year's results when the
+// screen is left (CALC_GRV).
+#include <functional>
 #include <optional>
 
 #include "core/cp850.h"
@@ -15,9 +16,12 @@
 #include "declaration/screen_run.h"
 #include "declaration/value_screens.h"
 #include "entry/matrix_editor.h"
+#include "entry/sections_income.h"
 #include "entry/sections_grids.h"
 #include "screen/colour.h"
 #include "screen/lookups.h"
+#include "tax/computation.h"
+#include "tax/variable_income.h"
 
 namespace vormel::declaration {
 
@@ -32,15 +36,64 @@ constexpr int kDependants = 23;  // the working copy of IMP03
 constexpr int kGains = 27;       // the working copy of IMP07
 constexpr int kMonths = 12;
 
-// --- call points of the variable income's computation ---
+std::string month_field(int month) { return "REC_MES" + core::pad_left(std::to_string(month), 2, '0'); }
 
-// SOMA_RENVAR: the computed lines of the sheet after a cell is typed.
-void sheet_recomputed(entry::Matrix& sheet, const std::string& kind) {
-  (void)sheet;
-  (void)kind;
+// The person's three sheets as the computation takes them: the stored rows of the other
+// sheets and the sheet on screen as it stands.
+tax::PersonSheets person_sheets(ScreenRun& run, const entry::Matrix& sheet, const std::string& kind,
+                                const std::string& cpf) {
+  std::vector<core::Record> rows;
+  storage::WorkArea& a = run.db.area(kGains);
+  if (a.used()) {
+    const uint32_t back = a.eof() ? 0 : a.recno();
+    for (a.go_top(); !a.eof(); a.skip())
+      if (a.number("TIPO_BEM") == Decimal(4) && a.number("BEM_NRO") == Decimal(0) &&
+          core::trim(a.text("CPF_DEPE")) == cpf && variable_income_sheet(a.text("DAY_TRADE")) != kind)
+        rows.push_back(entry::record_of(a));
+    if (back) a.go_to(back);
+  }
+  for (int row = 0; row < int(sheet.size()); ++row) {
+    core::Record r;
+    r.set_number("TIPO_BEM", 4);
+    r.set_number("RVAR_NRO", row + 1);
+    r.set_text("DAY_TRADE", kind);
+    r.set_text("CPF_DEPE", cpf);
+    for (int m = 1; m <= kMonths; ++m) r.set_number(month_field(m), entry::cell_amount(sheet, row, m));
+    rows.push_back(std::move(r));
+  }
+  std::vector<tax::PersonSheets> people = tax::sheets_of(rows);
+  // Only this person's rows were given: the holder is the first, a dependant the last.
+  return cpf.empty() ? people.front() : people.back();
 }
-// CALC_GRV: the year's results (I4_03, I3_20, I13_47, LUCRRVA, PREJRVA) from every stored sheet.
-void year_results_recomputed(ScreenRun& run) { (void)run; }
+
+// SOMA_RENVAR (SOMA_FUNDOS for the funds): every cell of the sheet that is not typed,
+// worked out from the typed ones (the other operation sheet of the person shares the
+// month's tax).
+void sheet_recomputed(ScreenRun& run, entry::Matrix& sheet, const std::string& kind, const std::string& cpf) {
+  tax::PersonSheets p = person_sheets(run, sheet, kind, cpf);
+  const int which = std::stoi(kind);
+  tax::Sheet* computed = &p.funds;
+  if (which == tax::kSheetFunds) {
+    tax::SOMA_FUNDOS(p.funds);
+  } else {
+    tax::SOMA_RENVAR(p.common, p.day_trade);
+    computed = which == tax::kSheetDayTrade ? &p.day_trade : &p.common;
+  }
+  for (int row = 0; row < int(sheet.size()); ++row)
+    for (int m = 1; m <= kMonths; ++m)
+      if (!tax::typed_cell(which, row + 1, m))
+        entry::put_amount(sheet, row, m, computed->at(row + 1, m).to_decimal(), entry::kGridMoney);
+}
+
+// CALC_GRV: the year's results (I4_03, I3_20, I13_47, LUCRRVA, PREJRVA) from every stored
+// sheet, and the exempt and exclusive totals they reach.
+void year_results_recomputed(ScreenRun& run) {
+  tax::DeclarationData d = run.workspace.data();
+  tax::Computation c(d);
+  c.CALC_GRV();
+  c.CALC(3);
+  run.workspace.take_results(d);
+}
 
 struct Person {
   std::string cpf;  // the dependant's; blank for the holder
@@ -68,8 +121,6 @@ std::optional<Person> choose_dependant(ScreenRun& run) {
   persons.go_to(r.recno);
   return Person{core::trim(persons.text("CPFDEPEN")), core::trim(persons.text("NOMEDEPEN"))};
 }
-
-std::string month_field(int month) { return "REC_MES" + core::pad_left(std::to_string(month), 2, '0'); }
 
 bool is_sheet_row(storage::WorkArea& a, const std::string& kind, const std::string& cpf) {
   return a.number("TIPO_BEM") == Decimal(4) && a.number("BEM_NRO") == Decimal(0) && core::trim(a.text("DAY_TRADE")) == kind &&
@@ -135,7 +186,8 @@ const char* const kMonthNames[] = {"Janeiro  ", "Fevereiro", "Março    ", "Abri
                                    "Julho    ", "Agosto   ", "Setembro ", "Outubro  ", "Novembro ", "Dezembro "};
 
 // Section 14: the sheet's lines down the left, the months across.
-entry::MatrixSection sheet_section(const std::string& kind, int top) {
+entry::MatrixSection sheet_section(const std::string& kind, int top,
+                                   std::function<void(entry::Matrix&)> recompute) {
   entry::MatrixSection s;
   s.number = 14;
   s.columns.push_back(entry::MatrixColumn::text("", 0, ""));
@@ -157,7 +209,7 @@ entry::MatrixSection sheet_section(const std::string& kind, int top) {
     screen::AVISOSN(e.ui, v.notice, 0);
     return true;
   };
-  s.stored = [kind](entry::MatrixEdit& e) { sheet_recomputed(e.grid, kind); };
+  s.stored = [recompute](entry::MatrixEdit& e) { recompute(e.grid); };
   return s;
 }
 
@@ -186,7 +238,10 @@ Key variable_income_screen(ScreenRun& run) {
   for (;;) {
     run.ui.con.status_text(std::string("ENTER no mês calcula o custo | ESC - Sai"_cp));
     entry::Matrix sheet = PRENCHE_MAT(run, kind, person.cpf);
-    entry::MatrixSection section = sheet_section(kind, top);
+    // The computed lines as the typed ones give them, whatever was stored.
+    sheet_recomputed(run, sheet, kind, person.cpf);
+    entry::MatrixSection section = sheet_section(
+        kind, top, [&run, kind, cpf = person.cpf](entry::Matrix& g) { sheet_recomputed(run, g, kind, cpf); });
     k = entry::MBROWSE(run.ui, sheet, section, run.lists);
     run.ui.con.status_text("Gravando..");
     GRAVA_RV(run, sheet, kind, person.cpf);

@@ -147,7 +147,7 @@ SaveResult Workspace::save(bool final) {
   try {
     tax::DeclarationData rows = data();
     add_save_summary(rows, vars);
-    add_gains_summary(rows.gains, vars);
+    add_gains_summary(rows.gains, rows.gain_parts, vars);
     prepare_copies();
     keep_variables();
   } catch (const storage::StorageError& e) {

@@ -195,7 +195,10 @@ bool Browser::handle(const Key& k) {
       // A section that deletes its own way (the persons' cascade) acts on Del itself.
       if (section_.keys.del && !section_key(k)) delete_row();
       break;
-    case Key::Ins: insert_row(); break;
+    case Key::Ins:
+      // A section that adds its own way (an operation with its form) acts on Ins itself.
+      if (!section_key(k)) insert_row();
+      break;
     case Key::Up | Key::Alt: add_clip_line(); break;
     case Key::End | Key::Alt: clip_to_system(); break;
     case Key::Down | Key::Alt: paste_lines(); break;

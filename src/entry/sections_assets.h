@@ -127,9 +127,12 @@ core::Key upkeep_list(screen::Ui& ui, storage::Database& db, EditContext& contex
 // Over the IMP08 copy (work area 28) rows of the operation M->BEM_NRO, by its kind
 // M->TIPO_BEM (1 real estate, 2 other goods, 3 holdings).
 Section gain_costs_section(const EditContext& context);
-// The recomputation of the operation after every accepted cell (FCALGAN(10)) and the
-// checks of the holdings list (VER_GAN): the capital-gain computations are built with
-// the capital gains; until then these accept and compute nothing.
+// Every capital-gain operation of the IMP07 copy computed afresh with its cost parts
+// (the declaration's SOMA_NTRIB): the computed fields written into the rows of both
+// copies and the year's gain totals into the variables.
+void recompute_gains(storage::Database& db, core::Record& vars);
+// The recomputation after every accepted cell of the cost parts (FCALGAN(10)), and the
+// checks of the holdings' kind and movement (VER_GAN), which name the kind in LOTE.
 void FCALGAN(storage::Database& db, EditContext& context, int mode);
 bool VER_GAN(CellEdit& cell);
 

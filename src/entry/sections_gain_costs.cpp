@@ -1,11 +1,14 @@
 // Section 10: the cost parts of one capital-gain operation (the IMP08 copy, work area 28,
 // rows of the operation M->BEM_NRO), laid out by the operation's kind M->TIPO_BEM. The
 // operation is computed again after every accepted cell (FCALGAN) and the holdings list
-// has its own checks (VER_GAN): both belong to the capital-gain computation.
+// has its own checks (VER_GAN), both by the capital-gain computation.
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
 #include "entry/sections_assets.h"
+#include "entry/sections_income.h"
+#include "tax/capital_gains.h"
+#include "tax/computation.h"
 
 namespace vormel::entry {
 
@@ -15,7 +18,28 @@ using namespace core::literals;
 
 namespace {
 
+constexpr int kOperations = 27;  // the IMP07 copy
 constexpr int kCosts = 28;
+
+void read_rows(storage::WorkArea& a, std::vector<core::Record>& rows, std::vector<uint32_t>& recnos) {
+  const uint32_t back = a.eof() ? 0 : a.recno();
+  for (a.go_top(); !a.eof(); a.skip()) {
+    rows.push_back(record_of(a));
+    recnos.push_back(a.recno());
+  }
+  if (back) a.go_to(back);
+}
+
+// The fields the computation changed, into the rows they were read from.
+void write_rows(storage::WorkArea& a, const std::vector<core::Record>& rows, const std::vector<uint32_t>& recnos) {
+  const uint32_t back = a.eof() ? 0 : a.recno();
+  for (size_t i = 0; i < rows.size() && i < recnos.size(); ++i) {
+    a.go_to(recnos[i]);
+    for (const auto& f : a.table().fields())
+      if (const Value* v = rows[i].find(f.name); v && a.get(f) != *v) a.set(f.name, *v);
+  }
+  if (back) a.go_to(back);
+}
 
 // A percentage kept as a fraction, shown as a percentage.
 Column hundredths(std::string heading, std::string field) {
@@ -32,17 +56,39 @@ std::string centred(const std::string& text) {
 
 }  // namespace
 
+void recompute_gains(storage::Database& db, core::Record& vars) {
+  storage::WorkArea& operations = db.area(kOperations);
+  storage::WorkArea& parts = db.area(kCosts);
+  if (!operations.used()) return;
+  std::vector<uint32_t> operation_rows, part_rows;
+  tax::DeclarationData d;
+  d.vars = vars;
+  read_rows(operations, d.gains, operation_rows);
+  if (parts.used()) read_rows(parts, d.gain_parts, part_rows);
+  // The declaration's own computation of the year's gains.
+  tax::Computation(d).SOMA_NTRIB();
+  write_rows(operations, d.gains, operation_rows);
+  if (parts.used()) write_rows(parts, d.gain_parts, part_rows);
+  vars = d.vars;
+}
+
 void FCALGAN(storage::Database& db, EditContext& context, int mode) {
-  // The operation's computation (gain, reductions, tax) is the capital gains'.
-  (void)db;
-  (void)context;
   (void)mode;
+  if (context.vars) recompute_gains(db, *context.vars);
 }
 
 bool VER_GAN(CellEdit& cell) {
-  // The holdings' type and movement checks are the capital gains'; until then every
-  // value is taken.
-  (void)cell;
+  const std::string& field = cell.section.columns[size_t(cell.column)].field;
+  const std::string column = field == "TIPO_ACAO" ? "Tipo" : field == "TIPO_OPER" ? "Mov." : "";
+  if (column.empty()) return true;
+  const int value = int(std::get<Decimal>(cell.value).to_int());
+  const int kind = cell.context.vars ? cell.context.vars->integer("TIPOPART") : 1;
+  const tax::CellCheck check = tax::VER_GAN(value, column, kind);
+  if (!check.accepted) {
+    screen::AVISOSN(cell.ui, check.message, 0);
+    return false;
+  }
+  if (!check.LOTE.empty()) cell.also.emplace_back("LOTE", Value(check.LOTE));
   return true;
 }
 

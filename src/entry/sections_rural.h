@@ -40,9 +40,10 @@ core::Key cash_book_list(screen::Ui& ui, storage::Database& db, EditContext& con
                          int mode);
 
 // --- the rural computations the lists call ---
-// SOMA_RUR (cash-book entries summed into the monthly grid), CALCRUR (the rural result
-// of a screen) and SOMA_DIV (the rural debt totals) are the rural activity's
-// computations; until they are built these calls compute nothing.
+// SOMA_RUR (cash-book entries summed into the monthly receipts and expenses of the
+// variables, outside totals mode), CALCRUR (the rural result of the activity in hand into
+// the variables, with the declaration's rural totals) and SOMA_DIV (the rural debt
+// totals, through CALCRUR), on the working copies.
 void SOMA_RUR(storage::Database& db, EditContext& context, int mode);
 void CALCRUR(storage::Database& db, EditContext& context, int screen, int mode);
 void SOMA_DIV(storage::Database& db, EditContext& context, int mode);

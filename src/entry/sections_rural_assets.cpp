@@ -134,10 +134,9 @@ Section rural_debts_section(const EditContext& context) {
 }
 
 void SOMA_DIV(storage::Database& db, EditContext& context, int mode) {
-  // The rural debt totals of the result are the rural activity's computation.
-  (void)db;
-  (void)context;
-  (void)mode;
+  // The debt totals (DIVAN, DIVAD, DIVPG of the activity, AMORUR, EMPRUR) are worked out
+  // with the rest of the rural result.
+  CALCRUR(db, context, 17, mode);
 }
 
 }  // namespace vormel::entry

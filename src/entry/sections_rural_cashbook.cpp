@@ -7,7 +7,11 @@
 
 #include "core/cp850_literal.h"
 #include "core/picture.h"
+#include "core/text.h"
+#include "entry/sections_income.h"
 #include "entry/sections_rural.h"
+#include "tax/computation.h"
+#include "tax/rural.h"
 
 namespace vormel::entry {
 
@@ -19,6 +23,44 @@ using namespace core::literals;
 namespace {
 
 constexpr int kCashBook = 39;
+constexpr int kSummaries = 35;   // the IMP15 copy
+constexpr int kProperties = 36;  // the IMP16 copy
+constexpr int kDebts = 38;       // the IMP18 copy
+
+std::string two(int n) { return core::pad_left(std::to_string(n), 2, '0'); }
+
+struct CopyRows {
+  std::vector<core::Record> records;
+  std::vector<uint32_t> recnos;
+};
+// The live rows of a working copy in its order; none when it is not open.
+CopyRows copy_rows(storage::Database& db, int area) {
+  CopyRows out;
+  storage::WorkArea& a = db.area(area);
+  if (!a.used()) return out;
+  const uint32_t back = a.eof() ? 0 : a.recno();
+  for (a.go_top(); !a.eof(); a.skip()) {
+    out.records.push_back(record_of(a));
+    out.recnos.push_back(a.recno());
+  }
+  if (back) a.go_to(back);
+  return out;
+}
+
+// The rows of the activity in hand the rural computation works on.
+struct RuralRows {
+  std::vector<core::Record> properties, debts, entries;
+  std::vector<uint32_t> property_rows;
+};
+RuralRows rural_rows(storage::Database& db) {
+  RuralRows r;
+  CopyRows properties = copy_rows(db, kProperties);
+  r.properties = std::move(properties.records);
+  r.property_rows = std::move(properties.recnos);
+  r.debts = copy_rows(db, kDebts).records;
+  r.entries = copy_rows(db, kCashBook).records;
+  return r;
+}
 
 std::string str(std::string_view v) { return std::string(v); }
 
@@ -117,19 +159,48 @@ core::Key cash_book_list(screen::Ui& ui, storage::Database& db, EditContext& con
 }
 
 void SOMA_RUR(storage::Database& db, EditContext& context, int mode) {
-  // The entries summed into the monthly receipts and expenses are the rural activity's
-  // computation.
-  (void)db;
-  (void)context;
   (void)mode;
+  if (!context.vars) return;
+  core::Record& v = *context.vars;
+  // In totals mode the months are typed; the cash book sums only in its own mode.
+  if (v.logical("SO_TOTAL")) return;
+  RuralRows rows = rural_rows(db);
+  const tax::RuralMonths months = tax::SOMA_RUR(rows.entries, rows.properties);
+  for (int m = 1; m <= 12; ++m) {
+    v.set_money("I3_" + two(m) + "OR", months.receipts[size_t(m - 1)]);
+    v.set_money("I3_" + two(m) + "OD", months.expenses[size_t(m - 1)]);
+  }
+  storage::WorkArea& properties = db.area(kProperties);
+  for (size_t i = 0; i < rows.property_rows.size() && i < months.itr.size(); ++i) {
+    properties.go_to(rows.property_rows[i]);
+    if (properties.number("VALITR") != months.itr[i].to_decimal())
+      properties.set("VALITR", Value(months.itr[i].to_decimal()));
+  }
 }
 
 void CALCRUR(storage::Database& db, EditContext& context, int screen, int mode) {
-  // The rural result of a screen is the rural activity's computation.
-  (void)db;
-  (void)context;
   (void)screen;
   (void)mode;
+  if (!context.vars) return;
+  // The declaration's own computation of the rural result, on the variables (the summary
+  // of the activity in hand) and the working copies of the activity's rows.
+  RuralRows rows = rural_rows(db);
+  tax::DeclarationData d;
+  d.vars = *context.vars;
+  d.rural_properties = rows.properties;
+  d.rural_debts = rows.debts;
+  d.rural_entries = rows.entries;
+  if (db.area(kSummaries).used()) d.rural = copy_rows(db, kSummaries).records;
+  tax::Computation(d).CALC_PREJU();
+  *context.vars = d.vars;
+  // What the computation wrote into the properties: the ITR of the cash book and the
+  // results abroad.
+  storage::WorkArea& properties = db.area(kProperties);
+  for (size_t i = 0; i < rows.property_rows.size() && i < d.rural_properties.size(); ++i) {
+    properties.go_to(rows.property_rows[i]);
+    for (const char* field : {"VALITR", "RESUS", "OPC20US", "OPC20RS"})
+      if (const Value* x = d.rural_properties[i].find(field); x && properties.get(field) != *x) properties.set(field, *x);
+  }
 }
 
 }  // namespace vormel::entry

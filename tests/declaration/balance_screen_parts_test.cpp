@@ -43,36 +43,55 @@ TEST(BalanceScreen, TimeAndTheSuggestedFeeNeverBelowTheLeast) {
   EXPECT_EQ(suggested_fee(v, rates), *Money::parse("120"));  // 78 + 6 is less than the least
 }
 
-TEST(BalanceScreen, TheGainsSummaryIsCountedAfresh) {
-  auto gain = [](const char* sale, const char* cost, const char* taxed) {
+// The counters come from the operations and sheets as the computation works them out:
+// rows holding only what was typed count as rows computed on screen.
+TEST(BalanceScreen, TheGainsSummaryIsCountedAfreshFromTheComputation) {
+  auto gain = [](const char* sale, const char* cost) {
     core::Record r;
-    r.set_number("TIPO_BEM", 1);
+    r.set_number("TIPO_BEM", 2);
+    r.set_number("BEM_NRO", 1);
+    r.set("DATA_ADQ", core::Value(*core::Date::from_ymd(2010, 5, 10)));
+    r.set("DATA_ALI", core::Value(*core::Date::from_ymd(2015, 3, 15)));
     r.set_money("VAL_ALI", *Money::parse(sale));
     r.set_money("CUS_ATUAL", *Money::parse(cost));
-    r.set_money("VAL_TRIBU", *Money::parse(taxed));
+    r.set_text("PEQ_VALOR", "N");
     return r;
   };
   core::Record v;
   v.set_number("NRGCAPIT", 5);  // an earlier save's count
   v.set_money("DFGCAPIT", *Money::parse("999"));
-  add_gains_summary({gain("100", "200", "0")}, v);
+  add_gains_summary({gain("100000", "200000")}, {}, v);
   EXPECT_EQ(v.integer("NRGCAPIT"), -1);  // an operation without tax due
   EXPECT_EQ(v.money("DFGCAPIT"), Money());
-  core::Record taxed = gain("500", "100", "400");
-  taxed.set_money("IMP_DEV03", *Money::parse("60"));
-  taxed.set_money("IMP_PAG03", *Money::parse("10"));
-  taxed.set_money("IMP_DEV07", *Money::parse("30"));
-  add_gains_summary({taxed, taxed}, v);
+
+  // 40,000.00 of gain, 6,000.00 of tax in March, 1,000.00 of it paid.
+  core::Record taxed = gain("100000", "60000");
+  taxed.set_money("IMPPAGO", *Money::parse("1000"));
+  core::Record other = gain("50000", "40000");
+  other.set_number("BEM_NRO", 2);
+  other.set("DATA_ALI", core::Value(*core::Date::from_ymd(2015, 7, 1)));
+  add_gains_summary({taxed, other}, {}, v);
   EXPECT_EQ(v.integer("NRGCAPIT"), 2);
-  EXPECT_EQ(v.money("DFGCAPIT"), *Money::parse("160"));
-  core::Record variable;
-  variable.set_number("TIPO_BEM", 4);
-  variable.set_number("RVAR_NRO", 25);
-  variable.set_money("REC_MES02", *Money::parse("45"));
-  add_gains_summary({variable}, v);
-  EXPECT_EQ(v.integer("NRRVARIV"), 1);
-  EXPECT_EQ(v.money("DFRVARIV"), *Money::parse("45"));
+  EXPECT_EQ(v.money("DFGCAPIT"), *Money::parse("6500"));  // 5,000.00 in March, 1,500.00 in July
+
+  // Stocks: 10,000.00 of gain in February (1,500.00 of tax, 500.00 paid); a fund: 1,000.00
+  // in May (200.00). The sheets' computed lines are not stored.
+  auto line = [](const char* sheet, int number, int month, const char* amount) {
+    core::Record r;
+    r.set_number("TIPO_BEM", 4);
+    r.set_text("DAY_TRADE", sheet);
+    r.set_number("RVAR_NRO", number);
+    r.set_money("REC_MES" + std::string(month < 10 ? "0" : "") + std::to_string(month), *Money::parse(amount));
+    return r;
+  };
+  add_gains_summary({line("1", 1, 2, "10000"), line("1", 28, 2, "500"), line("3", 1, 5, "1000")}, {}, v);
+  EXPECT_EQ(v.integer("NRRVARIV"), 2);
+  EXPECT_EQ(v.money("DFRVARIV"), *Money::parse("1200"));
   EXPECT_EQ(v.integer("NRGCAPIT"), 0);
+  // A month whose tax was all paid counts as operations without tax due.
+  add_gains_summary({line("1", 1, 2, "10000"), line("1", 28, 2, "1500")}, {}, v);
+  EXPECT_EQ(v.integer("NRRVARIV"), -1);
+  EXPECT_EQ(v.money("DFRVARIV"), Money());
 }
 
 }  // namespace

@@ -208,7 +208,8 @@ TEST(VariableIncomeScreen, TheSheetIsTypedStoredAndLoadedAgain) {
   EXPECT_TRUE(contains(r.line("again", 4), "-1.000,00")) << r.screen("again");
   EXPECT_TRUE(contains(r.line("again", 4), "3.000,00")) << r.screen("again");
 
-  // Stored twice (on each way out of the sheet), kept once: the line with its months.
+  // Stored twice (on each way out of the sheet), kept once: the typed line and the lines
+  // worked out from it (15% of February's 2,000.00 after January's loss).
   scenario::FolderTables t(p);
   ASSERT_TRUE(t.db.ABERTURA(7));
   vormel::storage::WorkArea& a = t.db.area(7);
@@ -218,7 +219,10 @@ TEST(VariableIncomeScreen, TheSheetIsTypedStoredAndLoadedAgain) {
       rows.push_back(a.number("TIPO_BEM").to_string() + " " + a.number("RVAR_NRO").to_string() + " " +
                      a.text("DAY_TRADE") + " " + a.number("REC_MES01").to_string() + " " +
                      a.number("REC_MES02").to_string() + " " + a.number("REC_MES03").to_string());
-  EXPECT_EQ(rows, (std::vector<std::string>{"4 1 1 -1000.00 3000.00 0.00"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"4 1 1 -1000.00 3000.00 0.00", "4 14 1 -1000.00 3000.00 0.00",
+                                            "4 15 1 0.00 -1000.00 0.00", "4 16 1 0.00 2000.00 0.00",
+                                            "4 17 1 -1000.00 0.00 0.00", "4 18 1 0.00 300.00 0.00",
+                                            "4 20 1 0.00 300.00 0.00", "4 27 1 0.00 300.00 0.00"}));
 }
 
 }  // namespace
