@@ -43,6 +43,7 @@ class Document {
     rend_pj();
     rend_pj_exigibilidade();
     rend_pf();
+    rend_acm();
     rend_isentos();
     rend_exclusiva();
     imposto_pago();
@@ -287,27 +288,85 @@ class Document {
     x_.end();
   }
 
-  // The monthly columns of one person (BUSRENDPF) from the monthly summary rows: rents or
-  // other, abroad, livro-caixa, social security, DARF and carnê-leão paid.
+  // The monthly columns of one person (BUSRENDPF). In the filling modes 1 and 3 the
+  // receipts, abroad, livro-caixa and social security come from the person's entry rows;
+  // in the modes 2 and 4 from his typed monthly table. The DARF and carnê-leão paid
+  // always come from the monthly table, which the computation has already filled from
+  // the rows of kind "I" in the modes 1 and 3 (so those rows are not counted twice).
   struct Months {
     Money individuals[13], rents[13], other[13], abroad[13], cashbook[13], dependants[13], social[13], alimony[13],
         darf[13], carne[13];
   };
 
+  static bool belongs_to(const Record& row, const std::string& dependant) {
+    if (dependant.empty()) return row.text("I1_11") != "N";
+    return row.text("I1_11") == "N" && core::trim(row.text("I1_8")) == dependant;
+  }
+
+  // The receipt kind of an income row of kind "F": "T" work, "A" rents, "O" other.
+  std::string receipt_kind(const Record& row) const {
+    const std::string kind = row.text("I1_41");
+    if (kind == "T" || kind == "A" || kind == "O") return kind;
+    if (!core::trim(row.text("I1_3")).empty()) return "T";
+    return v_.text("TIPO_PF") == "A" ? "A" : "O";
+  }
+
+  // The amount of an entry row in month k (1–12): dated rows (mode 3) count once, in the
+  // month of their date, except social security and abroad.
+  Money in_month(const Record& row, int k) const {
+    const std::string kind = row.text("I1_1");
+    if (v_.integer("CAL_AUTO") == 3 && kind != "P" && kind != "E") {
+      const core::Date date = row.date("DT_LC");
+      return !date.is_empty() && date.month() == k ? row.money("I1_4") : Money();
+    }
+    return row.money("I1_4" + nn(k));
+  }
+
   Months months_of(const std::string& cpf_dependant) const {
     Months m;
+    const std::string person = core::trim(cpf_dependant);
+    const int mode = v_.integer("CAL_AUTO");
+    const bool from_rows = mode == 1 || mode == 3;
+    if (from_rows)
+      for (const Record& row : d_.income) {
+        const std::string kind = row.text("I1_1");
+        if (!belongs_to(row, person)) continue;
+        Money* column = kind == "P" ? m.social : kind == "E" ? m.abroad : kind == "L" ? m.cashbook : nullptr;
+        if (kind == "F") {
+          const std::string receipt = receipt_kind(row);
+          column = receipt == "T" ? m.individuals : receipt == "A" ? m.rents : m.other;
+        }
+        if (!column) continue;
+        for (int k = 1; k <= 12; ++k) column[k - 1] += in_month(row, k);
+      }
     const bool rents = v_.text("TIPO_PF") == "A";
+    bool has_table = false;
     for (const Record& row : d_.monthly) {
-      if (core::trim(row.text("CPFDEPEN")) != core::trim(cpf_dependant)) continue;
+      if (core::trim(row.text("CPFDEPEN")) != person) continue;
+      has_table = true;
       for (int k = 1; k <= 12; ++k) {
         const std::string mm = nn(k);
-        (rents ? m.rents : m.other)[k - 1] += row.money("I2_1" + mm);
-        m.abroad[k - 1] += row.money("I2_2" + mm);
-        m.cashbook[k - 1] += row.money("I2_3" + mm);
-        m.social[k - 1] += row.money("I2_4" + mm);
+        if (!from_rows) {
+          (rents ? m.rents : m.other)[k - 1] += row.money("I2_1" + mm);
+          m.abroad[k - 1] += row.money("I2_2" + mm);
+          m.cashbook[k - 1] += row.money("I2_3" + mm);
+          m.social[k - 1] += row.money("I2_4" + mm);
+        }
         m.carne[k - 1] += row.money("I2_6" + mm);
         const Money due = row.money("I2_5" + mm), paid = row.money("I2_6" + mm);
         m.darf[k - 1] += v_.logical("SO_REC") ? due : std::max(due, paid);
+      }
+    }
+    if (person.empty()) {
+      // The dependants' deduction of the holder's monthly table: 179.71 a dependant a
+      // month up to March, 189.59 after.
+      const int count = has_table ? std::max(0, v_.integer("N_DEPEN")) : 0;
+      for (int k = 1; k <= 12; ++k) m.dependants[k - 1] = Money::from_units(count * (k <= 3 ? 17971 : 18959));
+      // The alimony paid month by month (codes 30 to 34).
+      for (const Record& p : d_.payments) {
+        const int code = p.integer("I6_3");
+        if (code < 30 || code > 34) continue;
+        for (int k = 1; k <= 12; ++k) m.alimony[k - 1] += p.money("I6_4" + nn(k));
       }
     }
     for (Money* column : {m.individuals, m.rents, m.other, m.abroad, m.cashbook, m.dependants, m.social, m.alimony,
@@ -318,13 +377,48 @@ class Document {
     return m;
   }
 
+  // The year's receipts from individuals month by month, with the rows behind them.
+  void contas_ano(const std::string& person, const Months& m) {
+    static constexpr const char* kNames[12] = {"Janeiro", "Fevereiro", "Marco",    "Abril",   "Maio",     "Junho",
+                                               "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
+    const bool dated = v_.integer("CAL_AUTO") == 3;
+    const std::string taxpayer = person.empty() ? v_.text("CPF") : person;
+    x_.start("contasAno");
+    for (int k = 1; k <= 12; ++k) {
+      x_.start(kMonths[k - 1]);
+      F("nomeMes", whole(k));
+      F("tipoItens", "serpro.ppgd.irpf.rendpf.Conta");
+      A("totalRendTrabNaoAssPF", m.individuals[k - 1]);
+      for (const Record& row : d_.income) {
+        if (row.text("I1_1") != "F" || !belongs_to(row, person) || receipt_kind(row) != "T") continue;
+        if (dated && row.text("TIPOCR") == "D") continue;
+        const Money value = in_month(row, k);
+        if (value.is_zero()) continue;
+        const std::string beneficiary = core::trim(row.text("I1_40")), payer = core::trim(row.text("I1_3"));
+        x_.start("item");
+        F("cpfBeneficiarioServico", cpf_mask(beneficiary.empty() ? payer : beneficiary));
+        F("cpfContribuinte", cpf_mask(taxpayer));
+        F("cpfTitularPagamento", cpf_mask(payer));
+        F("dataMesAno", nn(k) + "2016");
+        F("indBeneficiarioNaoPossuiCPF", "0");
+        F("indTitularEhBeneficiario", beneficiary.empty() && !payer.empty() ? "1" : "0");
+        F("nomeMes", kNames[k - 1]);
+        A("valor", value);
+        x_.empty();
+      }
+      x_.end();
+    }
+    x_.end();
+  }
+
   static bool has_values(const Months& m) {
     for (const Money* column : {m.individuals, m.rents, m.other, m.abroad, m.cashbook, m.social, m.darf, m.carne})
       if (!column[12].is_zero()) return true;
     return false;
   }
 
-  void person_months(const char* element, const std::string& nit, const Months& m, bool dependant) {
+  void person_months(const char* element, const std::string& nit, const Months& m, const std::string& person) {
+    const bool dependant = !person.empty();
     x_.start(element);
     T("NITPISPASEP", nit);
     A("totalAlugueis", m.rents[12]);
@@ -353,20 +447,12 @@ class Document {
       A("previdencia", m.social[k]);
       x_.empty();
     }
+    if (m.individuals[12].units() > 0) contas_ano(person, m);
     x_.end();
   }
 
   void rend_pf() {
-    Months titular = months_of("");
-    // Alimony paid by the titular, month by month.
-    for (const Record& p : d_.payments) {
-      const int code = p.integer("I6_3");
-      if (code < 30 || code > 34) continue;
-      for (int k = 1; k <= 12; ++k) titular.alimony[k - 1] += p.money("I6_4" + nn(k));
-    }
-    titular.alimony[12] = Money();
-    for (int k = 0; k < 12; ++k) titular.alimony[12] += titular.alimony[k];
-    person_months("rendPFTitular", v_.text("NIT_TIT"), titular, false);
+    person_months("rendPFTitular", v_.text("NIT_TIT"), months_of(""), "");
 
     std::vector<std::pair<const Record*, Months>> with_values;
     for (const Record& p : d_.dependants) {
@@ -405,9 +491,87 @@ class Document {
       x_.start("item");
       T("cpf", p->text("CPFDEPEN"));
       F("fooValoresPreenchidos", "0,00");
-      person_months("rendimentos", p->text("NITDEPEN"), m, true);
+      person_months("rendimentos", p->text("NITDEPEN"), m, core::trim(p->text("CPFDEPEN")));
       x_.end();
     }
+    x_.end();
+  }
+
+  // Income received cumulatively (RRA) of the titular or of dependants.
+  void acm_collection(const char* element, const char* item_class, bool dependant) {
+    std::vector<const Record*> items;
+    struct Totals {
+      Money all, adjustment, exclusive;
+      void add(Money m, bool adjusted) {
+        all += m;
+        (adjusted ? adjustment : exclusive) += m;
+      }
+    } prev, due, withheld, alimony, income;
+    for (const Record& r : d_.income) {
+      if (r.text("I1_1") != "A" || (r.text("I1_11") == "N") != dependant) continue;
+      items.push_back(&r);
+      const bool adjusted = r.text("TIPOCR") == "S";
+      prev.add(r.money("I1_6"), adjusted);
+      if (!adjusted) due.add(r.money("I1_20"), false);
+      withheld.add(r.money("I1_5"), adjusted);
+      alimony.add(r.money("I1_12"), adjusted);
+      income.add(r.money("I1_4"), adjusted);
+    }
+    x_.start(element);
+    F("tipoItens", item_class);
+    A("totaisContribuicaoPrevOficial", prev.all);
+    A("totaisContribuicaoPrevOficialAjuste", prev.adjustment);
+    A("totaisContribuicaoPrevOficialExclusiva", prev.exclusive);
+    A("totaisImpostoDevidoRRA", due.all);
+    A("totaisImpostoRetidoFonte", withheld.all);
+    A("totaisImpostoRetidoFonteAjuste", withheld.adjustment);
+    A("totaisImpostoRetidoFonteExclusiva", withheld.exclusive);
+    A("totaisPensaoAlimenticia", alimony.all);
+    A("totaisPensaoAlimenticiaAjuste", alimony.adjustment);
+    A("totaisPensaoAlimenticiaExclusiva", alimony.exclusive);
+    A("totaisRendRecebidos", income.all);
+    A("totaisRendRecebidosAjuste", income.adjustment);
+    A("totaisRendRecebidosExclusiva", income.exclusive);
+    for (const Record* r : items) {
+      if (r->money("I1_4").is_zero() && r->money("I1_5").is_zero() && r->money("I1_6").is_zero() &&
+          r->money("I1_12").is_zero())
+        continue;
+      x_.start("item");
+      A("contribuicaoPrevOficial", r->money("I1_6"));
+      if (dependant) F("cpfDependente", cpf_mask(r->text("I1_8")));
+      A("impostoDevidoRRA", r->money("I1_20"));
+      A("impostoRetidoFonte", r->money("I1_5"));
+      T("mesRecebimento", two_digits(r->text("I1_36")));
+      T("niFontePagadora", r->text("I1_3"));
+      T("nomeFontePagadora", r->text("I1_2"));
+      F("numMeses", one_decimal(r->number("I1_21")));
+      F("opcaoTributacao", r->text("TIPOCR") == "S" ? "A" : "E");
+      A("pensaoAlimenticia", r->money("I1_12"));
+      A("rendRecebidos", r->money("I1_4"));
+      x_.start("pensaoAlimenticiaQuadroAuxiliar");
+      F("tipoItens", "serpro.ppgd.irpf.rendpf.ItemQuadroPensaoAlimenticia");
+      A("totais", r->money("I1_12"));
+      if (r->money("I1_12").units() > 0) {
+        std::string name;
+        for (const Record& p : d_.dependants)
+          if (!core::trim(r->text("I1_22")).empty() && core::trim(p.text("CPFDEPEN")) == core::trim(r->text("I1_22")))
+            name = p.text("NOMEDEPEN");
+        x_.start("item");
+        T("alimentando", name);
+        A("valor", r->money("I1_12"));
+        x_.empty();
+      }
+      x_.end();
+      x_.end();
+    }
+    x_.end();
+  }
+
+  void rend_acm() {
+    x_.start("rendAcm");
+    F("totalRendRecebAcumuladamente", "0,00");
+    acm_collection("colecaoRendAcmTitular", "serpro.ppgd.irpf.rendacm.RendAcmTitular", false);
+    acm_collection("colecaoRendAcmDependente", "serpro.ppgd.irpf.rendacm.RendAcmDependente", true);
     x_.end();
   }
 

@@ -178,7 +178,7 @@ TEST(DeclarationDocument, EdgeCasesOfTheValues) {
   // No dependants' individual income: the self-closing element with zero totals.
   EXPECT_NE(doc.find("<rendPFDependente tipoItens=\"serpro.ppgd.irpf.rendpf.ItemRendPFDependente\" totalAlugueis=\"0,00\""),
             std::string::npos);
-  EXPECT_NE(doc.find("totalPrevidencia=\"0,00\"/><rendIsentos "), std::string::npos);
+  EXPECT_NE(doc.find("totalPrevidencia=\"0,00\"/><rendAcm "), std::string::npos);
   EXPECT_NE(doc.find("<marco alugueis="), std::string::npos);
 
   // No dependants at all: the container with only its class.
@@ -243,6 +243,69 @@ TEST(DeclarationDocument, AnyBytesInTheTextFieldsGiveAWellFormedDocument) {
     interchange_test::write_file(files.back(), doc);
   }
   EXPECT_TRUE(interchange_test::xmllint_accepts(files));
+}
+
+}  // namespace
+
+namespace {
+
+// The value of attribute `name` in the first element `element` of the document.
+std::string attribute(const std::string& doc, const std::string& element, const std::string& name) {
+  const size_t at = doc.find("<" + element + " ");
+  if (at == std::string::npos) return "(no element)";
+  const size_t end = doc.find('>', at);
+  const size_t a = doc.find(" " + name + "=\"", at);
+  if (a == std::string::npos || a > end) return "(no attribute)";
+  const size_t from = a + name.size() + 3;
+  return doc.substr(from, doc.find('"', from) - from);
+}
+
+TEST(DeclarationDocument, IncomeFromIndividualsMonthByMonthAndCumulativeIncome) {
+  DeclarationData d = simple_declaration();
+  d.vars.set("CAL_AUTO", Decimal(1));
+  Record patient;  // a doctor's receipts from a patient, January and March
+  patient.set_text("I1_1", "F");
+  patient.set_text("I1_11", "S");
+  patient.set_text("I1_3", "22233344405");
+  patient.set("I1_401", D("1234.5"));
+  patient.set("I1_403", D("800"));
+  patient.set("I1_4", D("2034.5"));
+  d.income.push_back(patient);
+  Record rra;  // income received cumulatively, taxed exclusively, with alimony
+  rra.set_text("I1_1", "A");
+  rra.set_text("I1_11", "S");
+  rra.set_text("TIPOCR", "N");
+  rra.set_text("I1_2", "INSS");
+  rra.set("I1_4", D("10000"));
+  rra.set("I1_12", D("1000"));
+  rra.set("I1_21", D("12.5"));
+  rra.set_text("I1_22", "33344455500");
+  rra.set_text("I1_36", "6");
+  d.income.push_back(rra);
+  vormel::tax::Computation(d).BALANCO();
+  const std::string doc = document_of(d);
+  const auto dir = interchange_test::fresh_dir("individuals");
+  interchange_test::write_file(dir / "d.xml", doc);
+  EXPECT_TRUE(interchange_test::xmllint_accepts({(dir / "d.xml").string()}));
+
+  EXPECT_EQ(attribute(doc, "rendPFTitular", "totalPessoaFisica"), "2.034,50");
+  EXPECT_EQ(attribute(doc, "janeiro", "pessoaFisica"), "1.234,50");
+  EXPECT_EQ(attribute(doc, "marco", "mes"), "2");
+  // The months of the year's receipts, each with the row behind it.
+  const std::string accounts = doc.substr(doc.find("<contasAno>"));
+  EXPECT_EQ(attribute(accounts, "marco", "totalRendTrabNaoAssPF"), "800,00");
+  EXPECT_EQ(attribute(accounts, "item", "cpfTitularPagamento"), "222.333.444-05");
+  EXPECT_EQ(attribute(accounts, "item", "indTitularEhBeneficiario"), "1");
+  EXPECT_EQ(attribute(accounts, "item", "nomeMes"), "Janeiro");
+  EXPECT_EQ(attribute(accounts, "item", "valor"), "1.234,50");
+
+  EXPECT_EQ(attribute(doc, "colecaoRendAcmTitular", "totaisRendRecebidosExclusiva"), "10.000,00");
+  EXPECT_EQ(attribute(doc, "colecaoRendAcmTitular", "totaisRendRecebidosAjuste"), "0,00");
+  const std::string acm = doc.substr(doc.find("<colecaoRendAcmTitular "));
+  EXPECT_EQ(attribute(acm, "item", "mesRecebimento"), "06");
+  EXPECT_EQ(attribute(acm, "item", "numMeses"), "12,5");
+  EXPECT_EQ(attribute(acm, "item", "opcaoTributacao"), "E");
+  EXPECT_NE(acm.find("<item alimentando=\"MARIA NONO\" valor=\"1.000,00\"/>"), std::string::npos);
 }
 
 }  // namespace
