@@ -133,6 +133,16 @@ int envia_command(const std::vector<std::string>& args, const std::string& progr
       d.today = now.date;
       d.vars.set_number("NVALDOLAR", dollar);
       tax::Computation(d).BALANCO();
+      // What the transfer screen asks about goes, in the batch, to standard error; the
+      // document is sent all the same.
+      if (d.vars.money("SALDO").units() < 0)
+        err << "vormel envia: CPF " << cpf << ": "
+            << core::cp850::to_utf8("ATENÇÃO! Essa declaração NÂO DEVE ser transferida nessas condições. Ela está com PROBLEMAS de CAIXA."_cp)
+            << "\n";
+      if (!core::trim(d.vars.text("RECIBOATU")).empty())
+        err << "vormel envia: CPF " << cpf << ": "
+            << core::cp850::to_utf8("ATENÇÃO! Essa declaração já foi entregue na receita. Se transferir novamente pode alterar dados já transmitidos"_cp)
+            << "\n";
       std::ostringstream document;
       interchange::write_declaration(d, now, document);
       const interchange::Delivery delivery =

@@ -35,7 +35,8 @@ void build_folder(const std::string& folder) {
           {"I1_2", std::string("EMPRESA \"X\" <Y>")}, {"I1_4", D("60000")}, {"I1_6", D("6000")}});
   add(3, {{"CPF", std::string("11144477735")}, {"CODIDEPEN", D("21")}, {"NOMEDEPEN", std::string("BIA")}});
   add(6, {{"CPF", std::string("11144477735")}, {"I6_1", std::string("ESCOLA")}, {"I6_3", D("1")}, {"I6_4", D("4000")}});
-  add(9, {{"CPF", std::string("00000000191")}, {"NOMECONTR", std::string("CAIO")}, {"USAPADRAO", std::string("S")}});
+  add(9, {{"CPF", std::string("00000000191")}, {"NOMECONTR", std::string("CAIO")}, {"USAPADRAO", std::string("S")},
+          {"RECIBOATU", std::string("123456789012")}});
   add(2, {{"CPF", std::string("00000000191")}, {"I1_1", std::string("J")}, {"I1_11", std::string("S")},
           {"I1_4", D("30000")}, {"I1_5", D("500")}});
 }
@@ -69,6 +70,9 @@ TEST(Envia, DeliversEveryDeclarationOfTheFolderWithoutHash) {
                                             "--sem-hash", "--hoje", "10/03/2016-09:00:00"},
                                            &out, &err);
   EXPECT_EQ(status, 0) << err;
+  // Already delivered to the tax authority: said, and sent all the same.
+  EXPECT_NE(err.find("CPF 00000000191: ATENÇÃO! Essa declaração já foi entregue na receita."), std::string::npos)
+      << err;
   const fs::path first = official / "11144477735" / "11144477735.xml";
   const fs::path second = official / "00000000191" / "00000000191.xml";
   // In the order of the list of declarations: by CPF.
