@@ -864,7 +864,7 @@ class Document {
       if (g.description.empty()) continue;
       const Record& r = *g.head;
       const std::string country = core::trim(r.text("I7_8"));
-      const bool in_brazil = country.empty() || country == "105";
+      const bool in_brazil = r.text("I7_7") != "S";
       const int code = r.integer("I7_1");
       x_.start("item");
       F("areaTotal", one_decimal(r.number("AREAIMO")));
@@ -882,13 +882,13 @@ class Document {
       T("nomeMunicipio", r.text("MUNICIMO"));
       T("nomePais", in_brazil ? (final_estate() ? "105 - Brasil" : "Brasil") : country);
       T("numero", r.text("NUMIMO"));
-      T("pais", in_brazil ? "105" : country);
+      T("pais", in_brazil || country.empty() ? "105" : country);
       const std::string registered = r.text("REGISTRO");
       F("registrado", registered == "S" ? "1" : registered == "N" ? "0" : "2");
       T("registro", r.text("LIVRORG"));
       T("uf", r.text("UFIMO"));
       const std::string unit = r.text("UNIDADE");
-      F("unidade", unit == "M" ? "0" : unit == "H" ? "1" : "2");
+      F("unidade", unit == "S" ? "0" : unit == "N" ? "1" : "2");  // S: square metres, N: hectares
       A("valorExercicioAnterior", r.money("I7_3"));
       A("valorExercicioAtual", r.money("I7_4"));
       x_.start("participacoesInventario");

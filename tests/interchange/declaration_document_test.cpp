@@ -181,6 +181,15 @@ TEST(DeclarationDocument, EdgeCasesOfTheValues) {
   EXPECT_NE(doc.find("totalPrevidencia=\"0,00\"/><rendAcm "), std::string::npos);
   EXPECT_NE(doc.find("<marco alugueis="), std::string::npos);
 
+  // An asset abroad, registered, measured in hectares.
+  d.assets[0].set_text("I7_7", "S");
+  d.assets[0].set_text("I7_8", "249");
+  d.assets[0].set_text("REGISTRO", "S");
+  d.assets[0].set_text("UNIDADE", "N");
+  const std::string abroad = document_of(d);
+  EXPECT_NE(abroad.find(" nomePais=\"249\" numero=\"\" pais=\"249\" registrado=\"1\" registro=\"\" uf=\"\" unidade=\"1\""),
+            std::string::npos);
+
   // No dependants at all: the container with only its class.
   d.dependants.clear();
   EXPECT_NE(document_of(d).find("<dependentes tipoItens=\"serpro.ppgd.irpf.dependentes.Dependente\"></dependentes>"),
