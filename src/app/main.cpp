@@ -3,6 +3,7 @@
 // vormel darf --codigo CODE --apuracao dd/mm/aaaa --vencimento dd/mm/aaaa --pagamento dd/mm/aaaa
 //             --valor N.NN [--pasta DIR]
 // vormel confere [--pasta DIR] [--cpf CPF ...] [--hoje dd/mm/aaaa]
+// vormel envia [--pasta DIR] [--cpf CPF ...] [--receita DIR] [--sem-hash] [--hoje dd/mm/aaaa[-hh:mm:ss]]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "shell/calcula_command.h"
 #include "shell/darf_command.h"
 #include "shell/confere_command.h"
+#include "shell/envia_command.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
   using namespace vormel;
   Options o;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "calcula" || args[0] == "confere")) {
+  if (!args.empty() && (args[0] == "calcula" || args[0] == "confere" || args[0] == "envia")) {
     // The batch recomputation of a folder: no screen at all.
     std::vector<std::string> rest(args.begin() + 1, args.end());
     core::Clock clock;
@@ -63,6 +65,7 @@ int main(int argc, char** argv) {
       }
     std::string folder = env("DVORMEL");
     if (folder.empty()) folder = std::filesystem::current_path().string();
+    if (args[0] == "envia") return shell::envia_command(rest, folder, clock.now(), std::cout, std::cerr);
     if (args[0] == "confere") return shell::confere_command(rest, folder, clock.today(), std::cout, std::cerr);
     return shell::calcula_command(rest, folder, clock.today(), std::cout, std::cerr);
   }

@@ -76,8 +76,8 @@ std::string figures_line(const tax::DeclarationData& d, const tax::ModelFigures&
   return line;
 }
 
-// The office's dollar rate (DEFINE), which the rural activity abroad is converted at; 0
-// when the program folder has none.
+}  // namespace
+
 core::Decimal office_dollar_rate(storage::Database& db) {
   constexpr int kDefine = 43;
   auto [folder, base] = storage::split_path(db.table_path(kDefine));
@@ -89,7 +89,16 @@ core::Decimal office_dollar_rate(storage::Database& db) {
   return rate;
 }
 
-}  // namespace
+bool open_saved_tables(storage::Database& db) {
+  // Shared opens: other terminals may go on working meanwhile.
+  for (int n : {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 15, 16, 17, 18, 19}) {
+    // Read only, a table the folder does not have yet is not made: it has no rows.
+    auto [table_folder, base] = storage::split_path(db.table_path(n));
+    if (db.read_only && n != 9 && !storage::file_exists(table_folder, base + ".DBF")) continue;
+    if (!db.ABERTURA(n)) return false;
+  }
+  return true;
+}
 
 int calcula_command(const std::vector<std::string>& args, const std::string& program_folder, core::Date today,
                     std::ostream& out, std::ostream& err) {
@@ -120,16 +129,10 @@ int calcula_command(const std::vector<std::string>& args, const std::string& pro
     err << "vormel calcula: não há declarações na pasta " << db.folders.LOCARQ << " (falta IMP0916.DBF)\n";
     return 1;
   }
-  // Shared opens: other terminals may go on working meanwhile.
   const core::Decimal dollar = office_dollar_rate(db);
-  for (int n : {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 15, 16, 17, 18, 19}) {
-    // Read only, a table the folder does not have yet is not made: it has no rows.
-    auto [table_folder, base] = storage::split_path(db.table_path(n));
-    if (db.read_only && n != 9 && !storage::file_exists(table_folder, base + ".DBF")) continue;
-    if (!db.ABERTURA(n)) {
-      err << "vormel calcula: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
-      return 1;
-    }
+  if (!open_saved_tables(db)) {
+    err << "vormel calcula: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
+    return 1;
   }
   if (cpfs.empty()) {
     storage::WorkArea& clients = db.area(9);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/date.h"
+#include "core/decimal.h"
 
 namespace vormel::storage {
 class Database;
@@ -19,6 +20,13 @@ std::string with_slash(const std::string& folder);
 // The folder a batch command works on by default: the current folder of terminal 00's
 // folder list, else the program folder.
 std::string default_work_folder(storage::Database& db);
+
+// The office's dollar rate (DEFINE), which the rural activity abroad is converted at; 0
+// when the program folder has none.
+core::Decimal office_dollar_rate(storage::Database& db);
+// Opens the declaration tables a saved declaration is read from (IMP09 first); read
+// only, a table the folder does not have yet is skipped. False when one cannot be opened.
+bool open_saved_tables(storage::Database& db);
 
 // `args` are the words after "calcula"; `program_folder` is DVORMEL or the current
 // folder; `today` is the day the computation believes it is. Gives the exit status: 0 when every declaration was computed (and stored),

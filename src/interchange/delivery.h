@@ -1,0 +1,35 @@
+// Delivering a declaration document into the official program's data folder as
+// FOLDER/CPF/CPF.xml without ever losing the last good one: the new document is written
+// and flushed in a staging folder beside it, the hash tool runs on it there, and only
+// when the tool exits well and leaves its receipt do the document and its receipt
+// replace the old pair. On any failure the old document and receipt stay as they were.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vormel::interchange {
+
+// The official hashing tool: "java -jar IHash.jar <path>" run in the official program's
+// folder. Tests put a small program of their own here.
+struct HashTool {
+  std::vector<std::string> command = {"java", "-jar", "IHash.jar"};  // the document's path follows
+  std::string folder;                      // where it runs; empty: no tool, the hash is not made
+  std::string required_file = "IHash.jar";  // in `folder`; missing means no tool
+  int seconds = 120;                        // the time limit
+};
+
+enum class HashOutcome { Made, NotMade, Failed };
+
+struct Delivery {
+  bool delivered = false;  // the new document is in place
+  HashOutcome hash = HashOutcome::NotMade;
+  std::string path;        // FOLDER/CPF/CPF.xml
+  std::string problem;     // why it failed or why the hash was not made (CP850)
+};
+
+// `tool` null: deliver without hashing (the receipt of an older document is removed, as
+// it no longer belongs to the one delivered).
+Delivery deliver_document(const std::string& official_folder, const std::string& cpf, const std::string& document,
+                          const HashTool* tool);
+
+}  // namespace vormel::interchange

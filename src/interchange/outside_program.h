@@ -1,0 +1,20 @@
+// Runs an outside program by an argument vector (never a shell) in a folder of its own,
+// waits for it up to a time limit and says how it ended.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vormel::interchange {
+
+struct ProgramRun {
+  bool started = false;    // false: the program could not be executed (not found, not executable)
+  bool timed_out = false;  // killed, with everything it started, at the time limit
+  int exit_status = -1;    // when it exited by itself; -1 when killed by a signal
+  bool succeeded() const { return started && !timed_out && exit_status == 0; }
+};
+
+// `argv[0]` is looked up in PATH when it has no "/". Standard input, output and error go
+// to /dev/null: the program must not draw over the screen.
+ProgramRun run_program(const std::vector<std::string>& argv, const std::string& folder, int seconds);
+
+}  // namespace vormel::interchange

@@ -1,0 +1,163 @@
+#include "shell/envia_command.h"
+
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+#include "core/cp850.h"
+#include "core/text.h"
+#include "declaration/saved_declaration.h"
+#include "interchange/declaration_document.h"
+#include "interchange/delivery.h"
+#include "shell/calcula_command.h"
+#include "storage/database.h"
+#include "storage/error.h"
+#include "storage/file_registry.h"
+#include "storage/paths.h"
+#include "tax/computation.h"
+
+namespace vormel::shell {
+
+using namespace core::literals;
+
+namespace {
+
+class ErrorReporter : public storage::QuietReporter {
+ public:
+  explicit ErrorReporter(std::ostream& err) : err_(err) {}
+  void message(const std::string& text) override { err_ << "vormel envia: " << core::cp850::to_utf8(text) << "\n"; }
+
+ private:
+  std::ostream& err_;
+};
+
+// Terminal 00's folder of the official program (LOCIRPF: ROTAJAVA, when ROTARECEI is
+// set); "" when the program folder has no such setting.
+std::string terminal_official_folder(storage::Database& db) {
+  constexpr int kConfig = 42;
+  auto [folder, base] = storage::split_path(db.table_path(kConfig));
+  if (!storage::file_exists(folder, base + ".DBF") || !db.ABERTURA(kConfig)) return "";
+  storage::WorkArea& a = db.area(kConfig);
+  std::string found;
+  for (a.go_top(); !a.eof(); a.skip())
+    if (a.text("NRO_TERM") == "00") {
+      if (!core::trim(a.text("ROTARECEI")).empty()) found = core::trim(a.text("ROTAJAVA"));
+      break;
+    }
+  db.close_area(kConfig);
+  return found;
+}
+
+// The hash tool's folder: the first of the official folder and its two parents holding
+// IHash.jar (the data folder sits two levels below the official program's own).
+std::string hash_tool_folder(const std::string& official) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(core::BAR_FORA(official)), ec);
+  for (int up = 0; up < 3 && !p.empty(); ++up, p = p.parent_path())
+    if (fs::exists(p / "IHash.jar", ec)) return p.string();
+  return "";
+}
+
+const char* hash_word(interchange::HashOutcome h) {
+  switch (h) {
+    case interchange::HashOutcome::Made: return "ok";
+    case interchange::HashOutcome::Failed: return "falhou";
+    default: return "ausente";
+  }
+}
+
+int usage(std::ostream& err, const std::string& word) {
+  err << "vormel envia: argumento inválido: " << word << "\n"
+      << "uso: vormel envia [--pasta PASTA] [--cpf CPF ...] [--receita PASTA] [--sem-hash]\n";
+  return 2;
+}
+
+}  // namespace
+
+int envia_command(const std::vector<std::string>& args, const std::string& program_folder, const core::DateTime& now,
+                  std::ostream& out, std::ostream& err) {
+  std::string folder, official;
+  std::vector<std::string> cpfs;
+  bool hash = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--pasta" && i + 1 < args.size()) folder = args[++i];
+    else if (args[i] == "--cpf" && i + 1 < args.size()) {
+      const std::string cpf = core::TIRA_PONTO(args[++i]);
+      if (cpf.size() != 11) return usage(err, args[i]);
+      cpfs.push_back(cpf);
+    } else if (args[i] == "--receita" && i + 1 < args.size()) official = args[++i];
+    else if (args[i] == "--sem-hash") hash = false;
+    else return usage(err, args[i]);
+  }
+  ErrorReporter reporter(err);
+  storage::Database db(reporter, {with_slash(program_folder), "", "00"});
+  db.read_only = true;  // the declarations are only read
+  db.folders.LOCARQ = folder.empty() ? default_work_folder(db) : with_slash(folder);
+  if (official.empty()) official = terminal_official_folder(db);
+  if (core::trim(official).empty()) {
+    err << "vormel envia: " << core::cp850::to_utf8("Preencha em Env Receita o Local onde está o programa da receita"_cp)
+        << " (ou use --receita PASTA)\n";
+    return 1;
+  }
+  if (!storage::folder_exists(db.folders.LOCARQ)) {
+    err << "vormel envia: a pasta " << db.folders.LOCARQ << " não existe\n";
+    return 1;
+  }
+  if (!storage::file_exists(db.folders.LOCARQ, "IMP0916.DBF")) {
+    err << "vormel envia: não há declarações na pasta " << db.folders.LOCARQ << " (falta IMP0916.DBF)\n";
+    return 1;
+  }
+  const core::Decimal dollar = office_dollar_rate(db);
+  if (!open_saved_tables(db)) {
+    err << "vormel envia: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
+    return 1;
+  }
+  if (cpfs.empty()) {
+    storage::WorkArea& clients = db.area(9);
+    for (clients.go_top(); !clients.eof(); clients.skip()) cpfs.push_back(core::trim(clients.text("CPF")));
+  }
+  interchange::HashTool tool;
+  tool.folder = hash_tool_folder(official);
+
+  int status = 0;
+  tax::DeclarationData d;
+  declaration::SavedDeclarationReader reader(db);
+  for (const auto& cpf : cpfs) {
+    try {
+      if (!reader.load(core::pad_right(cpf, 11), d)) {
+        err << "vormel envia: CPF " << cpf << " não encontrado em " << db.folders.LOCARQ << "\n";
+        status = 1;
+        continue;
+      }
+      d.today = now.date;
+      d.vars.set_number("NVALDOLAR", dollar);
+      tax::Computation(d).BALANCO();
+      // What the transfer screen asks about goes, in the batch, to standard error; the
+      // document is sent all the same.
+      if (d.vars.money("SALDO").units() < 0)
+        err << "vormel envia: CPF " << cpf << ": "
+            << core::cp850::to_utf8("ATENÇÃO! Essa declaração NÂO DEVE ser transferida nessas condições. Ela está com PROBLEMAS de CAIXA."_cp)
+            << "\n";
+      if (!core::trim(d.vars.text("RECIBOATU")).empty())
+        err << "vormel envia: CPF " << cpf << ": "
+            << core::cp850::to_utf8("ATENÇÃO! Essa declaração já foi entregue na receita. Se transferir novamente pode alterar dados já transmitidos"_cp)
+            << "\n";
+      std::ostringstream document;
+      interchange::write_declaration(d, now, document);
+      const interchange::Delivery delivery =
+          interchange::deliver_document(official, cpf, document.str(), hash ? &tool : nullptr);
+      out << "CPF=" << cpf << " ARQUIVO=" << (delivery.delivered ? delivery.path : "-")
+          << " HASH=" << hash_word(delivery.hash) << "\n";
+      if (!delivery.problem.empty())
+        err << "vormel envia: CPF " << cpf << ": " << core::cp850::to_utf8(delivery.problem) << "\n";
+      if (!delivery.delivered || delivery.hash == interchange::HashOutcome::Failed) status = 1;
+    } catch (const storage::StorageError& e) {
+      err << "vormel envia: CPF " << cpf << ": " << e.what() << "\n";
+      status = 1;
+    }
+  }
+  return status;
+}
+
+}  // namespace vormel::shell
