@@ -60,17 +60,21 @@ struct EntityIncome {
 };
 
 // Record 23: exempt income, and record 24: exclusive taxation (IMP01 amounts by name).
+// Record 29: the spouse's figures, with the spouse's CPF.
 struct NamedAmounts {
   int type = 0;
+  std::string cpf;
   std::vector<std::pair<std::string, Decimal>> amounts;
 };
 
 // Record 25: a dependant.
+// Records 35 (alimentandos: code "99" in Brazil, "98" abroad) and 58 (heirs: code "100").
 struct Dependant {
   std::string NRODEPEN, CODIDEPEN, NOMEDEPEN, DATADEPEN, CPFDEPEN, SAIUJUNT, NITDEPEN;
+  std::string CPFHERDE;
 };
 
-// Record 26: a payment.
+// Records 26, and 34, 90, 91 (other payments and donations).
 struct Payment {
   std::string I6_3;        // code
   std::string person;      // 16..20: dependant or alimentando number
@@ -99,8 +103,44 @@ struct Debt {
   Decimal I8_6, I8_3;  // 31/12/2014 and 31/12/2015
 };
 
-// Any other record the order admits, checked (type, length, control number) and kept as
-// read for the later steps of the import.
+// Records 22: a month of income from individuals, of the titular or a dependant.
+struct MonthlyIndividuals {
+  bool dependant = false;
+  std::string CPFDEPEN;
+  int month = 0;
+  Decimal rents, other, abroad, cashbook, social_security, paid;
+};
+
+// Income items of the other records (29..99), by the item fields (IMP02) they fill:
+// 31, 32, 33, 36, 37 (legal entities, exempt and exclusive), 45 and 47 (accumulated
+// income), 80 and 81 (suspended), 82..99 (single amounts and "outros").
+struct IncomeRecord {
+  int type = 0;
+  bool titular = true;       // T/D at 19, or the record kind itself
+  std::string I1_3, I1_2;    // paying source's CNPJ (punctuated) and name
+  std::string I1_8;          // the dependant's CPF
+  std::vector<std::pair<std::string, Decimal>> amounts;
+  std::string I1_36, TIPOCR; // accumulated income: its code, "S" adjustment / "N" exclusive
+  std::string I1_35;         // 97: the description
+};
+
+// Records 49: a receipt of the livro-caixa from an individual.
+struct CashbookReceipt {
+  std::string I1_8;  // dependant's CPF, "" for the titular
+  int month = 0;
+  std::string payer, beneficiary;
+  Decimal amount;
+};
+
+// Records 30, 38, 39: the inventor's or attorney's data and the estate's, by IMP01 field.
+struct NamedTexts {
+  int type = 0;
+  std::vector<std::pair<std::string, std::string>> texts;
+};
+
+// Any other record the order admits (variable income, rural activity, heirs' shares,
+// capital gains, the records the import skips), checked (type, length, control number)
+// and kept as read: OfficialRecord reads its fields.
 struct CheckedRecord {
   std::string type;
   int line = 0;
@@ -118,6 +158,10 @@ struct OfficialDeclaration {
   std::vector<Payment> payments;
   std::vector<Asset> assets;
   std::vector<Debt> debts;
+  std::vector<MonthlyIndividuals> monthly_individuals;
+  std::vector<IncomeRecord> income_records;
+  std::vector<CashbookReceipt> cashbook_receipts;
+  std::vector<NamedTexts> named_texts;
   std::vector<CheckedRecord> other_records;
   bool has_receipt_records = false;  // HR, DR, R9 after T9
 };

@@ -11,6 +11,7 @@
 #include "core/check_digits.h"
 #include "core/cp850.h"
 #include "interchange/official_file.h"
+#include "interchange/official_record.h"
 #include "interchange/official_text.h"
 #include "storage/checksum.h"
 
@@ -50,6 +51,28 @@ size_t last_position(int type) {
     case 26: return 133;
     case 27: return 896;
     case 28: return 553;
+    case 22: return 157;
+    case 29: return 102;
+    case 30: return 154;
+    case 31: return 156;
+    case 32: return 150;
+    case 33: case 36: case 37: return 117;
+    case 34: return 100;
+    case 35: return 98;
+    case 38: return 458;
+    case 39: return 180;
+    case 45: return 167;
+    case 47: return 178;
+    case 49: return 61;
+    case 58: return 92;
+    case 80: return 113;
+    case 81: return 124;
+    case 82: case 83: case 84: case 88: case 89: case 92: case 93: case 94: case 95: case 96:
+    case 98: case 99: return 117;
+    case 85: case 86: case 87: return 43;
+    case 90: return 115;
+    case 91: return 83;
+    case 97: return 168;
     default: return 13;
   }
 }
@@ -80,75 +103,6 @@ std::vector<Line> split_lines(std::string_view bytes) {
   return lines;
 }
 
-struct Failure {
-  int line;
-  std::string reason;
-};
-
-// Positions are 1-based columns of the record.
-class Record {
- public:
-  Record(const Line& line) : text_(line.text), line_(line.number) {}
-
-  std::string_view raw(size_t from, size_t to) const { return text_.substr(from - 1, to - from + 1); }
-
-  // Plain text as read (codes, numbers, flags), trailing blanks dropped.
-  std::string plain(size_t from, size_t to) const {
-    auto t = raw(from, to);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    auto converted = cp1252_to_cp850(t, t.size());
-    if (!converted) throw Failure{line_, std::string("caracteres inválidos no registro"_cp)};
-    return *converted;
-  }
-
-  // A name or description, converted to CP850 and cut to the table's width.
-  std::string name(size_t from, size_t to, size_t width) const {
-    auto converted = cp1252_to_cp850(raw(from, to), width);
-    if (!converted)
-      throw Failure{line_, std::string("nome que não está em Windows-1252 (UTF-8?)"_cp)};
-    return *converted;
-  }
-
-  // An amount of digits with `decimals` implied decimals; blanks read as zero.
-  Decimal amount(size_t from, size_t to, int decimals = 2) const {
-    auto t = raw(from, to);
-    __int128 units = 0;
-    for (char c : t) {
-      if (c == ' ') continue;
-      if (c < '0' || c > '9')
-        throw Failure{line_, std::string("valor com caracteres que não são algarismos (posições "_cp) +
-                                 std::to_string(from) + " a " + std::to_string(to) + ")"};
-      units = units * 10 + (c - '0');
-    }
-    return Decimal::from_units(units, decimals);
-  }
-
-  // A CPF or CNPJ: bare digits get their punctuation.
-  std::string id(size_t from, size_t to) const {
-    std::string t = plain(from, to);
-    if (t.size() > 3 && (t[2] == '.' || t[3] == '.' || t[3] == ' ')) return t;
-    if (t.size() == 11 && core::all_digits(t))
-      return t.substr(0, 3) + "." + t.substr(3, 3) + "." + t.substr(6, 3) + "-" + t.substr(9, 2) + "    ";
-    if (t.size() == 14 && core::all_digits(t))
-      return t.substr(0, 2) + "." + t.substr(2, 3) + "." + t.substr(5, 3) + "/" + t.substr(8, 4) + "-" +
-             t.substr(12, 2);
-    return t;
-  }
-
-  // A number right-aligned in `width` (telephone fields).
-  std::string right_aligned(size_t from, size_t to, size_t width) const {
-    std::string t = plain(from, to);
-    size_t lead = t.find_first_not_of("0 ");
-    t = lead == std::string::npos ? "" : t.substr(lead);
-    if (t.empty()) return "";
-    return std::string(width > t.size() ? width - t.size() : 0, ' ') + t;
-  }
-
- private:
-  std::string_view text_;
-  int line_;
-};
-
 std::string control_number(std::string_view data) {
   const uint32_t crc = storage::crc32(reinterpret_cast<const uint8_t*>(data.data()), data.size());
   std::string digits = std::to_string(crc);
@@ -157,11 +111,11 @@ std::string control_number(std::string_view data) {
 
 // Checks the control number at the end of `line` and answers the line without it.
 std::string_view checked_body(const Line& line) {
-  if (line.text.size() < 2 + kControlWidth) throw Failure{line.number, "registro incompleto"};
+  if (line.text.size() < 2 + kControlWidth) throw RecordFault{line.number, "registro incompleto"};
   const auto body = line.text.substr(0, line.text.size() - kControlWidth);
   const auto control = line.text.substr(body.size());
   if (!core::all_digits(control) || control != control_number(body))
-    throw Failure{line.number, std::string("número de controle errado: registro danificado"_cp)};
+    throw RecordFault{line.number, std::string("número de controle errado: registro danificado"_cp)};
   return body;
 }
 
@@ -169,7 +123,7 @@ std::string complete_receipt(std::string_view ten, int line) {
   std::string digits(ten);
   if (digits.find_first_not_of(" 0") == std::string::npos) return "";
   if (!core::all_digits(digits))
-    throw Failure{line, std::string("número de recibo inválido no cabeçalho"_cp)};
+    throw RecordFault{line, std::string("número de recibo inválido no cabeçalho"_cp)};
   return digits + core::receipt_check_digits(digits);
 }
 
@@ -179,22 +133,22 @@ OfficialHeader read_header(const Line& line, bool draft) {
   auto t = line.text;
   if (draft) {
     if (t.size() < 23 || !core::all_digits(t.substr(19, 4)))
-      throw Failure{line.number, std::string("não é um rascunho de declaração do IRPF"_cp)};
+      throw RecordFault{line.number, std::string("não é um rascunho de declaração do IRPF"_cp)};
     h.type = std::string(t.substr(0, 8)) + "    ";
     h.year = std::stoi(std::string(t.substr(19, 4)));
     h.code = "RASCU";
     if (h.year != 2016)
-      throw Failure{line.number, std::string("rascunho do exercício "_cp) + std::to_string(h.year) +
+      throw RecordFault{line.number, std::string("rascunho do exercício "_cp) + std::to_string(h.year) +
                                      std::string("; só se leem os de 2016"_cp)};
     return h;
   }
   if (t.size() < 213 || !core::all_digits(t.substr(8, 4)) || !core::all_digits(t.substr(16, 4)))
-    throw Failure{line.number, std::string("não é uma declaração do IRPF"_cp)};
+    throw RecordFault{line.number, std::string("não é uma declaração do IRPF"_cp)};
   h.type = std::string(t.substr(0, 12));
   h.year = std::stoi(std::string(t.substr(8, 4)));
   h.code = std::string(t.substr(16, 4));
   if (h.year != 2015 && h.year != 2016)
-    throw Failure{line.number, std::string("declaração do exercício "_cp) + std::to_string(h.year) +
+    throw RecordFault{line.number, std::string("declaração do exercício "_cp) + std::to_string(h.year) +
                                    std::string("; só se leem as de 2015 e 2016"_cp)};
   // The code is 2 and the exercise's last digit followed by 00 (ordinary), 20 (departure)
   // or 21 (final estate): 2600, 2620, 2621 in 2016.
@@ -203,13 +157,13 @@ OfficialHeader read_header(const Line& line, bool draft) {
   else if (h.code == std::to_string(base + 20)) h.kind = DeclarationKind::Departure;
   else if (h.code == std::to_string(base + 21)) h.kind = DeclarationKind::FinalEstate;
   else
-    throw Failure{line.number, std::string("código de declaração desconhecido: "_cp) + h.code};
+    throw RecordFault{line.number, std::string("código de declaração desconhecido: "_cp) + h.code};
   h.receipt = complete_receipt(t.substr(164, 10), line.number);
   h.previous_receipt = complete_receipt(t.substr(203, 10), line.number);
   return h;
 }
 
-Identification read_identification(const Record& r) {
+Identification read_identification(const OfficialRecord& r) {
   Identification d;
   d.CPF = r.plain(3, 13);
   d.NOMECONTR = r.name(14, 73, 53);
@@ -252,7 +206,7 @@ Identification read_identification(const Record& r) {
   return d;
 }
 
-void read_record(int type, const Record& r, OfficialDeclaration& out) {
+void read_record(int type, const OfficialRecord& r, OfficialDeclaration& out) {
   switch (type) {
     case 17:
       out.tax_figures.push_back({17, "", r.amount(14, 26), Decimal(0), r.amount(79, 91)});
@@ -272,18 +226,18 @@ void read_record(int type, const Record& r, OfficialDeclaration& out) {
           {"I3_02", 27},     {"I3_04", 53},     {"I3_11", 79},     {"I3_08", 118},
           {"I3_04GCPV", 243}, {"I3_04UNIC", 256}, {"I3_04REDU", 269}, {"I3_04EXTR", 321},
           {"I3_20", 477},    {"I3_21", 490},    {"I3_22", 503},    {"I3_23", 516}};
-      NamedAmounts n{23, {}};
+      NamedAmounts n{23, "", {}};
       for (auto [field, from] : kFields) n.amounts.emplace_back(field, r.amount(from, from + 12));
       out.named_amounts.push_back(std::move(n));
       return;
     }
     case 24:
       out.named_amounts.push_back(
-          {24, {{"I4_02", r.amount(27, 39)}, {"I4_03", r.amount(40, 52)}, {"I4_04", r.amount(53, 65)}}});
+          {24, "", {{"I4_02", r.amount(27, 39)}, {"I4_03", r.amount(40, 52)}, {"I4_04", r.amount(53, 65)}}});
       return;
     case 25:
       out.dependants.push_back({r.plain(14, 18), r.plain(19, 20), r.name(21, 61, 41), r.plain(81, 88),
-                                r.plain(89, 99), r.raw(100, 100) == "1" ? "S" : "", r.plain(101, 111)});
+                                r.plain(89, 99), r.raw(100, 100) == "1" ? "S" : "", r.plain(101, 111), ""});
       return;
     case 26:
       out.payments.push_back({r.plain(14, 15), r.plain(16, 20), r.id(21, 34), r.name(35, 84, 50),
@@ -319,6 +273,129 @@ void read_record(int type, const Record& r, OfficialDeclaration& out) {
     case 28:
       out.debts.push_back({r.plain(14, 15), r.name(16, 527, 512), r.amount(528, 540), r.amount(541, 553)});
       return;
+    case 22:
+      out.monthly_individuals.push_back({r.raw(14, 14) == "S", r.plain(15, 25),
+                                         static_cast<int>(r.amount(26, 27, 0).to_int()), r.amount(41, 53),
+                                         r.amount(54, 66), r.amount(67, 79), r.amount(80, 92),
+                                         r.amount(119, 131), r.amount(145, 157)});
+      return;
+    case 29:
+      out.named_amounts.push_back({29, r.plain(14, 24),
+                                   {{"I13_1C", r.amount(25, 37)}, {"I13_4C", r.amount(38, 50)},
+                                    {"I13_2C", r.amount(51, 63)}, {"I13_3C", r.amount(64, 76)},
+                                    {"I13_5C", r.amount(77, 89)}, {"I9_2", r.amount(90, 102)}}});
+      return;
+    case 30:
+      out.named_texts.push_back({30, {{"CPFINVENT", r.plain(14, 24)}, {"NOMINVENT", r.name(25, 64, 40)},
+                                      {"ENDINVENT", r.name(85, 154, 70)}}});
+      return;
+    case 38:
+      out.named_texts.push_back(
+          {38, {{"ANOOBITO", r.plain(14, 17)},   {"CPFINVENT", r.plain(29, 39)},
+                {"NOMINVENT", r.name(40, 79, 40)}, {"ENDINVENT", r.name(100, 169, 70)},
+                {"DECJUDI", r.raw(170, 170) == "J" ? "S" : "N"},
+                {"NROPROCES", r.plain(171, 195)}, {"VARACIVIL", r.plain(196, 199)},
+                {"COMARCA", r.name(200, 229, 25)}, {"DATAPARTI", r.plain(230, 237)},
+                {"DATADECIS", r.plain(238, 245)}, {"CNPJCARTO", r.plain(248, 261)},
+                {"NOMECARTO", r.name(262, 321, 80)}, {"LIVRCARTO", r.plain(322, 328)},
+                {"FOLHCARTO", r.plain(329, 335)}, {"MUNICARTO", r.name(336, 375, 30)},
+                {"UFPROCES", r.plain(376, 377)},  {"DATALAVRA", r.plain(378, 385)},
+                {"MORTE2", r.plain(386, 386)},    {"NOMCOMPA", r.name(387, 426, 40)},
+                {"CPFCOMPA", r.plain(447, 457)},  {"INVCONJ", r.plain(458, 458)}}});
+      return;
+    case 39:
+      out.named_texts.push_back({39, {{"CPFINVENT", r.plain(14, 24)}, {"NOMINVENT", r.name(25, 84, 40)},
+                                      {"ENDINVENT", r.name(85, 154, 70)}, {"DATASAIDA", r.plain(165, 172)},
+                                      {"DATADECIS", r.plain(173, 180)}}});
+      return;
+    case 31:
+      out.income_records.push_back({31, r.raw(19, 19) == "T", r.id(20, 33), r.name(34, 93, 60),
+                                     r.plain(107, 117),
+                                     {{"I1_18", r.amount(94, 106)}, {"I1_7", r.amount(118, 130)},
+                                      {"I1_5", r.amount(131, 143)}, {"I1_39", r.amount(144, 156)}}, "", "", ""});
+      return;
+    case 32:
+      out.income_records.push_back({32, false, r.id(25, 38), r.name(39, 98, 60), r.plain(14, 24),
+                                     {{"I1_4", r.amount(99, 111)}, {"I1_6", r.amount(112, 124)},
+                                      {"I1_7", r.amount(125, 137)}, {"I1_5", r.amount(138, 150)}}, "", "", ""});
+      return;
+    case 33: case 36: case 37: case 82: case 83: case 84: case 88: case 89: case 92: case 93:
+    case 94: case 95: case 96: case 97: case 98: case 99: {
+      static const std::pair<int, const char*> kTargets[] = {
+          {33, "I1_15"}, {36, "I1_13"}, {37, "I1_14"}, {82, "I1_23"}, {83, "I1_24"}, {84, "I1_25"},
+          {88, "I1_17"}, {89, "I1_16"}, {92, "I1_29"}, {93, "I1_30"}, {94, "I1_31"}, {95, "I1_32"},
+          {96, "I1_33"}, {98, "I1_37"}, {99, "I1_38"}};
+      std::string target = r.raw(118, 118) == "1" ? "I1_9" : "I1_34";  // 97: exempt or exclusive
+      for (auto [t, field] : kTargets)
+        if (t == type) target = field;
+      IncomeRecord item{type, r.raw(19, 19) == "T", r.id(20, 33), r.name(34, 93, 60), r.plain(107, 117),
+                        {{target, r.amount(94, 106)}}, "", "", ""};
+      if (type == 97) item.I1_35 = r.name(119, 168, 50);
+      out.income_records.push_back(std::move(item));
+      return;
+    }
+    case 85: case 86: case 87: {
+      static constexpr const char* kNames[] = {"Dissolucao sociedade conjugal",
+                                               "Ganho na Bolsa menos 20 mil no mes",
+                                               "Ganho em Ouro menos 20 mil no mes"};
+      static constexpr const char* kFields[] = {"I1_26", "I1_27", "I1_28"};
+      out.income_records.push_back({type, r.raw(19, 19) == "T", "", kNames[type - 85], r.plain(33, 43),
+                                     {{kFields[type - 85], r.amount(20, 32)}}, "", "", ""});
+      return;
+    }
+    case 45:
+      out.income_records.push_back({45, true, r.id(16, 29), r.name(30, 89, 60), "",
+                                     {{"I1_4", r.amount(90, 102)}, {"I1_6", r.amount(103, 115)},
+                                      {"I1_12", r.amount(116, 128)}, {"I1_5", r.amount(129, 141)},
+                                      {"I1_21", r.amount(151, 154, 1)}, {"I1_20", r.amount(155, 167)}},
+                                     r.plain(142, 143), r.raw(150, 150) == "0" ? "S" : "N", ""});
+      return;
+    case 47:
+      out.income_records.push_back({47, false, r.id(27, 40), r.name(41, 100, 60), r.plain(16, 26),
+                                     {{"I1_4", r.amount(101, 113)}, {"I1_6", r.amount(114, 126)},
+                                      {"I1_12", r.amount(127, 139)}, {"I1_5", r.amount(140, 152)},
+                                      {"I1_21", r.amount(162, 165, 1)}, {"I1_20", r.amount(166, 178)}},
+                                     r.plain(153, 154), r.raw(161, 161) == "0" ? "S" : "N", ""});
+      return;
+    case 80:
+      out.income_records.push_back({80, true, r.id(14, 27), r.name(28, 67, 60), "",
+                                     {{"I1_19", r.amount(88, 100)}, {"I1_20", r.amount(101, 113)}}, "", "", ""});
+      return;
+    case 81:
+      out.income_records.push_back({81, false, r.id(25, 38), r.name(39, 78, 60), r.plain(14, 24),
+                                     {{"I1_19", r.amount(99, 111)}, {"I1_20", r.amount(112, 124)}}, "", "", ""});
+      return;
+    case 49:
+      out.cashbook_receipts.push_back({r.plain(14, 24), static_cast<int>(r.amount(25, 26, 0).to_int()),
+                                       r.plain(27, 37), r.plain(38, 48), r.amount(49, 61)});
+      return;
+    case 34:
+      out.payments.push_back({"98", "", r.id(14, 27), r.name(28, 77, 50), "", r.amount(88, 100), Decimal(0), ""});
+      return;
+    case 90: {
+      std::string code = r.plain(14, 15);
+      if (code == "99") code = "49";
+      out.payments.push_back({code, "", r.id(16, 29), r.name(30, 79, 50), "", r.amount(90, 102),
+                              r.amount(103, 115), ""});
+      return;
+    }
+    case 91: {
+      const auto sphere = r.raw(14, 14);
+      const std::string uf = r.plain(15, 16);
+      std::string name = sphere == "E" ? "Estadual - " + uf
+                         : sphere == "N" ? "Nacional "
+                         : sphere == "M" ? r.name(17, 56, 40) + " - " + uf
+                                         : "";
+      out.payments.push_back({"39", "", r.id(70, 83), name.substr(0, 50), "", r.amount(57, 69), Decimal(0), ""});
+      return;
+    }
+    case 35:
+      out.dependants.push_back({r.plain(15, 19), r.raw(14, 14) == "0" ? "99" : "98", r.name(20, 59, 41),
+                                r.plain(80, 87), r.plain(88, 98), "", "", ""});
+      return;
+    case 58:
+      out.dependants.push_back({r.plain(14, 18), "100", r.name(19, 59, 41), "", "", "", "", r.id(79, 92)});
+      return;
     default:
       return;
   }
@@ -331,8 +408,8 @@ int record_type(std::string_view body) {
 
 OfficialDeclaration read_lines(std::string_view file_name, const std::vector<Line>& lines, bool draft) {
   for (const auto& line : lines)
-    if (line.oversized) throw Failure{line.number, "linha longa demais para um registro"};
-  if (lines.empty()) throw Failure{1, "arquivo vazio"};
+    if (line.oversized) throw RecordFault{line.number, "linha longa demais para um registro"};
+  if (lines.empty()) throw RecordFault{1, "arquivo vazio"};
 
   OfficialDeclaration out;
   out.file_name = std::string(file_name);
@@ -341,7 +418,7 @@ OfficialDeclaration read_lines(std::string_view file_name, const std::vector<Lin
 
   // The identification must come first: anything else is another layout.
   if (i >= lines.size() || lines[i].text.substr(0, 2) != "16")
-    throw Failure{i < lines.size() ? lines[i].number : lines.back().number + 1,
+    throw RecordFault{i < lines.size() ? lines[i].number : lines.back().number + 1,
                   std::string("Leiaute diferente do esperado.Não é possível converter"_cp)};
 
   int last_order = -1;
@@ -357,24 +434,24 @@ OfficialDeclaration read_lines(std::string_view file_name, const std::vector<Lin
     }
     const int type = record_type(body);
     const int order = order_of(type);
-    if (order < 0) throw Failure{line.number, "registro de tipo desconhecido: \"" + std::string(tag) + "\""};
+    if (order < 0) throw RecordFault{line.number, "registro de tipo desconhecido: \"" + std::string(tag) + "\""};
     if (order < last_order || (type == 16 && last_order >= 0))
-      throw Failure{line.number, "registro " + std::string(tag) + " fora de ordem"};
+      throw RecordFault{line.number, "registro " + std::string(tag) + " fora de ordem"};
     last_order = order;
     if (body.size() < last_position(type))
-      throw Failure{line.number, "registro " + std::string(tag) + " incompleto"};
-    Record record(line);
+      throw RecordFault{line.number, "registro " + std::string(tag) + " incompleto"};
+    OfficialRecord record(line.text, line.number);
     if (type == 16) {
       out.identification = read_identification(record);
     } else {
       if (record.plain(3, 13) != out.identification.CPF)
-        throw Failure{line.number, "registro de outro contribuinte (CPF " + record.plain(3, 13) + ")"};
+        throw RecordFault{line.number, "registro de outro contribuinte (CPF " + record.plain(3, 13) + ")"};
       read_record(type, record, out);
       if (last_position(type) == 13)
         out.other_records.push_back({std::string(tag), line.number, std::string(body)});
     }
   }
-  if (!closed) throw Failure{lines.back().number, "arquivo incompleto: falta o registro T9"};
+  if (!closed) throw RecordFault{lines.back().number, "arquivo incompleto: falta o registro T9"};
 
   // After the declaration come, in a file that was sent, the receipt's three records.
   static constexpr std::string_view kReceipt[] = {"HR", "DR", "R9"};
@@ -382,11 +459,11 @@ OfficialDeclaration read_lines(std::string_view file_name, const std::vector<Lin
   for (; i < lines.size(); ++i) {
     const auto body = checked_body(lines[i]);
     if (receipt == 3 || body.substr(0, 2) != kReceipt[receipt])
-      throw Failure{lines[i].number, "registro inesperado depois do T9: \"" + std::string(body.substr(0, 2)) + "\""};
+      throw RecordFault{lines[i].number, "registro inesperado depois do T9: \"" + std::string(body.substr(0, 2)) + "\""};
     ++receipt;
   }
   if (receipt != 0 && receipt != 3)
-    throw Failure{lines.back().number, "arquivo incompleto: recibo sem o registro R9"};
+    throw RecordFault{lines.back().number, "arquivo incompleto: recibo sem o registro R9"};
   out.has_receipt_records = receipt == 3;
   return out;
 }
@@ -396,7 +473,7 @@ OfficialDeclaration read_lines(std::string_view file_name, const std::vector<Lin
 ReadResult read_official_text(std::string_view file_name, std::string_view bytes, ReadOptions options) {
   try {
     return {read_lines(file_name, split_lines(bytes), options.draft), ""};
-  } catch (const Failure& f) {
+  } catch (const RecordFault& f) {
     return {std::nullopt, "Arquivo " + std::string(file_name) + ", linha " + std::to_string(f.line) +
                               ": " + f.reason};
   }

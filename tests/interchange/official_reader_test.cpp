@@ -338,6 +338,93 @@ TEST(OfficialReader, TheImportsCasesReadTheirFigures) {
   }
 }
 
+// A declaration with dependants, income of several kinds and payments: each record's
+// figures land in the fields the import writes.
+TEST(OfficialReader, TheOtherSectionsLandInTheirFields) {
+  Line individuals("22", kCpf, 157);
+  individuals.put(14, "S").put(15, "98765432100").put(26, "03").amount(41, 150000).amount(54, 2000)
+      .amount(67, 3000).amount(80, 4000).amount(119, 5000).amount(145, 6000);
+  Line spouse("29", kCpf, 102);
+  spouse.put(14, "11144477735").amount(25, 100).amount(38, 200).amount(51, 300).amount(64, 400)
+      .amount(77, 500).amount(90, 600);
+  Line dependant_income("32", kCpf, 150);
+  dependant_income.put(14, "98765432100").put(25, "12345678000195").put(39, "EMPRESA")
+      .amount(99, 1200000).amount(112, 132000).amount(125, 100000).amount(138, 9000);
+  Line dividends("33", kCpf, 117);
+  dividends.put(19, "T").put(20, "12345678000195").put(34, "EMPRESA").amount(94, 777700);
+  Line alimentando("35", kCpf, 98);
+  alimentando.put(14, "0").put(15, "00001").put(20, "PEDRO").put(80, "01012005").put(88, "22233344405");
+  Line accumulated("45", kCpf, 167);
+  accumulated.put(16, "12345678000195").put(30, "INSS").amount(90, 6000000).amount(103, 600000)
+      .amount(116, 0).amount(129, 100000).put(142, "12").put(150, "1").put(151, "0200").amount(155, 119400);
+  Line cashbook("49", kCpf, 61);
+  cashbook.put(25, "07").put(27, "11144477735").put(38, "11144477735").amount(49, 35000);
+  Line heir("58", kCpf, 92);
+  heir.put(14, "00002").put(19, "LUIZA").put(79, "22233344405");
+  Line party("91", kCpf, 83);
+  party.put(14, "M").put(15, "SP").put(17, "CAMPINAS").amount(57, 50000).put(70, "12345678000195");
+  Line others("97", kCpf, 168);
+  others.put(19, "T").put(20, "12345678000195").put(34, "FONTE").amount(94, 12345).put(118, "1")
+      .put(119, "PR\xCAMIO");
+
+  const auto result = read({header_line(), identification("ANA").record(), individuals.record(),
+                            dependant("21", "01012010").record(), spouse.record(), dependant_income.record(),
+                            dividends.record(), alimentando.record(), accumulated.record(),
+                            cashbook.record(), heir.record(), party.record(), others.record(),
+                            Line("T9", kCpf, 60).record()});
+  ASSERT_TRUE(result.declaration) << result.error;
+  const auto& d = *result.declaration;
+
+  ASSERT_EQ(d.monthly_individuals.size(), 1u);
+  const auto& m = d.monthly_individuals[0];
+  EXPECT_TRUE(m.dependant);
+  EXPECT_EQ(m.CPFDEPEN, "98765432100");
+  EXPECT_EQ(m.month, 3);
+  EXPECT_EQ(m.rents.to_string(), "1500.00");
+  EXPECT_EQ(m.paid.to_string(), "60.00");
+
+  ASSERT_EQ(d.named_amounts.size(), 1u);
+  EXPECT_EQ(d.named_amounts[0].cpf, "11144477735");
+  EXPECT_EQ(d.named_amounts[0].amounts[5].first, "I9_2");
+  EXPECT_EQ(d.named_amounts[0].amounts[5].second.to_string(), "6.00");
+
+  ASSERT_EQ(d.income_records.size(), 4u);
+  const auto& dep = d.income_records[0];
+  EXPECT_FALSE(dep.titular);
+  EXPECT_EQ(dep.I1_8, "98765432100");
+  EXPECT_EQ(dep.I1_3, "12.345.678/0001-95");
+  EXPECT_EQ(dep.amounts[0].second.to_string(), "12000.00");
+  EXPECT_EQ(dep.amounts[3].first, "I1_5");
+  EXPECT_EQ(dep.amounts[3].second.to_string(), "90.00");
+  EXPECT_EQ(d.income_records[1].amounts[0].first, "I1_15");
+  EXPECT_EQ(d.income_records[1].amounts[0].second.to_string(), "7777.00");
+  const auto& rra = d.income_records[2];
+  EXPECT_EQ(rra.I1_36, "12");
+  EXPECT_EQ(rra.TIPOCR, "N");
+  EXPECT_EQ(rra.amounts[4].first, "I1_21");
+  EXPECT_EQ(rra.amounts[4].second.to_string(), "20.0");
+  EXPECT_EQ(rra.amounts[5].second.to_string(), "1194.00");
+  const auto& other = d.income_records[3];
+  EXPECT_EQ(other.amounts[0].first, "I1_9");
+  EXPECT_EQ(other.I1_35, "PREMIO");
+
+  ASSERT_EQ(d.dependants.size(), 3u);
+  EXPECT_EQ(d.dependants[1].CODIDEPEN, "99");
+  EXPECT_EQ(d.dependants[1].NOMEDEPEN, "PEDRO");
+  EXPECT_EQ(d.dependants[1].CPFDEPEN, "22233344405");
+  EXPECT_EQ(d.dependants[2].CODIDEPEN, "100");
+  EXPECT_EQ(d.dependants[2].CPFHERDE, "222.333.444-05    ");
+
+  ASSERT_EQ(d.cashbook_receipts.size(), 1u);
+  EXPECT_EQ(d.cashbook_receipts[0].month, 7);
+  EXPECT_EQ(d.cashbook_receipts[0].amount.to_string(), "350.00");
+
+  ASSERT_EQ(d.payments.size(), 1u);
+  EXPECT_EQ(d.payments[0].I6_3, "39");
+  EXPECT_EQ(d.payments[0].I6_1, "CAMPINAS - SP");
+  EXPECT_EQ(d.payments[0].I6_4.to_string(), "500.00");
+}
+
 TEST(OfficialReader, ADraftSkipsItsTwoFirstLinesAndHasNoReceipt) {
   Line first(40);
   first.put(1, "RASCUNHO").put(20, "2016");
