@@ -23,6 +23,7 @@ namespace {
 constexpr size_t kControlWidth = 10;
 // Longer than any record of the layout; a longer line is not an official file.
 constexpr size_t kMaxLineBytes = 2000;
+constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 
 // Record types in the order the file holds them; each may repeat (record 16 excepted).
 constexpr std::array<int, 75> kOrder = {
@@ -206,6 +207,14 @@ Identification read_identification(const OfficialRecord& r) {
   return d;
 }
 
+// A month 1..12; any other value is a damaged record, never a thirteenth column.
+int month_at(const OfficialRecord& r, size_t from) {
+  const auto month = r.amount(from, from + 1, 0).to_int();
+  if (month < 1 || month > 12)
+    throw RecordFault{r.line(), std::string("mês inválido no registro: "_cp) + std::string(r.raw(from, from + 1))};
+  return static_cast<int>(month);
+}
+
 void read_record(int type, const OfficialRecord& r, OfficialDeclaration& out) {
   switch (type) {
     case 17:
@@ -275,7 +284,7 @@ void read_record(int type, const OfficialRecord& r, OfficialDeclaration& out) {
       return;
     case 22:
       out.monthly_individuals.push_back({r.raw(14, 14) == "S", r.plain(15, 25),
-                                         static_cast<int>(r.amount(26, 27, 0).to_int()), r.amount(41, 53),
+                                         month_at(r, 26), r.amount(41, 53),
                                          r.amount(54, 66), r.amount(67, 79), r.amount(80, 92),
                                          r.amount(119, 131), r.amount(145, 157)});
       return;
@@ -366,7 +375,7 @@ void read_record(int type, const OfficialRecord& r, OfficialDeclaration& out) {
                                      {{"I1_19", r.amount(99, 111)}, {"I1_20", r.amount(112, 124)}}, "", "", ""});
       return;
     case 49:
-      out.cashbook_receipts.push_back({r.plain(14, 24), static_cast<int>(r.amount(25, 26, 0).to_int()),
+      out.cashbook_receipts.push_back({r.plain(14, 24), month_at(r, 25),
                                        r.plain(27, 37), r.plain(38, 48), r.amount(49, 61)});
       return;
     case 34:
@@ -484,6 +493,11 @@ ReadResult read_official_file(const std::string& path, ReadOptions options) {
   const auto slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (!in) return {std::nullopt, "Arquivo " + core::cp850::from_utf8(name) + ": erro de leitura"};
+  // A declaration file is a few kilobytes; a huge file is not one and is not loaded.
+  in.seekg(0, std::ios::end);
+  if (in.tellg() > std::streamoff(kMaxFileBytes))
+    return {std::nullopt, "Arquivo " + core::cp850::from_utf8(name) + std::string(": grande demais para uma declaração"_cp)};
+  in.seekg(0);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return read_official_text(core::cp850::from_utf8(name), bytes, options);
 }

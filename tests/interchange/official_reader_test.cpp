@@ -2,7 +2,11 @@
 // files that must be refused whole, and the reading side of the import's known cases.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+
+#include <unistd.h>
 
 #include "core/cp850_literal.h"
 #include "interchange/official_file.h"
@@ -268,6 +272,8 @@ TEST(OfficialReader, HostileFilesGiveAClearMessageAndNoDeclaration) {
       {"a foreign file", "CPF;NOME\r\n12345678909;JOSE\r\n", 1,
        std::string("não é uma declaração do IRPF"_cp)},
       {"an empty file", "", 1, "arquivo vazio"},
+      {"a thirteenth month", replace(4, Line("49", kCpf, 61).put(25, "13").record()), 5,
+       std::string("mês inválido no registro: 13"_cp)},
       {"a record after the receipt", join(good) + Line("21", kCpf, 160).record(), 11, "depois do T9"},
   };
   for (const auto& c : cases) {
@@ -423,6 +429,24 @@ TEST(OfficialReader, TheOtherSectionsLandInTheirFields) {
   EXPECT_EQ(d.payments[0].I6_3, "39");
   EXPECT_EQ(d.payments[0].I6_1, "CAMPINAS - SP");
   EXPECT_EQ(d.payments[0].I6_4.to_string(), "500.00");
+}
+
+TEST(OfficialReader, ReadsAFileFromDiskAndRefusesOneTooLargeToBeADeclaration) {
+  const auto dir = std::filesystem::temp_directory_path() / ("vormel-official-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto path = dir / "12345678909-IRPF-A-2016-2015-ORIGI.DEC";
+  std::ofstream(path, std::ios::binary) << join(simple_employee());
+  EXPECT_TRUE(read_official_file(path.string()).declaration);
+
+  std::filesystem::resize_file(path, 17 * 1024 * 1024);
+  const auto big = read_official_file(path.string());
+  EXPECT_FALSE(big.declaration);
+  EXPECT_EQ(big.error, std::string("Arquivo 12345678909-IRPF-A-2016-2015-ORIGI.DEC: grande demais para uma declaração"_cp));
+
+  const auto missing = read_official_file((dir / "NADA.DEC").string());
+  EXPECT_FALSE(missing.declaration);
+  EXPECT_EQ(missing.error, "Arquivo NADA.DEC: erro de leitura");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(OfficialReader, ADraftSkipsItsTwoFirstLinesAndHasNoReceipt) {
