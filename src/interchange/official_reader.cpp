@@ -452,6 +452,12 @@ OfficialDeclaration read_lines(std::string_view file_name, const std::vector<Lin
     OfficialRecord record(line.text, line.number);
     if (type == 16) {
       out.identification = read_identification(record);
+      // Last year's file does not carry these flags at these positions.
+      if (out.header.year == 2015) {
+        out.identification.RETIFICA = "N";
+        out.identification.NOVOEND = "N";
+        out.identification.E_INVALIDO = "N";
+      }
     } else {
       if (record.plain(3, 13) != out.identification.CPF)
         throw RecordFault{line.number, "registro de outro contribuinte (CPF " + record.plain(3, 13) + ")"};

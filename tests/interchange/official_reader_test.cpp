@@ -310,7 +310,11 @@ TEST(OfficialReader, TheImportsCasesReadTheirFigures) {
       {"12-digit receipt from the file's 10 digits and two module-11 digits", file("2016", "2600", {}),
        [](const OfficialDeclaration& d) { EXPECT_EQ(d.header.receipt, "123456789091"); }},
       {"a 2015 declaration is read as last year's", file("2015", "2500", {}),
-       [](const OfficialDeclaration& d) { EXPECT_EQ(d.header.year, 2015); }},
+       [](const OfficialDeclaration& d) {
+         EXPECT_EQ(d.header.year, 2015);
+         EXPECT_EQ(d.identification.E_INVALIDO, "N");  // 411 holds "S", a 2016 flag
+         EXPECT_EQ(d.identification.RETIFICA, "N");
+       }},
       {"an asset of code 45 of a 2015 file carries its 2014 value",
        file("2015", "2500", {asset("45", 0, 120000).record()}),
        [](const OfficialDeclaration& d) {
