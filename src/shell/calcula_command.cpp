@@ -78,6 +78,20 @@ std::string figures_line(const tax::DeclarationData& d, const tax::ModelFigures&
 
 }  // namespace
 
+bool work_folder_ready(storage::Database& db, const std::string& folder, const std::string& command,
+                       std::ostream& err) {
+  db.folders.LOCARQ = folder.empty() ? default_work_folder(db) : with_slash(folder);
+  if (!storage::folder_exists(db.folders.LOCARQ)) {
+    err << "vormel " << command << ": a pasta " << db.folders.LOCARQ << " não existe\n";
+    return false;
+  }
+  if (!storage::file_exists(db.folders.LOCARQ, "IMP0916.DBF")) {
+    err << "vormel " << command << ": não há declarações na pasta " << db.folders.LOCARQ << " (falta IMP0916.DBF)\n";
+    return false;
+  }
+  return true;
+}
+
 core::Decimal office_dollar_rate(storage::Database& db) {
   constexpr int kDefine = 43;
   auto [folder, base] = storage::split_path(db.table_path(kDefine));
@@ -120,15 +134,7 @@ int calcula_command(const std::vector<std::string>& args, const std::string& pro
   // Without --grava nothing is written, not even an index: the folder may be one the
   // user can only read.
   db.read_only = !store;
-  db.folders.LOCARQ = folder.empty() ? default_work_folder(db) : with_slash(folder);
-  if (!storage::folder_exists(db.folders.LOCARQ)) {
-    err << "vormel calcula: a pasta " << db.folders.LOCARQ << " não existe\n";
-    return 1;
-  }
-  if (!storage::file_exists(db.folders.LOCARQ, "IMP0916.DBF")) {
-    err << "vormel calcula: não há declarações na pasta " << db.folders.LOCARQ << " (falta IMP0916.DBF)\n";
-    return 1;
-  }
+  if (!work_folder_ready(db, folder, "calcula", err)) return 1;
   const core::Decimal dollar = office_dollar_rate(db);
   if (!open_saved_tables(db)) {
     err << "vormel calcula: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";

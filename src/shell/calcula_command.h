@@ -2,6 +2,7 @@
 // declarations of a work folder and prints one line of figures per declaration.
 #pragma once
 #include <iosfwd>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ std::string with_slash(const std::string& folder);
 // The folder a batch command works on by default: the current folder of terminal 00's
 // folder list, else the program folder.
 std::string default_work_folder(storage::Database& db);
+
+// The work folder of a batch command (`folder`, or the default one) made the tables'
+// LOCARQ; false, with the command's message on `err`, when it does not exist or holds no
+// declarations.
+bool work_folder_ready(storage::Database& db, const std::string& folder, const std::string& command,
+                       std::ostream& err);
 
 // The office's dollar rate (DEFINE), which the rural activity abroad is converted at; 0
 // when the program folder has none.

@@ -61,15 +61,7 @@ int confere_command(const std::vector<std::string>& args, const std::string& pro
   }
   ErrorReporter reporter(err);
   storage::Database db(reporter, {with_slash(program_folder), "", "00"});
-  db.folders.LOCARQ = folder.empty() ? default_work_folder(db) : with_slash(folder);
-  if (!storage::folder_exists(db.folders.LOCARQ)) {
-    err << "vormel confere: a pasta " << db.folders.LOCARQ << " não existe\n";
-    return 1;
-  }
-  if (!storage::file_exists(db.folders.LOCARQ, "IMP0916.DBF")) {
-    err << "vormel confere: não há declarações na pasta " << db.folders.LOCARQ << " (falta IMP0916.DBF)\n";
-    return 1;
-  }
+  if (!work_folder_ready(db, folder, "confere", err)) return 1;
   if (!declaration::open_check_tables(db)) {
     err << "vormel confere: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
     return 1;

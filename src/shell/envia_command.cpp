@@ -93,21 +93,13 @@ int envia_command(const std::vector<std::string>& args, const std::string& progr
   ErrorReporter reporter(err);
   storage::Database db(reporter, {with_slash(program_folder), "", "00"});
   db.read_only = true;  // the declarations are only read
-  db.folders.LOCARQ = folder.empty() ? default_work_folder(db) : with_slash(folder);
   if (official.empty()) official = terminal_official_folder(db);
   if (core::trim(official).empty()) {
     err << "vormel envia: " << core::cp850::to_utf8("Preencha em Env Receita o Local onde está o programa da receita"_cp)
         << " (ou use --receita PASTA)\n";
     return 1;
   }
-  if (!storage::folder_exists(db.folders.LOCARQ)) {
-    err << "vormel envia: a pasta " << db.folders.LOCARQ << " não existe\n";
-    return 1;
-  }
-  if (!storage::file_exists(db.folders.LOCARQ, "IMP0916.DBF")) {
-    err << "vormel envia: não há declarações na pasta " << db.folders.LOCARQ << " (falta IMP0916.DBF)\n";
-    return 1;
-  }
+  if (!work_folder_ready(db, folder, "envia", err)) return 1;
   const core::Decimal dollar = office_dollar_rate(db);
   if (!open_saved_tables(db)) {
     err << "vormel envia: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
