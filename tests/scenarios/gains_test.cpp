@@ -34,20 +34,6 @@ std::string calcula(const Program& p) {
   return out;
 }
 
-Program rural_client(const std::string& name) {
-  Program p = scenario::with_client(name);
-  scenario::FolderTables t(p);
-  t.db.ABERTURA(9);
-  t.db.select(9);
-  vormel::storage::WorkArea& clients = t.db.area(9);
-  EXPECT_TRUE(clients.seek(kClient));
-  EXPECT_TRUE(t.db.REC_LOCK());
-  clients.set("TEMRURAL", std::string("S"));
-  clients.set("ATV_BRASIL", std::string("S"));
-  clients.unlock();
-  return p;
-}
-
 // A car bought in 2010 for 60,000.00 and sold in March 2015 for 100,000.00, 1,000.00 of
 // its tax paid; stocks with 10,000.00 of net gain in February.
 TEST(GainsScreens, AGainAndAMonthOfStocksTypedSavedAndComputedInBatchAlike) {
@@ -93,7 +79,7 @@ TEST(GainsScreens, AGainAndAMonthOfStocksTypedSavedAndComputedInBatchAlike) {
 // Receipts of 100,000.00 and expenses of 60,000.00 in January, 10,000.00 of earlier
 // losses: 10,000.00 compensated, 30,000.00 taxable.
 TEST(GainsScreens, TheRuralResultAfterTheMonthsAndTheHerdsFinalStock) {
-  Program p = rural_client("rural-result");
+  Program p = scenario::with_rural_client("rural-result");
   auto r = run(p, kOpen +
                       "<F12><Tab>100000,00<Enter>60000,00<Enter><Tab>"
                       "<Dump result>10000<Enter>N<Enter><Dump compensated><Tab>"

@@ -132,6 +132,20 @@ std::optional<std::vector<std::string>> restricted_user() {
   return prefix;
 }
 
+Program with_rural_client(const std::string& name) {
+  Program p = with_client(name);
+  FolderTables t(p);
+  t.db.ABERTURA(9);
+  t.db.select(9);
+  vormel::storage::WorkArea& clients = t.db.area(9);
+  EXPECT_TRUE(clients.seek(std::string("11144477735")));
+  EXPECT_TRUE(t.db.REC_LOCK());
+  clients.set("TEMRURAL", std::string("S"));
+  clients.set("ATV_BRASIL", std::string("S"));
+  clients.unlock();
+  return p;
+}
+
 std::vector<std::vector<std::string>> client_rows(const Program& p, int table, const std::string& cpf,
                                                   const std::vector<std::string>& fields) {
   FolderTables t(p);

@@ -45,6 +45,8 @@ Program vormel_in(const std::string& name);
 // The same, with one client saved before: ANA, CPF 111.444.777-35, status 2, complete
 // model, living in Brazil.
 Program with_client(const std::string& name);
+// with_client, the client marked as having the rural annex, his activity in Brazil.
+Program with_rural_client(const std::string& name);
 // The tables of a program's folder, as a test reads them afterwards.
 struct FolderTables {
   explicit FolderTables(const Program& p, const std::string& terminal = "99")

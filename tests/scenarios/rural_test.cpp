@@ -17,22 +17,8 @@ using vormel::core::Decimal;
 
 constexpr const char* kClient = "11144477735";
 
-Program rural_client(const std::string& name) {
-  Program p = scenario::with_client(name);
-  scenario::FolderTables t(p);
-  t.db.ABERTURA(9);
-  t.db.select(9);
-  vormel::storage::WorkArea& clients = t.db.area(9);
-  EXPECT_TRUE(clients.seek(kClient));
-  EXPECT_TRUE(t.db.REC_LOCK());
-  clients.set("TEMRURAL", std::string("S"));
-  clients.set("ATV_BRASIL", std::string("S"));
-  clients.unlock();
-  return p;
-}
-
 TEST(RuralScreens, MonthlyReceiptsAndExpensesAreTypedMarkedAndKept) {
-  Program p = rural_client("rural13");
+  Program p = scenario::with_rural_client("rural13");
   auto r = run(p,
                "<Alt+I>11144477735<Enter><Esc><F12><Tab>"
                // January: receipts below the expenses; February the other way round (Enter on
