@@ -1,0 +1,57 @@
+// Bringing one of the tax authority program's declaration files into a work folder.
+// The window's import choices and the `importa` batch command both go through here: the
+// file is read whole and checked first, then the client's sections are written together
+// or not at all.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace vormel::interchange {
+
+// The import choices of the "Importacao de dados" window, by their numbers.
+enum class ImportMode {
+  Whole = 1,              // the whole declaration
+  CapitalGains = 2,       // only the capital-gains records
+  ReceiptNumbers = 3,     // only the header's receipt numbers
+  RuralOnly = 4,          // only the rural-activity records
+  Draft = 5,              // a draft, read as the whole declaration
+  IndividualsIncome = 8,  // only income from individuals
+  CarneLeao = 10,         // a carne-leao export file
+};
+
+enum class ImportSituation {
+  Included,        // a new client
+  Replaced,        // an existing client's sections replaced
+  AlreadyPresent,  // the client exists and nothing was taken ("Ja existente")
+  InUse,           // open on another terminal: skipped
+  NotConverted,    // the operator declined
+  Refused,         // the file cannot be imported; `reason` says why
+};
+
+struct ImportOutcome {
+  std::string cpf;
+  std::string name;  // CP850
+  ImportSituation situation = ImportSituation::Refused;
+  std::string reason;  // CP850, empty unless refused or not converted
+};
+
+// The questions an import may ask (an old dependant, a final-estate file, a client not
+// found). The window answers on the screen; the batch command answers by its options.
+struct ImportQuestions {
+  virtual ~ImportQuestions() = default;
+  virtual bool yes_no(const std::vector<std::string>& lines) = 0;  // CP850 lines
+  virtual void notice(const std::vector<std::string>& lines) = 0;
+};
+
+struct ImportRequest {
+  std::string work_folder;                 // destination, with its trailing slash
+  std::vector<std::string> other_folders;  // the folder list, searched for existing clients
+  ImportMode mode = ImportMode::Whole;
+  int terminal = 0;                        // whose working copies and locks are used
+};
+
+// Imports the file at `path`. Never throws for a bad file: the outcome says so.
+ImportOutcome import_official_file(const ImportRequest& request, const std::string& path,
+                                   ImportQuestions& questions);
+
+}  // namespace vormel::interchange
