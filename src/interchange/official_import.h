@@ -48,6 +48,7 @@ struct ImportRequest {
   std::vector<std::string> other_folders;  // the folder list, searched for existing clients
   ImportMode mode = ImportMode::Whole;
   int terminal = 0;                        // whose working copies and locks are used
+  bool replace_existing = true;            // false: an existing client is left alone
 };
 
 // Imports the file at `path`. Never throws for a bad file: the outcome says so.
