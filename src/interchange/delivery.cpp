@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "core/cp850.h"
 #include "core/text.h"
@@ -18,8 +21,8 @@ using namespace core::literals;
 
 namespace {
 
-// Writes `bytes` as `path` and flushes it to the disk.
-bool write_flushed(const fs::path& path, const std::string& bytes) {
+// Writes `bytes` as `path`, flushed to the disk when asked.
+bool write_file(const fs::path& path, const std::string& bytes, bool flush) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   size_t done = 0;
@@ -32,7 +35,7 @@ bool write_flushed(const fs::path& path, const std::string& bytes) {
     }
     done += size_t(n);
   }
-  const bool flushed = fdatasync(fd) == 0;
+  const bool flushed = !flush || fdatasync(fd) == 0;
   return close(fd) == 0 && flushed;
 }
 
@@ -59,56 +62,79 @@ std::string hash_failed_text(const std::string& official_folder) {
          official_folder;
 }
 
-}  // namespace
-
-Delivery deliver_document(const std::string& official_folder, const std::string& cpf, const std::string& document,
-                          const HashTool* tool) {
-  Delivery result;
-  const fs::path folder = fs::path(official_folder) / cpf;
-  const fs::path staging = folder / ".vormel-envio";
-  const fs::path final_document = folder / (cpf + ".xml");
-  const fs::path final_receipt = folder / (cpf + ".conf");
-  const fs::path staged_document = staging / (cpf + ".xml");
-  const fs::path staged_receipt = staging / (cpf + ".conf");
-  result.path = final_document.string();
-
+// The staging folder of one run: a fresh hidden folder beside the CPF folders, its own
+// to this run (two terminals sending at once never share one), removed at the end.
+std::string make_staging(const std::string& official_folder) {
   std::error_code ec;
-  fs::create_directories(staging, ec);
-  if (ec) {
-    result.problem = std::string("Problemas ao criar a pasta indicada abaixo. Confira se o "_cp) + folder.string();
-    return result;
-  }
-  // Whatever an earlier, interrupted run left in the staging folder is not ours to trust.
-  remove_quietly(staged_receipt);
-  auto clean_staging = [&] {
+  fs::create_directories(official_folder, ec);
+  std::string name = (fs::path(official_folder) / ".vormel-envio-XXXXXX").string();
+  if (!mkdtemp(name.data())) return "";
+  return name;
+}
+
+void remove_staging(const std::string& staging) {
+  if (staging.empty()) return;
+  std::error_code ec;
+  fs::remove_all(staging, ec);
+}
+
+struct Paths {
+  std::string cpf;
+  fs::path folder, final_document, final_receipt, staged_document, staged_receipt;
+  Paths(const std::string& official_folder, const std::string& staging, const std::string& cpf)
+      : cpf(cpf),
+        folder(fs::path(official_folder) / cpf),
+        final_document(folder / (cpf + ".xml")),
+        final_receipt(folder / (cpf + ".conf")),
+        staged_document(fs::path(staging) / (cpf + ".xml")),
+        staged_receipt(fs::path(staging) / (cpf + ".conf")) {}
+  void clean_staging() const {
     remove_quietly(staged_document);
     remove_quietly(staged_receipt);
-    remove_quietly(staging);
-  };
-  if (!write_flushed(staged_document, document)) {
-    result.problem = std::string("Problemas na gravação da Declaração."_cp);
-    clean_staging();
-    return result;
   }
+};
 
+// Writes the document into the staging folder (flushed when asked) and makes sure the
+// CPF folder exists. False, with the problem in `result`, when it could not; nothing of
+// the CPF folder's files changed.
+bool stage(const Paths& p, const std::string& staging, const std::string& document, bool flush, Delivery& result) {
+  result.path = p.final_document.string();
+  std::error_code ec;
+  if (!fs::is_directory(p.folder, ec)) fs::create_directories(p.folder, ec);
+  if (ec || staging.empty() || !fs::is_directory(p.folder, ec)) {
+    result.problem = std::string("Problemas ao criar a pasta indicada abaixo. Confira se o "_cp) + p.folder.string();
+    return false;
+  }
+  if (!write_file(p.staged_document, document, flush)) {
+    result.problem = std::string("Problemas na gravação da Declaração."_cp);
+    p.clean_staging();
+    return false;
+  }
+  return true;
+}
+
+// Hashes the staged document and, on success, renames it (and its receipt) over the old
+// pair. The staged document must already be on the disk.
+void complete(const Paths& p, const std::string& official_folder, const HashTool* tool, Delivery& result) {
+  std::error_code ec;
   bool hashed = false;
   const bool tool_present =
       tool && !tool->folder.empty() && (tool->required_file.empty() || present(fs::path(tool->folder) / tool->required_file));
   if (tool_present) {
     std::vector<std::string> argv = tool->command;
-    argv.push_back(fs::absolute(staged_document).string());
+    argv.push_back(fs::absolute(p.staged_document).string());
     const ProgramRun run = run_program(argv, tool->folder, tool->seconds);
     if (!run.started) {
       result.problem = "Java ausente: " + tool->command.front();
-    } else if (run.succeeded() && present(staged_receipt)) {
+    } else if (run.succeeded() && present(p.staged_receipt)) {
       hashed = true;
     } else {
       result.hash = HashOutcome::Failed;
       result.problem = run.timed_out ? "Hash: tempo esgotado (" + std::to_string(tool->seconds) + " s). " +
                                            hash_failed_text(official_folder)
                                      : hash_failed_text(official_folder);
-      clean_staging();
-      return result;
+      p.clean_staging();
+      return;
     }
   } else if (tool) {
     result.problem = "Programa de hash ausente em " + (tool->folder.empty() ? std::string("(pasta vazia)") : tool->folder);
@@ -116,26 +142,109 @@ Delivery deliver_document(const std::string& official_folder, const std::string&
 
   // The new pair replaces the old: the document first, then its receipt (or, unhashed,
   // the old receipt goes, as it belongs to the old document).
-  fs::rename(staged_document, final_document, ec);
+  fs::rename(p.staged_document, p.final_document, ec);
   if (ec) {
     result.hash = HashOutcome::Failed;
     result.problem = std::string("Problemas na gravação da Declaração."_cp);
-    clean_staging();
-    return result;
+    p.clean_staging();
+    return;
   }
-  if (hashed) fs::rename(staged_receipt, final_receipt, ec);
-  if (!hashed || ec) remove_quietly(final_receipt);
-  flush_folder(folder);
-  clean_staging();
+  if (hashed) fs::rename(p.staged_receipt, p.final_receipt, ec);
+  if (!hashed || ec) remove_quietly(p.final_receipt);
+  if (hashed && ec) remove_quietly(p.staged_receipt);
   result.delivered = true;
   if (hashed && !ec) {
     result.hash = HashOutcome::Made;
-    remove_quietly(folder / (cpf + ".BKP"));
+    remove_quietly(p.folder / (p.cpf + ".BKP"));
   } else if (hashed) {
     result.hash = HashOutcome::Failed;
-    result.problem = std::string("Recibo do hash não gravado: "_cp) + final_receipt.string();
+    result.problem = std::string("Recibo do hash não gravado: "_cp) + p.final_receipt.string();
   }
+}
+
+// Flushes the files (or folders) at `paths` to the disk, many at once: the disk commits
+// flushes asked together about as fast as one. False for any that could not be flushed.
+std::vector<bool> sync_together(const std::vector<fs::path>& paths) {
+  std::vector<char> ok(paths.size(), 0);
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i; (i = next++) < paths.size();) {
+      const int fd = open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) continue;
+      ok[i] = fsync(fd) == 0;
+      close(fd);
+    }
+  };
+  std::vector<std::thread> workers;
+  for (size_t t = 0; t < std::min<size_t>(paths.size(), 32); ++t) workers.emplace_back(worker);
+  for (auto& w : workers) w.join();
+  return std::vector<bool>(ok.begin(), ok.end());
+}
+
+}  // namespace
+
+Delivery deliver_document(const std::string& official_folder, const std::string& cpf, const std::string& document,
+                          const HashTool* tool) {
+  Delivery result;
+  const std::string staging = make_staging(official_folder);
+  const Paths p(official_folder, staging, cpf);
+  if (stage(p, staging, document, true, result)) {
+    complete(p, official_folder, tool, result);
+    if (result.delivered) flush_folder(p.folder);
+  }
+  remove_staging(staging);
   return result;
+}
+
+DeliveryBatch::~DeliveryBatch() { remove_staging(staging_); }
+
+void DeliveryBatch::add(const std::string& cpf, const std::string& document) {
+  for (const Staged& s : staged_)
+    if (s.cpf == cpf) {
+      std::vector<Delivery> early = finish();
+      done_ = std::move(early);
+      break;
+    }
+  if (staging_.empty()) staging_ = make_staging(official_folder_);
+  Staged s;
+  s.cpf = cpf;
+  s.written = stage(Paths(official_folder_, staging_, cpf), staging_, document, false, s.failure);
+  staged_.push_back(std::move(s));
+}
+
+std::vector<Delivery> DeliveryBatch::finish() {
+  std::vector<Delivery> results = std::move(done_);
+  done_.clear();
+  if (staged_.empty()) return results;
+  // Every staged document is on the disk before any of them replaces an older one.
+  std::vector<fs::path> documents;
+  for (const Staged& s : staged_)
+    if (s.written) documents.push_back(Paths(official_folder_, staging_, s.cpf).staged_document);
+  const std::vector<bool> flushed = sync_together(documents);
+  std::vector<fs::path> renamed_in;
+  size_t k = 0;
+  for (Staged& s : staged_) {
+    const Paths p(official_folder_, staging_, s.cpf);
+    if (s.written && !flushed[k++]) {
+      s.written = false;
+      s.failure.problem = std::string("Problemas na gravação da Declaração."_cp);
+      p.clean_staging();
+    }
+    if (!s.written) {
+      results.push_back(s.failure);
+      continue;
+    }
+    Delivery d;
+    d.path = p.final_document.string();
+    complete(p, official_folder_, tool_, d);
+    if (d.delivered) renamed_in.push_back(p.folder);
+    results.push_back(std::move(d));
+  }
+  sync_together(renamed_in);  // and the renames
+  staged_.clear();
+  remove_staging(staging_);
+  staging_.clear();
+  return results;
 }
 
 }  // namespace vormel::interchange

@@ -1,10 +1,12 @@
 // Delivering a declaration document into the official program's data folder as
 // FOLDER/CPF/CPF.xml without ever losing the last good one: the new document is written
-// and flushed in a staging folder beside it, the hash tool runs on it there, and only
+// and flushed in a staging folder of the run (FOLDER/.vormel-envio-XXXXXX, removed at its
+// end), the hash tool runs on it there, and only
 // when the tool exits well and leaves its receipt do the document and its receipt
 // replace the old pair. On any failure the old document and receipt stay as they were.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vormel::interchange {
@@ -31,5 +33,38 @@ struct Delivery {
 // it no longer belongs to the one delivered).
 Delivery deliver_document(const std::string& official_folder, const std::string& cpf, const std::string& document,
                           const HashTool* tool);
+
+// Many documents delivered with the same guarantee at a fraction of the flushes: each
+// added document is written to its staging folder unflushed; `finish` flushes all of them
+// together (the disk commits flushes asked at once about as fast as one), then hashes and
+// renames each into place exactly as deliver_document does, and flushes the folders of
+// the renames together.
+// No old document is replaced by one that is not yet on the disk.
+class DeliveryBatch {
+ public:
+  DeliveryBatch(std::string official_folder, const HashTool* tool)
+      : official_folder_(std::move(official_folder)), tool_(tool) {}
+  DeliveryBatch(const DeliveryBatch&) = delete;
+  DeliveryBatch& operator=(const DeliveryBatch&) = delete;
+  ~DeliveryBatch();
+  // Stages the document. A CPF already staged is delivered first (finish), so the
+  // later document wins, as it would one by one.
+  void add(const std::string& cpf, const std::string& document);
+  size_t staged() const { return staged_.size(); }
+  // The deliveries of the documents added since the last call, in the order added.
+  std::vector<Delivery> finish();
+
+ private:
+  struct Staged {
+    std::string cpf;
+    bool written = false;
+    Delivery failure;  // when not written
+  };
+  std::string official_folder_;
+  const HashTool* tool_;
+  std::string staging_;  // made at the first document of a batch
+  std::vector<Staged> staged_;
+  std::vector<Delivery> done_;  // delivered early by a repeated CPF
+};
 
 }  // namespace vormel::interchange

@@ -113,6 +113,24 @@ int envia_command(const std::vector<std::string>& args, const std::string& progr
   tool.folder = hash_tool_folder(official);
 
   int status = 0;
+  // The documents go out in batches: written unflushed, made durable together, then put
+  // in place; a client's line is printed once its document is in place.
+  constexpr size_t kBatch = 250;
+  interchange::DeliveryBatch batch(official, hash ? &tool : nullptr);
+  std::vector<std::string> batch_cpfs;
+  auto report = [&] {
+    const std::vector<interchange::Delivery> deliveries = batch.finish();
+    for (size_t i = 0; i < deliveries.size(); ++i) {
+      const interchange::Delivery& delivery = deliveries[i];
+      const std::string& cpf = batch_cpfs[i];
+      out << "CPF=" << cpf << " ARQUIVO=" << (delivery.delivered ? delivery.path : "-")
+          << " HASH=" << hash_word(delivery.hash) << "\n";
+      if (!delivery.problem.empty())
+        err << "vormel envia: CPF " << cpf << ": " << core::cp850::to_utf8(delivery.problem) << "\n";
+      if (!delivery.delivered || delivery.hash == interchange::HashOutcome::Failed) status = 1;
+    }
+    batch_cpfs.clear();
+  };
   tax::DeclarationData d;
   declaration::SavedDeclarationReader reader(db);
   for (const auto& cpf : cpfs) {
@@ -137,18 +155,15 @@ int envia_command(const std::vector<std::string>& args, const std::string& progr
             << "\n";
       std::ostringstream document;
       interchange::write_declaration(d, now, document);
-      const interchange::Delivery delivery =
-          interchange::deliver_document(official, cpf, document.str(), hash ? &tool : nullptr);
-      out << "CPF=" << cpf << " ARQUIVO=" << (delivery.delivered ? delivery.path : "-")
-          << " HASH=" << hash_word(delivery.hash) << "\n";
-      if (!delivery.problem.empty())
-        err << "vormel envia: CPF " << cpf << ": " << core::cp850::to_utf8(delivery.problem) << "\n";
-      if (!delivery.delivered || delivery.hash == interchange::HashOutcome::Failed) status = 1;
+      batch.add(cpf, document.str());
+      batch_cpfs.push_back(cpf);
+      if (batch.staged() >= kBatch) report();
     } catch (const storage::StorageError& e) {
       err << "vormel envia: CPF " << cpf << ": " << e.what() << "\n";
       status = 1;
     }
   }
+  report();
   return status;
 }
 

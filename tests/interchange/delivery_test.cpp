@@ -40,6 +40,14 @@ struct Folder {
   fs::path receipt() const { return official / kCpf / (kCpf + ".conf"); }
 };
 
+// Staging folders of runs left in the official folder.
+int staging_folders(const fs::path& official) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(official))
+    if (e.path().filename().string().rfind(".vormel-envio", 0) == 0) ++n;
+  return n;
+}
+
 Folder fresh(const std::string& name) {
   const fs::path base = interchange_test::fresh_dir(name);
   return {base / "irpf", base / "tools"};
@@ -59,6 +67,7 @@ TEST(Delivery, AGoodRunPlacesTheDocumentAndItsReceiptAndDropsTheBackup) {
   EXPECT_FALSE(fs::exists(f.official / kCpf / (kCpf + ".BKP")));
   // Nothing of the staging is left for the official program to see.
   EXPECT_EQ(std::distance(fs::directory_iterator(f.official / kCpf), fs::directory_iterator()), 2);
+  EXPECT_EQ(staging_folders(f.official), 0);
 }
 
 TEST(Delivery, AFailedRunAfterAGoodOneLeavesTheGoodPairAsItWas) {
@@ -85,15 +94,18 @@ TEST(Delivery, AFailedRunAfterAGoodOneLeavesTheGoodPairAsItWas) {
     EXPECT_NE(d.problem.find("Confira a vers"), std::string::npos) << c.name;
     EXPECT_EQ(interchange_test::read_file(f.document()), "<good/>") << c.name;
     EXPECT_EQ(interchange_test::read_file(f.receipt()), good_receipt) << c.name;
-    EXPECT_FALSE(fs::exists(f.official / kCpf / ".vormel-envio")) << c.name;
+    EXPECT_EQ(staging_folders(f.official), 0) << c.name;
   }
 }
 
 TEST(Delivery, AStaleReceiptNeverPassesForANewHash) {
-  // An interrupted earlier run left a receipt in the staging folder; this tool makes none.
+  // Interrupted earlier runs left receipts in their staging folders (of the old layout
+  // inside the CPF folder and of the current one); this tool makes none.
   const Folder f = fresh("stale");
-  fs::create_directories(f.official / kCpf / ".vormel-envio");
-  interchange_test::write_file(f.official / kCpf / ".vormel-envio" / (kCpf + ".conf"), "stale");
+  for (const fs::path& old : {f.official / kCpf / ".vormel-envio", f.official / ".vormel-envio-AAAAAA"}) {
+    fs::create_directories(old);
+    interchange_test::write_file(old / (kCpf + ".conf"), "stale");
+  }
   const HashTool silent = fake_tool(f.tools, "exit 0");
   const Delivery d = deliver_document(f.official.string(), kCpf, "<a/>", &silent);
   EXPECT_EQ(d.hash, HashOutcome::Failed);
@@ -128,6 +140,37 @@ TEST(Delivery, AFolderThatCannotBeMadeIsReported) {
   const Delivery d = deliver_document(f.official.string(), kCpf, "<a/>", nullptr);
   EXPECT_FALSE(d.delivered);
   EXPECT_NE(d.problem.find("Problemas ao criar a pasta"), std::string::npos);
+}
+
+// A batch: the documents are staged unflushed and put in place together; each client's
+// outcome is its own (one tool failure or blocked folder spoils only that client), a CPF
+// repeated in the batch ends with its later document, and nothing of the staging is left.
+TEST(DeliveryBatch, EachClientEndsAsItWouldOneByOne) {
+  const Folder f = fresh("batch");
+  const std::string other = "52998224725", blocked = "39053344705";
+  // The tool fails on the document "<new/>"; `other`'s good pair from an earlier run must stay.
+  const HashTool tool = fake_tool(f.tools, std::string("grep -q new \"$1\" && exit 1; ") + kGoodTool);
+  ASSERT_EQ(deliver_document(f.official.string(), other, "<old/>", &tool).hash, HashOutcome::Made);
+  fs::create_directories(f.official);
+  interchange_test::write_file(f.official / blocked, "a file where the folder should be");
+
+  vormel::interchange::DeliveryBatch batch(f.official.string(), &tool);
+  batch.add(kCpf, "<first/>");
+  batch.add(other, "<new/>");
+  batch.add(blocked, "<x/>");
+  batch.add(kCpf, "<second/>");  // the same client again: delivered after the first
+  const std::vector<Delivery> d = batch.finish();
+  ASSERT_EQ(d.size(), 4u);
+  EXPECT_EQ(d[0].hash, HashOutcome::Made);
+  EXPECT_TRUE(d[1].delivered == false && d[1].hash == HashOutcome::Failed);
+  EXPECT_FALSE(d[2].delivered);
+  EXPECT_EQ(d[3].hash, HashOutcome::Made);
+  EXPECT_EQ(interchange_test::read_file(f.document()), "<second/>");
+  EXPECT_TRUE(fs::exists(f.receipt()));
+  EXPECT_EQ(interchange_test::read_file(f.official / other / (other + ".xml")), "<old/>");
+  EXPECT_TRUE(fs::exists(f.official / other / (other + ".conf")));
+  EXPECT_EQ(staging_folders(f.official), 0);
+  EXPECT_TRUE(batch.finish().empty());
 }
 
 }  // namespace
