@@ -114,6 +114,9 @@ DeclarationData estate_declaration() {
                   {"I3_07OD", "#1000"}, {"I7_1B", "#10"}, {"I7_2B", "#5"}, {"I7_3B", "#2"}, {"I7_4B", "#1"},
                   {"I7_5B", "#3"}, {"I7_1S", "#4"}}),
              row({{"ATV_BRASIL", "N"}, {"I4R_01", "#300"}, {"I4R_02", "#300"}, {"I4R_03", "#900"}, {"OPT_20E", "S"}})};
+  // The activity in hand (Brazil) has its result in the variables, as a load leaves it.
+  for (const auto& [name, value] : d.rural[0].values())
+    if (name != "ATV_BRASIL") d.vars.set(name, value);
   d.rural_properties = {
       row({{"ATV_BRASIL", "S"}, {"I2R_01", "FAZENDA BOA VISTA"}, {"I2R_02", "#150.5"}, {"I2R_03", "12345678"},
            {"I2R_04", "#100"}, {"I2R_05", "#1"}, {"I2R_06", "ESTRADA X KM 5"}, {"I2R_07", "#1"}}),
@@ -252,8 +255,9 @@ TEST(DocumentGoldens, FinalEstateWithHeirsAndTheAnnexes) {
   EXPECT_EQ(attribute(brazil, "janeiro", "receitaBrutaMensal"), "10.000,00");
   EXPECT_EQ(attribute(brazil, "bovinos", "estoqueFinal"), "13,00");
   const std::string abroad = section(doc, "exterior");
-  EXPECT_EQ(attribute(abroad, "item", "descricaoPais"), "ARGENTINA");
-  EXPECT_EQ(attribute(abroad, "item", "resultadoIMoedaOriginal"), "600,00");
+  const std::string abroad_results = section(abroad, "receitasDespesas");
+  EXPECT_EQ(attribute(abroad_results, "item", "descricaoPais"), "ARGENTINA");
+  EXPECT_EQ(attribute(abroad_results, "item", "resultadoIMoedaOriginal"), "600,00");
   EXPECT_EQ(attribute(abroad, "apuracaoResultado", "opcaoFormaApuracao"), "1");
   const std::string rural_assets = doc.substr(doc.find("<bens tipoItens=\"serpro.ppgd.irpf.atividaderural.BemAR\""));
   EXPECT_NE(rural_assets.find("<item codigo=\"99\" discriminacao=\"TRATOR\" indice=\"1\" nomePais=\"105 - Brasil\""),
