@@ -194,6 +194,22 @@ TEST(SendToIrpf, TheWholeFolderAsksEachQuestionOnceBeforeTheFirstClient) {
   EXPECT_FALSE(fs::exists(irpf.folder / kAna));
 }
 
+TEST(SendToIrpf, OnlyTheMarkedClientsAreSent) {
+  Program p = two_clients("send-marked");
+  Irpf irpf = irpf_for(p, true);
+  configure(p, irpf, 0, 0);
+  // The marking list; "-" takes every mark away, so nothing goes; then Alt++ marks all.
+  auto none = run(p, "<Alt+E><Down><Enter><Enter><Dump list>-<Esc><Wait 1><Dump after><Alt+T><Enter>");
+  EXPECT_TRUE(contains(none.screen("list"), "Selecione os contribuintes para enviar para a receita."))
+      << none.screen("list");
+  EXPECT_TRUE(contains(none.screen("list"), "Trans")) << none.screen("list");
+  EXPECT_FALSE(fs::exists(irpf.folder / kAna));
+  auto all = run(p, "<Alt+E><Down><Enter><Enter><Alt++><Esc><Enter>S<Wait 1><Dump summary><Enter><Alt+T><Enter>");
+  EXPECT_TRUE(contains(all.screen("summary"), "Declarações transferidas: 2")) << all.screen("summary");
+  EXPECT_TRUE(fs::exists(irpf.document(kAna)));
+  EXPECT_TRUE(fs::exists(irpf.document(kCaio)));
+}
+
 TEST(SendToIrpf, AFinishedDeclarationIsSentWhenTheTerminalSaysSo) {
   Program p = two_clients("send-auto");
   Irpf irpf = irpf_for(p, true);
