@@ -60,7 +60,7 @@ const std::vector<std::string>& debit_lines() {
   return lines;
 }
 
-// A question of the Part asked once for a batch: the clients it concerns are counted
+// A transfer's question asked once for a batch: the clients it concerns are counted
 // before its last line.
 std::vector<std::string> for_batch(std::vector<std::string> lines, int clients) {
   lines.insert(lines.end() - 1, s("Declarações nessa condição: "_cp) + std::to_string(clients));
