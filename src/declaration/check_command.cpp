@@ -17,7 +17,7 @@ namespace {
 std::string s(std::string_view v) { return std::string(v); }
 }  // namespace
 
-bool Session::choose_for_check() {
+bool Session::choose_for_check(bool in_use) {
   const std::optional<std::string> chosen = ask_client();
   if (!chosen) return false;
   cpf_ = core::pad_right(*chosen, 11);
@@ -38,8 +38,15 @@ bool Session::choose_for_check() {
   }
   MOSTR_PAG();
   const std::string user = db_.area(9).text("NUSUAT");
-  if (!core::trim(user).empty() && user != settings_.NUSU && !open_anyway(user)) return false;
+  if (in_use && !core::trim(user).empty() && user != settings_.NUSU && !open_anyway(user)) return false;
   return true;
+}
+
+void Session::send_chosen() {
+  open_chooser();
+  const bool chosen = choose_for_check(false);
+  close_chooser();
+  if (chosen && settings_.send_chosen) settings_.send_chosen(cpf_);
 }
 
 void Session::check_chosen() {

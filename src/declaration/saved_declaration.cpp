@@ -84,6 +84,7 @@ bool SavedDeclarationReader::load(const std::string& cpf, tax::DeclarationData& 
   out.rural_assets = rows_of(17, cpf);
   out.rural_debts = rows_of(18, cpf);
   out.rural_entries = rows_of(19, cpf);
+  out.heir_shares = rows_of(20, cpf);
   return true;
 }
 

@@ -578,6 +578,10 @@ void Session::DECLARA() {
     check_chosen();
     return;
   }
+  if (settings_.OPCAO_1 == 61) {
+    send_chosen();
+    return;
+  }
   open_chooser();
   for (;;) {
     if (!GET_CODIGO()) {
@@ -594,6 +598,8 @@ void Session::DECLARA() {
     }
     // Left without saving (Ignore, a protected status): back to the main menu.
     if (!run_declaration()) break;
+    // Saved whole: sent to the tax authority's program when the terminal says so.
+    if (settings_.declaration_saved) settings_.declaration_saved(cpf_);
     // Saved: the chooser, drawn afresh, shows the client just left, and stays when so set.
     close_chooser();
     open_chooser();

@@ -36,6 +36,10 @@ struct SessionSettings {
   std::function<void()> folders_dialog;
   // Another folder of the list became the current one (with "/").
   std::function<void(const std::string&)> folder_changed;
+  // Command 61: the client chosen is sent to the tax authority's program.
+  std::function<void(const std::string& cpf)> send_chosen;
+  // A declaration was finished and saved whole: the automatic transfer (OPTTRAN).
+  std::function<void(const std::string& cpf)> declaration_saved;
 };
 
 class Session {
@@ -85,7 +89,11 @@ class Session {
   // Command 13: the chosen client's saved declaration checked, its notes rewritten and
   // the problems shown.
   void check_chosen();
-  bool choose_for_check();
+  // The client for commands 13 and 61, in this folder or another of the list; `in_use`
+  // asks about a declaration open in another terminal.
+  bool choose_for_check(bool in_use = true);
+  // Command 61: the chosen client's saved declaration sent (send_chosen).
+  void send_chosen();
   bool SAL_DEC();
   // A status that protects the declaration: said, and true.
   bool protected_status();

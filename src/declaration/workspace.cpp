@@ -262,6 +262,7 @@ tax::DeclarationData Workspace::data() {
   d.rural_assets = rows(17);
   d.rural_debts = rows(18);
   d.rural_entries = rows(19);
+  d.heir_shares = rows(20);
   d.selic = selic_table(db_);
   return d;
 }

@@ -1,10 +1,12 @@
 #include "interchange/declaration_document.h"
 
 #include <algorithm>
+#include <sstream>
 #include <vector>
 
+#include "core/check_digits.h"
 #include "core/cp850.h"
-
+#include "core/cp850_literal.h"
 #include "core/text.h"
 #include "interchange/xml_out.h"
 #include "interchange/xml_values.h"
@@ -19,17 +21,50 @@ namespace {
 
 using core::Money;
 using tax::Record;
+using namespace core::literals;
 
 constexpr const char* kMonths[12] = {"janeiro", "fevereiro", "marco",    "abril",   "maio",     "junho",
                                      "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 
 std::string nn(int n) { return core::pad_left(std::to_string(n), 2, '0'); }
 
+// IDENTIF: the identification attributes shared by identificadorDec,
+// identificadorDeclaracao and copiaIdentificador, as one self-closing element.
+void write_identification(XmlOut& x, const char* element, const Record& v, const core::DateTime& now) {
+  auto F = [&](const char* name, std::string_view value) { x.formatted(name, value); };
+  const Money balance = v.money("IMPPGRE");
+  const std::string result = balance.is_zero() ? "SSI" : balance.units() > 0 ? "IAP" : "IAR";
+  x.start(element);
+  F("cpf", cpf_mask(v.text("CPF")));
+  F("dataUltimoAcesso", date_time(now));
+  F("declaracaoRetificadora", v.text("RETIFICA") == "S" ? "1" : "0");
+  F("enderecoDiferente", v.text("NOVOEND") == "S" ? "1" : "0");
+  F("exercicio", "2016");
+  for (const char* flag : {"inUtilizouAPP", "inUtilizouAssistidaFontePagadora", "inUtilizouAssistidaPlanoSaude",
+                           "inUtilizouOnLine"})
+    F(flag, "0");
+  F("inUtilizouPGD", "1");
+  F("inUtilizouRascunho", "0");
+  F("inUtilizouSalvarRecuperarOnLine", "0");
+  x.attr("nome", v.text("NOMECONTR"));
+  x.attr("numReciboDecRetif", v.text("NRORECIBO"));
+  x.attr("numeroReciboDecAnterior", v.text("RECIBOANT"));
+  F("prepreenchida", "0");
+  F("resultadoDeclaracao", result);
+  F("tipoDeclaracao", v.text("USAPADRAO") == "N" ? "0" : "1");
+  F("tipoDeclaracaoAES", v.text("DECFINAL") == "S" ? "E" : v.text("DECSAIDA") == "S" ? "S" : "A");
+  F("tpIniciada", "1");
+  F("transmitida", "0");
+  F("versaoBeta", "N");
+  x.empty();
+}
+
 // One writer of the whole document, with the declaration at hand.
 class Document {
  public:
-  Document(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out)
-      : d_(d), v_(d.vars), now_(now), x_(out) {}
+  Document(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out, const DocumentLookups& lookups,
+           DocumentNotices& notices)
+      : d_(d), v_(d.vars), now_(now), x_(out), lookups_(lookups), notices_(notices) {}
 
   void write() {
     x_.start("classe");
@@ -58,6 +93,7 @@ class Document {
     comparativo();
     doacoes_eleitorais();
     saida();
+    write_annexes(x_, d_, lookups_, notices_);
     identification("copiaIdentificador");
     x_.end();
   }
@@ -76,36 +112,7 @@ class Document {
   bool departure() const { return v_.text("DECSAIDA") == "S"; }
   bool abroad() const { return v_.text("EBRASIL") == "N"; }
 
-  std::string result_code() const {
-    const Money balance = v_.money("IMPPGRE");
-    return balance.is_zero() ? "SSI" : balance.units() > 0 ? "IAP" : "IAR";
-  }
-
-  void identification(const char* element) {
-    x_.start(element);
-    F("cpf", cpf_mask(v_.text("CPF")));
-    F("dataUltimoAcesso", date_time(now_));
-    F("declaracaoRetificadora", v_.text("RETIFICA") == "S" ? "1" : "0");
-    F("enderecoDiferente", v_.text("NOVOEND") == "S" ? "1" : "0");
-    F("exercicio", "2016");
-    for (const char* flag : {"inUtilizouAPP", "inUtilizouAssistidaFontePagadora", "inUtilizouAssistidaPlanoSaude",
-                             "inUtilizouOnLine"})
-      F(flag, "0");
-    F("inUtilizouPGD", "1");
-    F("inUtilizouRascunho", "0");
-    F("inUtilizouSalvarRecuperarOnLine", "0");
-    T("nome", v_.text("NOMECONTR"));
-    T("numReciboDecRetif", v_.text("NRORECIBO"));
-    T("numeroReciboDecAnterior", v_.text("RECIBOANT"));
-    F("prepreenchida", "0");
-    F("resultadoDeclaracao", result_code());
-    F("tipoDeclaracao", v_.text("USAPADRAO") == "N" ? "0" : "1");
-    F("tipoDeclaracaoAES", final_estate() ? "E" : departure() ? "S" : "A");
-    F("tpIniciada", "1");
-    F("transmitida", "0");
-    F("versaoBeta", "N");
-    x_.empty();
-  }
+  void identification(const char* element) { write_identification(x_, element, v_, now_); }
 
   // An attribute of a pair of which only the side of the address is filled.
   void side(const char* brazil, const char* ext, std::string_view value) {
@@ -768,6 +775,8 @@ class Document {
     int index = 0;
     for (const Record& r : d_.payments) {
       int code = r.integer("I6_3");
+      if (payee_named(r) && code == 0)
+        notices_.push_back({std::string("ATENÇÃO! Código em branco (0) nos Pagamentos Efetuados!"_cp)});
       if (!payee_named(r) || code == 0 || code == 90 || code == 98 || (code >= 39 && code <= 49) || code == 80 ||
           code == 81)
         continue;
@@ -880,7 +889,10 @@ class Document {
       T("municipio", r.text("CODMIMO"));
       T("nomeCartorio", r.text("CARTORIO"));
       T("nomeMunicipio", r.text("MUNICIMO"));
-      T("nomePais", in_brazil ? (final_estate() ? "105 - Brasil" : "Brasil") : country);
+      const std::string country_name = lookups_.country_name ? core::trim(lookups_.country_name(country)) : "";
+      // Abroad: "249 - ESTADOS UNIDOS"; a code the country table does not have, alone.
+      const std::string abroad_name = country_name.empty() ? country : country + " - " + country_name;
+      T("nomePais", in_brazil ? (final_estate() ? "105 - Brasil" : "Brasil") : abroad_name);
       T("numero", r.text("NUMIMO"));
       T("pais", in_brazil || country.empty() ? "105" : country);
       const std::string registered = r.text("REGISTRO");
@@ -891,11 +903,31 @@ class Document {
       F("unidade", unit == "S" ? "0" : unit == "N" ? "1" : "2");  // S: square metres, N: hectares
       A("valorExercicioAnterior", r.money("I7_3"));
       A("valorExercicioAtual", r.money("I7_4"));
-      x_.start("participacoesInventario");
-      F("tipoItens", "serpro.ppgd.irpf.bens.ItemPercentualParticipacaoInvetario");
-      F("totalPercentual", "0");
+      heirs_shares(r);
       x_.end();
-      x_.end();
+    }
+    x_.end();
+  }
+
+  // The heirs' shares of one asset of a final estate (the IMP20 rows of its reference).
+  void heirs_shares(const Record& asset) {
+    std::vector<const Record*> shares;
+    const int reference = asset.integer("I7_6");
+    if (final_estate() && reference != 0)
+      for (const Record& share : d_.heir_shares)
+        if (share.integer("REFEREN") == reference) shares.push_back(&share);
+    core::Decimal total;
+    for (const Record* share : shares) total += share->number("PERCENT");
+    x_.start("participacoesInventario");
+    F("tipoItens", "serpro.ppgd.irpf.bens.ItemPercentualParticipacaoInvetario");
+    // A whole number: three heirs of 33.33 % make 100, not 99.
+    F("totalPercentual", whole(total.rescaled(0, core::Rounding::HalfUp).to_int()));
+    for (const Record* share : shares) {
+      x_.start("item");
+      T("ni", share->text("CPFHERDE"));
+      T("nome", share->text("NOMEDEPEN"));
+      A("percentual", share->money("PERCENT"));
+      x_.empty();
     }
     x_.end();
   }
@@ -1103,10 +1135,16 @@ class Document {
       const std::string name = core::trim(r.text("I6_1"));
       const bool national = name.rfind("Nacional", 0) == 0, state = name.rfind("Estadual", 0) == 0;
       const size_t dash = name.find(" - ");
+      // The fund's number (the digits of its CNPJ) with two module-11 check digits, the
+      // second over the number and the first.
+      const std::string number = digits(r.text("I6_2"));
+      const std::string first = core::MODULO_11(number);
+      const std::string reference = first + core::MODULO_11(number + first);
+      const bool municipal = !national && !state;
       x_.start("item");
       T("cnpjFundo", r.text("I6_2"));
-      F("dvNumeroReferencia", "");
-      T("municipio", "");
+      F("dvNumeroReferencia", reference);
+      F("municipio", municipal ? number : "");
       T("nomeMunicipio", !national && !state && dash != std::string::npos ? name.substr(0, dash) : "");
       F("tipoFundo", national ? "N" : state ? "E" : "M");
       T("uf", state ? (name.size() > 11 ? name.substr(11, 2) : "")
@@ -1159,12 +1197,23 @@ class Document {
   const Record& v_;
   core::DateTime now_;
   XmlOut x_;
+  const DocumentLookups& lookups_;
+  DocumentNotices& notices_;
 };
 
 }  // namespace
 
-void write_declaration(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out) {
-  Document(d, now, out).write();
+void write_declaration(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out,
+                       const DocumentLookups& lookups, DocumentNotices* notices) {
+  DocumentNotices ignored;
+  Document(d, now, out, lookups, notices ? *notices : ignored).write();
+}
+
+std::string identification_element(const char* element, const core::Record& vars, const core::DateTime& now) {
+  std::ostringstream out;
+  XmlOut x(out, false);
+  write_identification(x, element, vars, now);
+  return out.str();
 }
 
 }  // namespace vormel::interchange

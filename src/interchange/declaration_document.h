@@ -1,12 +1,14 @@
 // The official program's XML document of one computed declaration (what PREPARA's GERAR
 // writes): the root `classe`, the identification, every section up to `saida`, and the
-// copy of the identification at the end. The annexes of variable income, rural activity,
-// capital gains and foreign currency are not written yet.
+// annexes of variable income, rural activity, capital gains and foreign currency, and the
+// copy of the identification at the end.
 #pragma once
 #include <ostream>
 #include <string>
 
 #include "core/date.h"
+#include "core/record.h"
+#include "interchange/document_annexes.h"
 #include "tax/declaration_data.h"
 
 namespace vormel::interchange {
@@ -14,7 +16,15 @@ namespace vormel::interchange {
 // The namespace of the official program's declaration documents.
 extern const char* const kDeclarationNamespace;
 
-// Writes the document of `d` (already computed) to `out`; `now` stamps it.
-void write_declaration(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out);
+// Writes the document of `d` (already computed) to `out`; `now` stamps it. What is worth
+// telling the operator (a payment without a code, an annex that cannot be sent whole)
+// goes into `notices` when given.
+void write_declaration(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out,
+                       const DocumentLookups& lookups = {}, DocumentNotices* notices = nullptr);
+
+// The identification attributes (IDENTIF) of the declaration whose values `vars` holds
+// (CPF, NOMECONTR, RETIFICA, NOVOEND, NRORECIBO, RECIBOANT, USAPADRAO, DECFINAL,
+// DECSAIDA, IMPPGRE), as one self-closing element: `<element cpf="…" … versaoBeta="N"/>`.
+std::string identification_element(const char* element, const core::Record& vars, const core::DateTime& now);
 
 }  // namespace vormel::interchange

@@ -120,11 +120,17 @@ void complete(const Paths& p, const std::string& official_folder, const HashTool
   bool hashed = false;
   const bool tool_present =
       tool && !tool->folder.empty() && (tool->required_file.empty() || present(fs::path(tool->folder) / tool->required_file));
+  if (tool && tool->required && !tool_present) {
+    result.hash = HashOutcome::Failed;
+    result.problem = hash_failed_text(official_folder);
+    p.clean_staging();
+    return;
+  }
   if (tool_present) {
     std::vector<std::string> argv = tool->command;
     argv.push_back(fs::absolute(p.staged_document).string());
     const ProgramRun run = run_program(argv, tool->folder, tool->seconds);
-    if (!run.started) {
+    if (!run.started && !tool->required) {
       result.problem = "Java ausente: " + tool->command.front();
     } else if (run.succeeded() && present(p.staged_receipt)) {
       hashed = true;

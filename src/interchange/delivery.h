@@ -18,6 +18,9 @@ struct HashTool {
   std::string folder;                      // where it runs; empty: no tool, the hash is not made
   std::string required_file = "IHash.jar";  // in `folder`; missing means no tool
   int seconds = 120;                        // the time limit
+  // Required: without the tool (or without Java) nothing is delivered and the old
+  // document stays, as when the tool fails. Not required: delivered unhashed.
+  bool required = false;
 };
 
 enum class HashOutcome { Made, NotMade, Failed };

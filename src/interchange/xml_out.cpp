@@ -9,16 +9,22 @@ namespace vormel::interchange {
 namespace {
 
 // Element and attribute names are the program's own constants: a wrong one is a bug.
+// Some of the official names carry "_", and the month elements of variable income are
+// padded with blanks to nine characters (legal before ">" and the attributes).
 void check_name(std::string_view name) {
-  bool ok = !name.empty();
+  const size_t end = name.find_last_not_of(' ');
+  if (end != std::string_view::npos) name = name.substr(0, end + 1);
+  bool ok = !name.empty() && end != std::string_view::npos;
   for (char ch : name)
-    ok = ok && ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'));
+    ok = ok && ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_');
   if (!ok || (name[0] >= '0' && name[0] <= '9')) throw std::logic_error("bad XML name: " + std::string(name));
 }
 
 }  // namespace
 
-XmlOut::XmlOut(std::ostream& out) : out_(out) { out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"; }
+XmlOut::XmlOut(std::ostream& out, bool declaration) : out_(out) {
+  if (declaration) out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+}
 
 void XmlOut::finish_start_tag() {
   if (start_pending_) out_ << '>';

@@ -12,7 +12,8 @@ namespace vormel::interchange {
 
 class XmlOut {
  public:
-  explicit XmlOut(std::ostream& out);
+  // `declaration`: the document starts with the XML declaration line.
+  explicit XmlOut(std::ostream& out, bool declaration = true);
 
   // Opens an element; attributes follow until the next element, text or end.
   void start(std::string_view name);

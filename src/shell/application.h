@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/clock.h"
+#include "core/record.h"
 #include "office/calculator.h"
 #include "screen/console.h"
 #include "screen/screen_reporter.h"
@@ -12,7 +13,13 @@
 #include "shell/globals.h"
 #include "storage/database.h"
 
+namespace vormel::interchange {
+struct DocumentLookups;
+}
+
 namespace vormel::shell {
+
+struct TransferAnswers;
 
 struct StartOptions {
   std::string terminal;  // first command-line argument
@@ -86,6 +93,20 @@ class Application {
   void sending_options(int command, int option);
   void archiver_settings(int command);
   bool ask_status_code(const std::string& prompt, const char* field);
+  // Sending to the tax authority's program: 61, 62/63, the automatic transfer after a
+  // declaration is saved, and 68 (the official list of declarations rebuilt).
+  bool AVISOSRF();
+  bool transfer_folder_set(bool automatic);
+  void send_one();
+  void send_many(int command);
+  void send_chosen(const std::string& cpf);
+  void transfer_after_saving(const std::string& cpf);
+  bool ask_transfer_questions(const std::string& cpf, TransferAnswers& answers);
+  bool PREPARA(const std::string& cpf, const TransferAnswers& answers, bool automatic,
+               const interchange::DocumentLookups& lookups);
+  void recover_list();
+  // The identification row of a CPF in the work folder or another folder of the list.
+  std::optional<core::Record> client_anywhere(const std::string& cpf);
   void password_command(int option);
  public:
   // The password commands of the menu (on/off with 1, change with 2).

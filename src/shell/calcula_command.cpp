@@ -105,7 +105,7 @@ core::Decimal office_dollar_rate(storage::Database& db) {
 
 bool open_saved_tables(storage::Database& db) {
   // Shared opens: other terminals may go on working meanwhile.
-  for (int n : {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 15, 16, 17, 18, 19}) {
+  for (int n : {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 15, 16, 17, 18, 19, 20}) {
     // Read only, a table the folder does not have yet is not made: it has no rows.
     auto [table_folder, base] = storage::split_path(db.table_path(n));
     if (db.read_only && n != 9 && !storage::file_exists(table_folder, base + ".DBF")) continue;

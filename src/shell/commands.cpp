@@ -62,8 +62,11 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 41: case 42: case 43: case 44: case 46: case 47: print_selection(command - 40, option); break;
     case 48: show_selection(); break;
     case 52: reprint_nao_dos(); break;
+    case 61: send_one(); break;
+    case 62: case 63: send_many(command); break;
     case 64: case 65: case 66: sending_options(command, option); break;
     case 67: irpf_folder(); break;
+    case 68: recover_list(); break;
     case 77: case 78: archiver_settings(command); break;
     case 91: ROTSAIDA(91); break;
     default: not_available(); break;
@@ -100,6 +103,8 @@ void Application::open_declaration(int command) {
     FolderContext c{ui_, db_, g_};
     MOS_DIR(c);
   };
+  settings.send_chosen = [this](const std::string& cpf) { send_chosen(cpf); };
+  settings.declaration_saved = [this](const std::string& cpf) { transfer_after_saving(cpf); };
   g_.LESTOUNADECL = true;
   {
     declaration::Session session(ui_, db_, settings);

@@ -9,6 +9,7 @@
 #include "declaration/saved_declaration.h"
 #include "interchange/declaration_document.h"
 #include "interchange/delivery.h"
+#include "interchange/transfer.h"
 #include "shell/calcula_command.h"
 #include "storage/database.h"
 #include "storage/error.h"
@@ -46,17 +47,6 @@ std::string terminal_official_folder(storage::Database& db) {
     }
   db.close_area(kConfig);
   return found;
-}
-
-// The hash tool's folder: the first of the official folder and its two parents holding
-// IHash.jar (the data folder sits two levels below the official program's own).
-std::string hash_tool_folder(const std::string& official) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::absolute(fs::path(core::BAR_FORA(official)), ec);
-  for (int up = 0; up < 3 && !p.empty(); ++up, p = p.parent_path())
-    if (fs::exists(p / "IHash.jar", ec)) return p.string();
-  return "";
 }
 
 const char* hash_word(interchange::HashOutcome h) {
@@ -109,8 +99,8 @@ int envia_command(const std::vector<std::string>& args, const std::string& progr
     storage::WorkArea& clients = db.area(9);
     for (clients.go_top(); !clients.eof(); clients.skip()) cpfs.push_back(core::trim(clients.text("CPF")));
   }
-  interchange::HashTool tool;
-  tool.folder = hash_tool_folder(official);
+  const interchange::HashTool tool = interchange::official_hash_tool(official);
+  const interchange::DocumentLookups lookups = interchange::reference_lookups(db);
 
   int status = 0;
   // The documents go out in batches: written unflushed, made durable together, then put
@@ -132,17 +122,13 @@ int envia_command(const std::vector<std::string>& args, const std::string& progr
     batch_cpfs.clear();
   };
   tax::DeclarationData d;
-  declaration::SavedDeclarationReader reader(db);
   for (const auto& cpf : cpfs) {
     try {
-      if (!reader.load(core::pad_right(cpf, 11), d)) {
+      if (!interchange::load_for_transfer(db, cpf, now.date, dollar, d)) {
         err << "vormel envia: CPF " << cpf << " não encontrado em " << db.folders.LOCARQ << "\n";
         status = 1;
         continue;
       }
-      d.today = now.date;
-      d.vars.set_number("NVALDOLAR", dollar);
-      tax::Computation(d).BALANCO();
       // What the transfer screen asks about goes, in the batch, to standard error; the
       // document is sent all the same.
       if (d.vars.money("SALDO").units() < 0)
@@ -154,7 +140,7 @@ int envia_command(const std::vector<std::string>& args, const std::string& progr
             << core::cp850::to_utf8("ATENÇÃO! Essa declaração já foi entregue na receita. Se transferir novamente pode alterar dados já transmitidos"_cp)
             << "\n";
       std::ostringstream document;
-      interchange::write_declaration(d, now, document);
+      interchange::write_declaration(d, now, document, lookups);
       batch.add(cpf, document.str());
       batch_cpfs.push_back(cpf);
       if (batch.staged() >= kBatch) report();

@@ -28,6 +28,7 @@ struct DeclarationData {
   std::vector<Record> rural_assets;      // IMP17
   std::vector<Record> rural_debts;       // IMP18
   std::vector<Record> rural_entries;     // IMP19
+  std::vector<Record> heir_shares;       // IMP20: the heirs' shares of the assets of an estate
   core::Date today;                 // the computation's "today" (the quota flag depends on it)
   std::vector<SelicMonth> selic;    // UFIRM: the carnê-leão's corrected column (none: not corrected)
 };

@@ -133,6 +133,29 @@ TEST(Delivery, WithoutJavaOrTheToolTheDocumentIsStillDeliveredUnhashed) {
   }
 }
 
+TEST(Delivery, ARequiredHashWithoutJavaOrTheToolDeliversNothing) {
+  const Folder f = fresh("required");
+  const HashTool good = fake_tool(f.tools, kGoodTool);
+  ASSERT_EQ(deliver_document(f.official.string(), kCpf, "<old/>", &good).hash, HashOutcome::Made);
+  HashTool no_java = good;
+  no_java.command = {(f.tools / "no-such-java").string(), "-jar", "IHash.jar"};
+  HashTool no_jar = good;
+  no_jar.required_file = "IHash-missing.jar";
+  HashTool no_folder = good;
+  no_folder.folder = "";
+  for (HashTool* tool : {&no_java, &no_jar, &no_folder}) {
+    tool->required = true;
+    const Delivery d = deliver_document(f.official.string(), kCpf, "<new/>", tool);
+    EXPECT_FALSE(d.delivered);
+    EXPECT_EQ(d.hash, HashOutcome::Failed);
+    EXPECT_NE(d.problem.find("Confira a vers"), std::string::npos);
+    // The last good pair stays.
+    EXPECT_EQ(interchange_test::read_file(f.document()), "<old/>");
+    EXPECT_TRUE(fs::exists(f.receipt()));
+    EXPECT_EQ(staging_folders(f.official), 0);
+  }
+}
+
 TEST(Delivery, AFolderThatCannotBeMadeIsReported) {
   const Folder f = fresh("blocked");
   fs::create_directories(f.official);
