@@ -247,7 +247,7 @@ void assets(const ClientTables& origin, ClientTables& out, const PreviousYearCho
       const std::string piece = core::trim(row->text("I7_2"));
       if (!piece.empty()) description += (description.empty() ? "" : " ") + piece;
       for (const auto& [name, value] : row->values())
-        if (const core::Value* mine = r.find(name); mine && empty_value(*mine) && !empty_value(value)) r.set(name, value);
+        if (const core::Value* mine = r.find(name); (!mine || empty_value(*mine)) && !empty_value(value)) r.set(name, value);
     }
     r.set_text("I7_2", description.substr(0, 512));
     ++item;

@@ -131,7 +131,9 @@ TEST(ImportLoop, EachOutcomeIsCountedOnce) {
     EXPECT_EQ(counts.QTFALTA(), 0);
     // A refused file is said with its reason.
     EXPECT_EQ(q.told.size(), c.situation == ImportSituation::Refused ? 1u : 0u);
-    if (!q.told.empty()) EXPECT_EQ(q.told[0][1], "Leiaute diferente do esperado");
+    if (!q.told.empty()) {
+      EXPECT_EQ(q.told[0][1], "Leiaute diferente do esperado");
+    }
   }
 }
 

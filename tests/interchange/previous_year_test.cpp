@@ -124,7 +124,9 @@ TEST(PreviousYear, AssetsOpenWithLastYearsClosingValue) {
       EXPECT_EQ(a[i].integer("I7_1"), int(i) + 1);
       EXPECT_EQ(a[i].integer("I7_0"), int(i + 1) * 10);
     }
-    if (carry) EXPECT_TRUE(a[2].number("I7_3").is_zero());
+    if (carry) {
+      EXPECT_TRUE(a[2].number("I7_3").is_zero());
+    }
   }
 }
 
@@ -251,6 +253,42 @@ TEST(PreviousYear, TheRuralAnnexOpensWithLastYearsClosingStock) {
   EXPECT_TRUE(out->of(17)[0].number("I8R_2").is_zero());
   ASSERT_EQ(out->of(18).size(), 1u);
   EXPECT_EQ(out->of(18)[0].number("I9R_2"), money("7000.00"));
+}
+
+TEST(PreviousYear, TheCashBookProgramsClientKeepsItsAmounts) {
+  ClientTables t = client();
+  t.rows[9][0].set("UF", std::string("EX"));
+  // Its exempt line 6 is this program's 11, line 12 is 24; line 1 stays.
+  t.rows[1][0].set("I3_01", money("10.00"));
+  t.rows[1][0].set("I3_06", money("60.00"));
+  t.rows[1][0].set("I3_12", money("120.00"));
+  t.add(12).push_back(row({{"CPFDEPEN", std::string("")}}));
+  Record alimony = row({{"I6_1", std::string("PENSAO RECEBIDA")}, {"I6_3", Decimal(69)}});
+  alimony.set("I6_401", money("700.00"));
+  alimony.set("I6_412", money("300.00"));
+  t.add(6).push_back(alimony);
+  Record doctor = row({{"I6_1", std::string("MEDICO")}, {"I6_3", Decimal(10)}});
+  doctor.set("I6_403", money("250.00"));
+  t.add(6).push_back(doctor);
+
+  ScriptedQuestions q;
+  auto out = CONV_ZORNIR(t, {}, q, 2);
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->first(9).integer("ESTATUS"), 4);
+  EXPECT_EQ(out->first(9).text("EXTERIOR"), "S");
+  const Record& annual = out->first(1);
+  EXPECT_EQ(annual.number("I3_01"), money("10.00"));
+  EXPECT_EQ(annual.number("I3_11"), money("60.00"));
+  EXPECT_EQ(annual.number("I3_24"), money("120.00"));
+  EXPECT_TRUE(annual.number("I3_06").is_zero());
+  EXPECT_EQ(annual.integer("CAL_AUTO"), 2);  // from the monthly summaries
+  EXPECT_EQ(annual.number("I13_31"), money("1000.00"));
+  ASSERT_EQ(out->of(2).size(), 1u);  // alimony received is income of type "M"
+  EXPECT_EQ(out->of(2)[0].text("I1_1"), "M");
+  EXPECT_EQ(out->of(2)[0].number("I1_4"), money("1000.00"));
+  ASSERT_EQ(out->of(6).size(), 1u);
+  EXPECT_EQ(out->of(6)[0].number("I6_4"), money("250.00"));
+  EXPECT_EQ(out->of(12).size(), 1u);
 }
 
 TEST(DependantAge, TheCutOffsOfBaseYear2015) {

@@ -31,7 +31,9 @@ void last_year_row(const std::string& folder, int table, const vormel::storage::
   vormel::storage::QuietReporter reporter;
   vormel::storage::Database db(reporter, {folder, folder, "99"});
   const std::string name = "IMP" + two(table) + "15";
-  if (!vormel::storage::file_exists(folder, name + ".DBF")) ASSERT_TRUE(db.CRIA(two(table), folder + name + ".DBF"));
+  if (!vormel::storage::file_exists(folder, name + ".DBF")) {
+    ASSERT_TRUE(db.CRIA(two(table), folder + name + ".DBF"));
+  }
   ASSERT_TRUE(db.ABREARQ(two(table), false, folder + name));
   db.select(table);
   ASSERT_TRUE(db.ADD_REC(1, values));
@@ -102,11 +104,11 @@ TEST(ImportWindow, LastYearsClientsAreConverted) {
   EXPECT_TRUE(contains(r.screen("son"), "Dependente:  FILHO")) << r.screen("son");
   EXPECT_TRUE(contains(r.screen("son"), "O dependente completou 22 anos")) << r.screen("son");
   const std::string counts = r.screen("counts");
-  EXPECT_TRUE(contains(counts, "A converter        2")) << counts;
-  EXPECT_TRUE(contains(counts, "Convertidos        1")) << counts;
-  EXPECT_TRUE(contains(counts, "Já existente       1")) << counts;
-  EXPECT_TRUE(contains(counts, "Não converter      0")) << counts;
-  EXPECT_TRUE(contains(counts, "Faltam ......      0")) << counts;
+  EXPECT_TRUE(contains(counts, "A converter      2")) << counts;
+  EXPECT_TRUE(contains(counts, "Convertidos      1")) << counts;
+  EXPECT_TRUE(contains(counts, "Já existente     1")) << counts;
+  EXPECT_TRUE(contains(counts, "Não converter    0")) << counts;
+  EXPECT_TRUE(contains(counts, "Faltam ......    0")) << counts;
   EXPECT_TRUE(contains(r.screen("main"), "Terminal 07")) << r.screen("main");
 
   // ANA was not touched: her status is this year's.
@@ -126,6 +128,16 @@ TEST(ImportWindow, LastYearsClientsAreConverted) {
   for (size_t i = 0; i < raw.records.size(); ++i)
     if (raw.live(i) && raw.field(i, "CPF") == kBeto) ++beto;
   EXPECT_EQ(beto, 1);
+}
+
+TEST(ImportWindow, EscBetweenClientsAsksWhetherToStop) {
+  Program p = with_last_year("import-esc");
+  // ANA (already here) first; an Esc typed then stops before BETO.
+  auto r = run(p, kOpen + "v<Enter><Enter><Enter><Alt++><Esc>N<Esc><Dump abandon>S<Dump counts><Enter><Esc>");
+  EXPECT_TRUE(contains(r.screen("abandon"), "Abandona a conversão dos dados?")) << r.screen("abandon");
+  EXPECT_TRUE(contains(r.screen("counts"), "Já existente     1")) << r.screen("counts");
+  EXPECT_TRUE(contains(r.screen("counts"), "Faltam ......    1")) << r.screen("counts");
+  EXPECT_TRUE(scenario::client_rows(p, 9, kBeto, {"NOMECONTR"}).empty());
 }
 
 TEST(ImportWindow, NothingMarkedIsSaid) {
@@ -157,20 +169,20 @@ TEST(ImportWindow, TheOfficialFilesOfAFolder) {
   };
   std::ofstream(files / "11144477735-IRPF-A-2014-2013-ORIGI.DEC", std::ios::binary)
       << header("2014") << "1611144477735ANA\r\n";
-  const std::string to_folder = "<Home><Ctrl+End>" + files.string() + "<Enter><Enter>";
-  auto old = run(p, kOpen + "<F10><Right><Enter>" + to_folder + "<Dump told><Enter><Esc>");
+  const std::string to_folder = "<Home><Ctrl+Y>" + files.string() + "<Enter><Enter>";
+  auto old = run(p, kOpen + "<Right><Enter>" + to_folder + "<Dump told><Enter><Esc>");
   EXPECT_TRUE(contains(old.screen("told"), "Na pasta existem 1 declarações, mas não da seleção pedida"))
       << old.screen("told");
 
   std::ofstream(files / "11144477735-IRPF-A-2016-2015-ORIGI.DEC", std::ios::binary)
       << header("2016") << "1611144477735ANA MARIA\r\nT9\r\n";
-  auto now = run(p, kOpen + "<F10><Right><Enter>" + to_folder + "<Dump list>S<Esc><Dump refused><Enter>"
+  auto now = run(p, kOpen + "<Right><Enter>" + to_folder + "<Dump list>S<Enter><Esc><Dump refused><Enter>"
                                 "<Dump counts><Enter><Esc>");
   EXPECT_TRUE(contains(now.screen("list"), "ANA MARIA")) << now.screen("list");
   EXPECT_TRUE(contains(now.screen("list"), "IRPF ORIGI16")) << now.screen("list");
   // Until the import of one file is built, every file is refused and said so.
   EXPECT_TRUE(contains(now.screen("refused"), "11144477735-IRPF-A-2016-2015-ORIGI.DEC")) << now.screen("refused");
-  EXPECT_TRUE(contains(now.screen("counts"), "Não converter      1")) << now.screen("counts");
+  EXPECT_TRUE(contains(now.screen("counts"), "Não converter    1")) << now.screen("counts");
 }
 
 }  // namespace
