@@ -41,39 +41,25 @@ void add_to_list(ImportContext& c, const storage::WorkArea::FieldValues& values)
   if (list.try_append(list.new_record(values))) list.unlock();
 }
 
-// The selection list; gives the rows marked "S" in the list's order.
-std::vector<MarkedFile> marked_rows(ImportContext& c) {
-  entry::EditContext context;
-  if (auto section = entry::section_definition(56, context)) entry::EDITA(c.ui, c.db, *section, context);
-  std::vector<MarkedFile> marked;
-  storage::WorkArea& list = c.db.area(kList);
-  list.set_order(1);
-  for (list.go_top(); !list.eof(); list.skip())
-    if (core::trim(list.text("IMPRE")) == "S")
-      marked.push_back({core::trim(list.text("NOMEARQ")), list.text("ORIGEM"), });
-  if (marked.empty())
-    screen::AVISOSN(c.ui,
-                    std::vector<std::string>{s("Nenhum contribuinte foi marcado para a conversão."_cp),
-                                             "Marque com S (sim) nos que deseja converter.    "},
-                    0);
-  return marked;
-}
-
-// The CPF of each marked row as well (the previous-year conversion keys by it).
-std::vector<std::pair<std::string, std::string>> marked_clients(ImportContext& c) {
-  std::vector<std::pair<std::string, std::string>> out;
+// The selection list; then `take` sees each row marked "S", in the list's order. False
+// (said) when none was marked.
+bool choose_rows(ImportContext& c, const std::function<void(storage::WorkArea&)>& take) {
   entry::EditContext context;
   if (auto section = entry::section_definition(56, context)) entry::EDITA(c.ui, c.db, *section, context);
   storage::WorkArea& list = c.db.area(kList);
   list.set_order(1);
+  bool any = false;
   for (list.go_top(); !list.eof(); list.skip())
-    if (core::trim(list.text("IMPRE")) == "S") out.emplace_back(core::trim(list.text("CPF")), core::trim(list.text("NOMECONTR")));
-  if (out.empty())
+    if (core::trim(list.text("IMPRE")) == "S") {
+      take(list);
+      any = true;
+    }
+  if (!any)
     screen::AVISOSN(c.ui,
                     std::vector<std::string>{s("Nenhum contribuinte foi marcado para a conversão."_cp),
                                              "Marque com S (sim) nos que deseja converter.    "},
                     0);
-  return out;
+  return any;
 }
 
 // An Esc typed while the clients are converted: asks whether to stop (true: stop).
@@ -178,9 +164,12 @@ void LEIA_DISCO(ImportContext& c, ImportMode mode) {
                     {"TIPO", Value(f.TIPO)},
                     {"CPF", Value(f.CPF)},
                     {"NOMECONTR", Value(f.NOMECONTR)}});
-  const std::vector<MarkedFile> marked = marked_rows(c);
+  std::vector<MarkedFile> marked;
+  const bool any = choose_rows(c, [&](storage::WorkArea& row) {
+    marked.push_back({core::trim(row.text("NOMEARQ")), row.text("ORIGEM")});
+  });
   c.db.close_area(kList);
-  if (marked.empty()) return;
+  if (!any) return;
 
   ImportRequest request;
   request.work_folder = folders->destination;
@@ -222,9 +211,12 @@ void CONVIRZORN(ImportContext& c, FolderSource source) {
   const std::string label = previous ? "IR 2015     " : "QLX 2015    ";
   for (const auto& [cpf, name] : origin.clients())
     add_to_list(c, {{"CPF", Value(cpf)}, {"NOMECONTR", Value(name)}, {"ORIGEM", Value(label)}});
-  const auto marked = marked_clients(c);
+  std::vector<std::pair<std::string, std::string>> marked;
+  const bool any = choose_rows(c, [&](storage::WorkArea& row) {
+    marked.emplace_back(core::trim(row.text("CPF")), core::trim(row.text("NOMECONTR")));
+  });
   c.db.close_area(kList);
-  if (marked.empty()) return;
+  if (!any) return;
 
   PreviousYearChoices choices;
   if (previous)
