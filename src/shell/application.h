@@ -77,6 +77,8 @@ class Application {
   void open_declaration(int command = 11);
   // The commands of the menu that belong to the shell.
   void update_every_folder();
+  // Command 17: the data-import window.
+  void import_data();
   // Commands 21 and 67: the work-file folder and the tax authority program's folder.
   void folders_dialog();
   void work_file_folder();

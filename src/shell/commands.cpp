@@ -48,6 +48,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 12: open_declaration(12); break;
     case 13: open_declaration(13); break;
     case 15: folders_dialog(); break;
+    case 17: import_data(); break;
     case 18: ROTSAIDA(18); break;
     case 19: update_every_folder(); break;
     case 21: work_file_folder(); break;

@@ -156,6 +156,15 @@ bool make_current(FolderContext& c, const std::string& folder) {
   return TROCASIM(c, 1);
 }
 
+void AJUST_DIR(FolderContext& c, const std::string& folder) {
+  storage::Database& db = c.db;
+  if (!list_open(db)) return;
+  storage::WorkArea& list = db.area(kList);
+  for (list.go_top(); !list.eof(); list.skip())
+    if (same_folder(core::trim(list.text("DIRETOR")), folder)) return;
+  make_current(c, folder);
+}
+
 bool BUSCA_OUTRO(FolderContext& c, std::string& value, int order, int mode, bool spouse_cpf) {
   storage::Database& db = c.db;
   if (!list_open(db)) return false;

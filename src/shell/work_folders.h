@@ -69,6 +69,10 @@ bool BUSCA_OUTRO(FolderContext& c, std::string& value, int order, int mode, bool
 // not listed), as TROCASIM(1) does.
 bool make_current(FolderContext& c, const std::string& folder);
 
+// AJUST_DIR: a folder data were brought into becomes the selected folder of the list
+// (the only one marked), unless the list already has it.
+void AJUST_DIR(FolderContext& c, const std::string& folder);
+
 // --- the dialog ---
 
 // NOVA_ROTA: asks for a new folder for a setting whose value is `current`. `word` " VORMEL"
