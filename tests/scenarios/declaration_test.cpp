@@ -55,7 +55,9 @@ TEST(Declaration, ANewClientIsIncludedWalkedSavedAndLeft) {
   tables.db.area(73).set_order(2);
   ASSERT_TRUE(tables.db.area(73).seek(std::string("11144477735")));
   EXPECT_EQ(vormel::core::trim(tables.db.area(73).text("NOMEAG")), "USUARIO DO TERMINAL 07");
-  EXPECT_EQ(tables.db.area(73).text("INIUSO"), "10:00:00");
+  // The headless clock starts at 10:00:00 and runs in real time: on a loaded machine the
+  // declaration may open a second or more after the start.
+  EXPECT_EQ(tables.db.area(73).text("INIUSO").substr(0, 7), "10:00:0") << tables.db.area(73).text("INIUSO");
 }
 
 TEST(Declaration, AWrongCheckDigitIsRefusedWithTheRightOnes) {
