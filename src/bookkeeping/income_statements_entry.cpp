@@ -80,7 +80,7 @@ class Entry {
     const screen::Rect area = screen::text_area(ui_.windows[kWindow]);
     top_ = area.top;
     left_ = area.left;
-    for (const Label& l : kLabels) screen::ESCRLCOL(ui_, kWindow, l.row, l.col, l.text);
+    for (const Label& l : kLabels) ui_.con.grid().write_keep(top_ + l.row, left_ + l.col, l.text);
     while (one_statement()) {
     }
     screen::FECHAJAN(ui_, kWindow);

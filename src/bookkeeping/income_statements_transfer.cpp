@@ -258,14 +258,8 @@ class Transfer {
     return true;
   }
 
-  // An Esc typed meanwhile (other keys stay typed ahead), or the last key read was Esc.
-  bool escape_typed() {
-    if (const auto k = ui_.con.inkey(0)) {
-      if (*k == Key(Key::Esc)) return true;
-      ui_.con.push_key(*k);
-    }
-    return ui_.con.last_key() == Key(Key::Esc);
-  }
+  // The last key read was Esc (a question of the run closed with it).
+  bool escape_typed() { return ui_.con.last_key() == Key(Key::Esc); }
 
   // BUSCA_OUTRO: the first other folder of the list that has the CPF; "" when none.
   std::string other_folder_with(const std::string& cpf) {
