@@ -248,4 +248,54 @@ TEST(IncomeStatements, StatementsTypedInTheForm) {
             (std::vector<std::vector<std::string>>{{"ANA", "EMPRESA X", "50000.00"}, {"ANA", "BANCO Y", "700.00"}}));
 }
 
+TEST(IncomeStatements, TheGroupListShowsAndEditsEveryStatement) {
+  Program p = statements("group");
+  write_file(p, kTwoClients);
+  ASSERT_EQ(operation(p, 1, "<Enter><Enter>").status, 0);
+  const auto r = operation(p, 3, "<Dump list><Right><Right><Right><Right>1234,56<Enter><Dump edited><Esc>");
+  ASSERT_EQ(r.status, 0) << r.final_screen();
+  const std::string list = r.screen("list");
+  for (const char* text : {"Edicao de grupo", " CPF ", "Nome do Contribuinte", "111.444.777-35", "390.533.447-05", "BRUNO"})
+    EXPECT_TRUE(contains(list, text)) << text << "\n" << list;
+  EXPECT_TRUE(contains(r.screen("edited"), "11.222.333/0001-81\xE2\x94\x82     1.234,56")) << r.screen("edited");
+  EXPECT_EQ(scenario::client_rows(p, 63, kAna, {"RENDIMENT", "IRRETIDO"}),
+            (std::vector<std::vector<std::string>>{{"1234.56", "3100.00"}}));
+}
+
+// A client registered in another folder of the terminal's list: that folder becomes the
+// current one and his declaration there takes the statement.
+TEST(IncomeStatements, AClientOfAnotherFolderIsPostedThere) {
+  Program p = statements("other-folder");
+  const std::string here = p.cwd.string() + "/", there = scenario::fresh_dir("other").string() + "/";
+  {
+    vormel::storage::QuietReporter reporter;
+    vormel::storage::Database other(reporter, {here, there, "99"});
+    ASSERT_TRUE(other.ABERTURA(9));
+    other.select(9);
+    ASSERT_TRUE(other.ADD_REC(1, {{"CPF", std::string(kBruno)}, {"NOMECONTR", std::string("BRUNO")}}));
+    other.area(9).unlock();
+    vormel::storage::Database list(reporter, {here, here, "07"});
+    ASSERT_TRUE(list.ABERTURA(50));
+    list.select(50);
+    for (const std::string& folder : {here, there}) {
+      ASSERT_TRUE(list.ADD_REC(1, {{"DIRETOR", folder.substr(0, folder.size() - 1)}}));
+      list.area(50).unlock();
+    }
+  }
+  write_file(p, std::string(kTwoClients).substr(std::string(kTwoClients).find("\"39053344705\"")));
+  ASSERT_EQ(operation(p, 1, "<Enter><Enter>").status, 0);
+  const auto r = operation(p, 4, "N<Dump report><Enter>");
+  ASSERT_EQ(r.status, 0) << r.final_screen();
+  EXPECT_TRUE(contains(r.screen("report"), "Novos.........   1")) << r.screen("report");
+  std::ifstream result(r.dir / "result.txt");
+  std::string current;
+  std::getline(result, current);
+  EXPECT_EQ(current, there);
+  Program other_folder = p;
+  other_folder.cwd = there.substr(0, there.size() - 1);
+  EXPECT_EQ(scenario::client_rows(other_folder, 2, kBruno, {"I1_1", "I1_4"}),
+            (std::vector<std::vector<std::string>>{{"J", "30000.00"}}));
+  EXPECT_TRUE(scenario::client_rows(p, 9, kBruno, {"CPF"}).empty());  // not registered here as well
+}
+
 }  // namespace
