@@ -68,7 +68,7 @@ bool is_utf8_text(std::string_view t) {
   return beyond_ascii;
 }
 
-const storage::FieldSpec* spec_of(const storage::Layout& layout, std::string_view name) {
+const storage::FieldSpec* layout_field(const storage::Layout& layout, std::string_view name) {
   for (const auto& f : layout)
     if (f.name == name) return &f;
   return nullptr;
@@ -152,29 +152,29 @@ class Reader {
     core::Record statement(fields.size());
     const size_t before = out.problems.size();
     for (size_t i = 0; i < fields.size(); ++i) {
-      const storage::FieldSpec& spec = *spec_of(layout_, fields[i].name);
+      const storage::FieldSpec& def = *layout_field(layout_, fields[i].name);
       const std::string given = i < raw.size() ? raw[i].text : std::string();
-      auto refuse = [&](const std::string& why) { out.problems.push_back(where + "campo " + spec.name + ": " + why); };
-      if (spec.type == 'N') {
-        if (auto n = number(given, spec, refuse)) statement.set_number(spec.name, *n);
+      auto refuse = [&](const std::string& why) { out.problems.push_back(where + "campo " + def.name + ": " + why); };
+      if (def.type == 'N') {
+        if (auto n = number(given, def, refuse)) statement.set_number(def.name, *n);
         continue;
       }
       std::optional<std::string> t = text_of(given, refuse);
       if (!t) continue;
-      if (spec.name == "CPF" || spec.name == "CNPJFONTE") {
+      if (def.name == "CPF" || def.name == "CNPJFONTE") {
         if (!document_text(*t)) {
           refuse("\"" + *t + s("\" não é um número de CPF ou CNPJ"_cp));
           continue;
         }
-        if (spec.name == "CPF") *t = digits_of(*t);
+        if (def.name == "CPF") *t = digits_of(*t);
         else if (!t->empty()) *t = core::rtrim(core::CONTAPONTO(digits_of(*t)));
       }
-      if (t->size() > size_t(spec.width)) {
-        refuse(s("texto de "_cp) + std::to_string(t->size()) + " caracteres, mais que os " + std::to_string(spec.width) +
+      if (t->size() > size_t(def.width)) {
+        refuse(s("texto de "_cp) + std::to_string(t->size()) + " caracteres, mais que os " + std::to_string(def.width) +
                " do campo");
         continue;
       }
-      statement.set_text(spec.name, *t);
+      statement.set_text(def.name, *t);
     }
     if (out.problems.size() != before) return;
     for (const std::string& p : statement_problems(statement)) out.problems.push_back(where + p);
@@ -210,7 +210,7 @@ class Reader {
   }
 
   template <typename Refuse>
-  std::optional<Decimal> number(const std::string& given, const storage::FieldSpec& spec, Refuse refuse) {
+  std::optional<Decimal> number(const std::string& given, const storage::FieldSpec& def, Refuse refuse) {
     const std::string t = core::trim(given);
     if (t.empty()) return Decimal(0);
     const size_t point = t.find('.');
@@ -221,11 +221,11 @@ class Reader {
       refuse("\"" + t + s("\" não é um número (só algarismos, e ponto antes dos decimais)"_cp));
       return std::nullopt;
     }
-    if (int(fraction.size()) > spec.decimals) {
-      refuse("\"" + t + s("\" tem mais de "_cp) + std::to_string(spec.decimals) + " casa(s) decimal(is)");
+    if (int(fraction.size()) > def.decimals) {
+      refuse("\"" + t + s("\" tem mais de "_cp) + std::to_string(def.decimals) + " casa(s) decimal(is)");
       return std::nullopt;
     }
-    const size_t integer_digits = size_t(spec.width - (spec.decimals > 0 ? spec.decimals + 1 : 0));
+    const size_t integer_digits = size_t(def.width - (def.decimals > 0 ? def.decimals + 1 : 0));
     const size_t first = whole.find_first_not_of('0');
     const std::string significant = first == std::string::npos ? "0" : whole.substr(first);
     if (significant.size() > integer_digits) {
