@@ -125,13 +125,13 @@ class Entry {
     Value cpf(std::string(11, ' '));
     std::string confirmed;
     for (;;) {
-      auto spec = screen::FieldSpec::at(top_ + 1, left_ + 9, &cpf, "@r 999.999.999-99", 11);
-      spec.valid = [this](const Value& v) {
+      auto field = screen::FieldSpec::at(top_ + 1, left_ + 9, &cpf, "@r 999.999.999-99", 11);
+      field.valid = [this](const Value& v) {
         const entry::Verdict verdict = entry::VAL_CPF(core::trim(std::get<std::string>(v)), false, 0);
         if (!verdict.ok && !verdict.notice.empty()) screen::AVISOSN(ui_, verdict.notice, 0);
         return verdict.ok;
       };
-      if (screen::edit_field(ui_, spec) == Key(Key::Esc)) return confirmed;
+      if (screen::edit_field(ui_, field) == Key(Key::Esc)) return confirmed;
       confirmed = core::trim(std::get<std::string>(cpf));
     }
   }
