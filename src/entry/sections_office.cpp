@@ -100,12 +100,12 @@ Section fee_slips_section() {
 
 Section income_statements_section() {
   Section s = list_of(47, 63);
-  constexpr const char* kMoney = "@Ez 999,999,999.99";
+  constexpr const char* kMoney = "@Ez 99,999,999.99";
   struct Def {
     const char* heading;
     const char* field;
   };
-  // The texts are shown 26 wide, the amounts as money.
+  // The texts are shown 26 wide (and edited whole), the amounts as money.
   const Def defs[] = {{" CPF ", "CPF"},
                       {" Nome do Contribuinte ", "NOMECONTR"},
                       {"Nome Fonte Pagadora", "NOMEFONTE"},
@@ -141,9 +141,12 @@ Section income_statements_section() {
     for (const auto& f : layout)
       if (f.name == d.field) type = f.type;
     const std::string heading = core::cp850::from_utf8(d.heading);
-    if (std::string(d.field) == "QTDMES") s.columns.push_back(Column::of(heading, d.field, "@ez 9999.9"));
+    const std::string field = d.field;
+    if (field == "QTDMES") s.columns.push_back(Column::of(heading, d.field, "@ez 9999.9"));
+    else if (field == "CPF") s.columns.push_back(Column::of(heading, d.field, "@r 999.999.999-99"));
+    else if (field == "CNPJFONTE") s.columns.push_back(Column::of(heading, d.field, "@s18"));
     else if (type == 'N') s.columns.push_back(Column::of(heading, d.field, kMoney));
-    else s.columns.push_back(Column::of(heading, d.field, "", 26));
+    else s.columns.push_back(Column::of(heading, d.field, "@s26", 26));
   }
   // The taxpayer's CPF must be right; the payer's CPF or CNPJ gets its separators.
   s.columns[0].check = [](CellEdit& e) {
