@@ -79,6 +79,9 @@ class Application {
   void update_every_folder();
   // Command 17: the data-import window.
   void import_data();
+  // A client was found in another folder of the list: that folder is the work folder now,
+  // marked in the list and kept in the terminal's settings.
+  void adopt_found_folder(const std::string& folder);
   // Commands 21 and 67: the work-file folder and the tax authority program's folder.
   void folders_dialog();
   void work_file_folder();

@@ -75,6 +75,16 @@ bool Application::MENUSELECT(int command, int option, int option2) {
   return true;
 }
 
+void Application::adopt_found_folder(const std::string& folder) {
+  FolderContext c{ui_, db_, g_};
+  if (!make_current(c, folder)) {
+    g_.ROTADOANO = core::BAR_FORA(folder);
+    g_.ROTA = g_.ROTADOANO;
+    g_.LOCARQ = folder;
+    select_current_folder();
+  }
+}
+
 void Application::open_declaration(int command) {
   declaration::SessionSettings settings;
   settings.OPCAO_1 = command;
@@ -89,17 +99,7 @@ void Application::open_declaration(int command) {
   settings.OPCIRPF = g_.CONFIG.text("OPCIRPF");
   settings.NOMEAG = g_.NOMEAG;
   settings.VAL_DOLAR = g_.DEFINE.number("VAL_DOLAR");
-  settings.folder_changed = [this](const std::string& folder) {
-    // The client was found in another folder of the list: it is the work folder now,
-    // marked in the list and kept in the terminal's settings.
-    FolderContext c{ui_, db_, g_};
-    if (!make_current(c, folder)) {
-      g_.ROTADOANO = core::BAR_FORA(folder);
-      g_.ROTA = g_.ROTADOANO;
-      g_.LOCARQ = folder;
-      select_current_folder();
-    }
-  };
+  settings.folder_changed = [this](const std::string& folder) { adopt_found_folder(folder); };
   settings.folders_dialog = [this] {
     FolderContext c{ui_, db_, g_};
     MOS_DIR(c);

@@ -1,5 +1,6 @@
 // Command 17: the data-import window, with the shell's folder list and settings behind
 // it. The client list of the work folder is closed while it runs and opened again after.
+#include "bookkeeping/income_statements.h"
 #include "core/text.h"
 #include "interchange/import_window.h"
 #include "shell/application.h"
@@ -37,6 +38,16 @@ void Application::import_data() {
     for (list.go_top(); !list.eof(); list.skip())
       if (!core::trim(list.text("DIRETOR")).empty()) folders.push_back(core::BAR_DIR(core::trim(list.text("DIRETOR"))));
     return folders;
+  };
+  c.actions.CONVFOLHA = [this](int operation) {
+    bookkeeping::IncomeStatementSettings settings;
+    settings.NUSU = g_.NUSU;
+    settings.LOCTRAB = g_.LOCTRAB;
+    settings.ROTADOANO = g_.ROTADOANO;
+    settings.NOMEAG = g_.NOMEAG;
+    settings.VAL_DOLAR = g_.DEFINE.number("VAL_DOLAR");
+    settings.folder_changed = [this](const std::string& folder) { adopt_found_folder(folder); };
+    bookkeeping::CONVFOLHA(ui_, db_, settings, operation);
   };
   interchange::CONVERT(c);
   if (!db_.area(9).used()) db_.ABERTURA(9);

@@ -64,8 +64,10 @@ Program with_last_year(const std::string& name) {
 
 TEST(ImportWindow, TheWindowAndItsMenu) {
   Program p = scenario::vormel_in("import-menu");
-  // The first pad opens with the window; the income statements are not here yet.
-  auto r = run(p, kOpen + "<Dump window>c<Dump statements><Enter><Dump told><Enter>"
+  // The first pad opens with the window; "Importar dados" of the income statements makes
+  // the statements' table at its first use and reads the folha.txt of the folder proposed.
+  std::ofstream(p.cwd / "folha.txt", std::ios::binary) << "\"11144477735\",\"ANA\",\"X\",\"11222333000181\",10\r\n";
+  auto r = run(p, kOpen + "<Dump window>c<Dump statements><Enter><Dump made><Enter><Dump folder><Enter><Dump told><Enter>"
                           "<F10><Right><Dump official><Esc><Esc><Dump main>");
   EXPECT_TRUE(contains(r.line("window", 1), "Importacao de dados")) << r.screen("window");
   EXPECT_TRUE(contains(r.line("window", 0), "Buscar de programas da Zorn")) << r.screen("window");
@@ -74,7 +76,10 @@ TEST(ImportWindow, TheWindowAndItsMenu) {
     EXPECT_TRUE(contains(r.screen("window"), item)) << item << "\n" << r.screen("window");
   for (const char* item : {"Importar dados", "Editar individual", "editar Grupo", "Transferir dados"})
     EXPECT_TRUE(contains(r.screen("statements"), item)) << item << "\n" << r.screen("statements");
-  EXPECT_TRUE(contains(r.screen("told"), "ainda não está disponível")) << r.screen("told");
+  EXPECT_TRUE(contains(r.screen("made"), "FOLHAPG.dbf não localizado está sendo")) << r.screen("made");
+  EXPECT_TRUE(contains(r.screen("folder"), "Drive e pasta do Arquivo FOLHA.TXT")) << r.screen("folder");
+  EXPECT_TRUE(contains(r.screen("told"), "Importado    1 contribuinte")) << r.screen("told");
+  EXPECT_EQ(scenario::client_rows(p, 63, "11144477735", {"NOMECONTR"}).size(), 1u);
   for (const char* item : {"Receita 2015 ou 2016", "G. Capital 2016", "Nro. Recibo 2015 ou 2016",
                            "So a Atividade Rural 2016", "Rascunho da Receita  2016", "Rendimento P.Fisica 2016",
                            "Carne Leão 2015"})
