@@ -13,6 +13,7 @@
 #include "screen/colour_store.h"
 #include "screen/help_screens.h"
 #include "shell/password.h"
+#include "shell/reorganise.h"
 #include "shell/settings.h"
 #include "shell/update_check.h"
 
@@ -94,6 +95,12 @@ void Application::ROTSAIDA(int option) {
   if (option == 91 && !screen::AVISOSN(ui_, std::string("Confirma saída do programa?"_cp), 1).yes) return;
   // Every setting the menu can change goes back into the terminal's record.
   write_all_config(db_, g_);
+  if (imported_) {
+    // Imports add and replace many rows: the folder's tables are packed and their
+    // orders made anew before the program ends.
+    db_.close_all();
+    REORG(db_);
+  }
   db_.close_all();
   screen::ENCHETELA(ui_, ' ', "W/N");
   throw screen::ProgramExit{0};

@@ -82,6 +82,7 @@ class Application {
   // A client was found in another folder of the list: that folder is the work folder now,
   // marked in the list and kept in the terminal's settings.
   void adopt_found_folder(const std::string& folder);
+  bool imported_ = false;  // command 17 ran: the work folder is reorganised at the end
   // Commands 21 and 67: the work-file folder and the tax authority program's folder.
   void folders_dialog();
   void work_file_folder();

@@ -10,6 +10,7 @@
 namespace vormel::shell {
 
 void Application::import_data() {
+  imported_ = true;
   db_.close_area(9);
   interchange::ImportContext c{ui_, db_, g_.CONFIG, g_.NUSU, g_.ROTADEF, core::BAR_FORA(g_.LOCARQ), {}};
   c.actions.store_settings = [this](const std::vector<std::string>& fields) {

@@ -191,3 +191,42 @@ TEST(ImportWindow, TheOfficialFilesOfAFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// After an import the program ends by reorganising the work folder: deleted rows are
+// packed away, live ones kept byte for byte, and the orders find every client.
+TEST(ImportWindow, LeavingAfterAnImportReorganisesTheFolder) {
+  Program p = scenario::with_client("reorganise");
+  {
+    scenario::FolderTables t(p);
+    ASSERT_TRUE(t.db.ABERTURA(2));
+    t.db.select(2);
+    for (const char* source : {"GONE", "KEPT"}) {
+      ASSERT_TRUE(t.db.ADD_REC(1, {{"CPF", kBeto}, {"I1_1", std::string("J")}, {"I1_2", std::string(source)}}));
+      t.db.area(2).unlock();
+    }
+    t.db.area(2).go_top();
+    ASSERT_TRUE(t.db.area(2).seek(kBeto));
+    ASSERT_TRUE(t.db.REC_LOCK(1));
+    t.db.area(2).erase();
+    t.db.area(2).unlock();
+  }
+  const std::string file = p.cwd.string() + "/IMP0216.DBF";
+  const vormel::testing::RawTable before = vormel::testing::read_raw_dbf(file);
+  std::vector<std::string> live_before;
+  for (size_t i = 0; i < before.records.size(); ++i)
+    if (before.live(i)) live_before.push_back(before.records[i]);
+  ASSERT_LT(live_before.size(), before.records.size());
+
+  auto r = run(p, kOpen + "<Esc><Dump main><Esc><Enter>");
+  EXPECT_EQ(r.status, 0) << r.final_screen();
+  const vormel::testing::RawTable after = vormel::testing::read_raw_dbf(file);
+  EXPECT_EQ(after.records, live_before);
+  scenario::FolderTables t(p);
+  ASSERT_TRUE(t.db.ABERTURA(2));
+  ASSERT_TRUE(t.db.area(2).seek(kBeto));
+  EXPECT_EQ(vormel::core::trim(t.db.area(2).text("I1_2")), "KEPT");
+}
+
+}  // namespace
