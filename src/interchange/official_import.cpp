@@ -99,6 +99,8 @@ bool Importer::tables_ready(const std::string& folder) {
   storage::QuietOpens quiet(db_);
   // CRIA_BASE: the declaration tables of the folder, made when missing.
   for (int n = 1; n <= 20; ++n) {
+    auto [table_folder, base] = storage::split_path(db_.table_path(n));
+    if (storage::file_exists(table_folder, base + ".DBF")) continue;
     if (!db_.ABERTURA(n)) return false;
     db_.close_area(n);
   }

@@ -309,7 +309,9 @@ TEST_F(Import, AFailedWriteAnywhereLeavesTheClientWholeAndTheOthersUntouched) {
   ASSERT_EQ(import(ana_before()).situation, ImportSituation::Included);
   ASSERT_EQ(import(bruno()).situation, ImportSituation::Included);
   const std::string saved = root_ + "saved/";
-  std::filesystem::copy(root_, saved, std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(saved);
+  std::filesystem::copy(folder(), saved + "pasta", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(work(), saved + "work", std::filesystem::copy_options::recursive);
   const auto ana_was = live_rows(kAna), bruno_was = live_rows(kBruno);
   ASSERT_EQ(import(ana_now()).situation, ImportSituation::Replaced);
   const auto ana_file = live_rows(kAna);
@@ -383,7 +385,9 @@ TEST_F(Import, AKilledImportLeavesTheClientAsItWasOrAsTheFileSays) {
   ASSERT_EQ(import(ana_before()).situation, ImportSituation::Included);
   ASSERT_EQ(import(bruno()).situation, ImportSituation::Included);
   const std::string saved = root_ + "saved/";
-  std::filesystem::copy(root_, saved, std::filesystem::copy_options::recursive);
+  std::filesystem::create_directories(saved);
+  std::filesystem::copy(folder(), saved + "pasta", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(work(), saved + "work", std::filesystem::copy_options::recursive);
   const auto ana_was = live_rows(kAna), bruno_was = live_rows(kBruno);
   ASSERT_EQ(import(ana_now()).situation, ImportSituation::Replaced);
   const auto ana_file = live_rows(kAna);
