@@ -191,7 +191,9 @@ TEST_F(Import, TheKnownCases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    if (!c.before.empty()) ASSERT_EQ(import(c.before).situation, ImportSituation::Included);
+    if (!c.before.empty()) {
+      ASSERT_EQ(import(c.before).situation, ImportSituation::Included);
+    }
     const ImportOutcome o = import(c.file);
     EXPECT_EQ(o.situation, c.situation) << o.reason;
     EXPECT_EQ(o.cpf, kAna);
@@ -218,6 +220,169 @@ std::vector<std::string> ana_now() {
 std::vector<std::string> bruno() {
   return declaration(kBruno, "BRUNO", {r::employer(kBruno, 3000000, 0, 0).record(),
                                        r::asset(kBruno, "11", 500000, 500000, "TERRENO").record()});
+}
+
+// The carnê-leão export of ANA: rents of 1,000.00 every month, 50.00 paid, and two
+// receipts of the livro-caixa.
+std::string carne_leao_export() {
+  std::string text = Line(120).put(1, "01CLEAO2").put(21, kAna).put(32, "ANA").put(92, "255").put(96, "CRM 1234").header();
+  for (int month = 1; month <= 12; ++month)
+    text += Line(160).put(1, "02").amount(31, 100000).amount(148, 5000).header();
+  text += Line(47).put(1, "03").put(3, "07").put(13, "22233344405").put(24, "22233344405").amount(35, 35000).header();
+  text += Line(50).put(1, "03").put(3, "X").put(4, "15").put(6, "08").put(16, "22233344405").amount(38, 20000).header();
+  return text;
+}
+
+// Each of the other import choices takes its part of the file and leaves every other
+// section of the client byte for byte as it was.
+TEST_F(Import, EachChoiceTakesItsPartOnly) {
+  Line rural_property("50", kAna, 155);
+  rural_property.put(14, "0").put(15, "12345678").put(23, "SITIO BOA VISTA").put(83, "ESTRADA 5")
+      .amount(138, 1255, 10).amount(148, 10000, 5).put(153, "1").put(154, "01");
+  Line rural_result("52", kAna, 171);
+  rural_result.put(14, "0").amount(54, 1234500).amount(119, 0).amount(132, 0).put(171, "0");
+  Line gain("60", kAna, 579);
+  gain.put(14, "1").put(16, "APARTAMENTO VENDIDO").put(168, "10031980").put(176, "01").put(236, "RUA A")
+      .put(578, "01");
+  Line sale("63", kAna, 342);
+  sale.put(14, "1").put(76, "15062015").put(84, "N").amount(85, 50000000).amount(98, 10000000).put(341, "01");
+  const auto parts = declaration(kAna, "ANA", {rural_property.record(), rural_result.record(), gain.record(),
+                                               sale.record()},
+                                 "2016", "2222222222");
+
+  struct Case {
+    const char* what;
+    ImportMode mode;
+    std::function<std::string(Import&)> file;
+    std::vector<int> tables;  // the tables the choice may change
+    std::function<void(Import&)> check;
+  };
+  const Case cases[] = {
+      {"receipt numbers", ImportMode::ReceiptNumbers, [&](Import& t) { return t.write_file(parts, "R.DEC"); }, {9},
+       [](Import& t) { EXPECT_EQ(t.field(9, kAna, "RECIBOATU"), "222222222220"); }},
+      {"the rural activity", ImportMode::RuralOnly, [&](Import& t) { return t.write_file(parts, "R.DEC"); },
+       {9, 1, 15, 16},
+       [](Import& t) {
+         EXPECT_EQ(t.field(9, kAna, "TEMRURAL"), "S");
+         EXPECT_EQ(t.rows(16, kAna, {"I2R_01", "I2R_03", "I2R_02", "I2R_04", "ATV_BRASIL"}),
+                   (std::vector<std::vector<std::string>>{{"SITIO BOA VISTA", "12345678", "125.50", "100.00", "S"}}));
+         EXPECT_EQ(t.rows(15, kAna, {"I4R_04", "OPT_20"}), (std::vector<std::vector<std::string>>{{"12345.00", "S"}}));
+       }},
+      {"the capital gains", ImportMode::CapitalGains, [&](Import& t) { return t.write_file(parts, "G.DEC"); },
+       {9, 1, 7, 8},
+       [](Import& t) {
+         EXPECT_EQ(t.rows(7, kAna, {"TIPO_BEM", "REFIRPF", "ESPC_BEM", "NATUOPER", "DATA_ALI", "VAL_ALI", "CUS_ATUAL"}),
+                   (std::vector<std::vector<std::string>>{
+                       {"1", "101", "APARTAMENTO VENDIDO", "Venda", "20150615", "500000.00", "100000.00"}}));
+         EXPECT_EQ(t.rows(8, kAna, {"BEM_NRO", "VALOR_CUST"}),
+                   (std::vector<std::vector<std::string>>{{"1", "0.00"}, {"1", "100000.00"}}));
+       }},
+      {"the carnê-leão export, twice", ImportMode::CarneLeao,
+       [](Import& t) {
+         std::ofstream(t.root_ + "CL.TXT", std::ios::binary) << carne_leao_export();
+         Recorder once;
+         EXPECT_EQ(import_official_file(t.request(ImportMode::CarneLeao), t.root_ + "CL.TXT", once).situation,
+                   ImportSituation::Replaced);
+         return t.root_ + "CL.TXT";
+       },
+       {9, 1, 2},
+       [](Import& t) {
+         EXPECT_EQ(t.field(9, kAna, "CODAT"), "11");
+         EXPECT_EQ(t.field(9, kAna, "REGPROF"), "CRM 1234");
+         core::Decimal rents(0), paid(0);
+         int receipts = 0;
+         for (const auto& row : t.rows(2, kAna, {"I1_1", "I1_2", "I1_4", "DT_LC", "I1_40"})) {
+           if (row[1] == "Rendimento de Alugueis") rents += *core::Decimal::parse(row[2]);
+           if (row[0] == "I") paid += *core::Decimal::parse(row[2]);
+           if (row[1] == "Trabalho nao assalariado") {
+             ++receipts;
+             EXPECT_TRUE(row[3] == "20150701" || row[3] == "20150815") << row[3];
+             EXPECT_EQ(row[4], "");  // the payer is the beneficiary
+           }
+         }
+         EXPECT_EQ(rents.to_string(), "12000.00");
+         EXPECT_EQ(paid.to_string(), "600.00");
+         EXPECT_EQ(receipts, 2);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ASSERT_EQ(import(ana_before()).situation, ImportSituation::Included);
+    const auto before = live_rows(kAna);
+    Recorder questions;
+    const ImportOutcome o = import_official_file(request(c.mode), c.file(*this), questions);
+    EXPECT_EQ(o.situation, ImportSituation::Replaced) << o.reason;
+    const auto after = live_rows(kAna);
+    for (int n = 1; n <= 20; ++n)
+      if (std::find(c.tables.begin(), c.tables.end(), n) == c.tables.end()) {
+        EXPECT_EQ(after.at(n), before.at(n)) << "table " << n;
+      }
+    c.check(*this);
+  }
+}
+
+TEST_F(Import, AChoiceThatFindsNothingToTakeWritesNothing) {
+  ASSERT_EQ(import(ana_before()).situation, ImportSituation::Included);
+  const auto before = live_rows(kAna);
+  struct Case {
+    ImportMode mode;
+    std::vector<std::string> file;
+    ImportSituation situation;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {ImportMode::CapitalGains, ana_now(), ImportSituation::NotConverted,
+       std::string("Esse contribuinte não tem ganho de capital"_cp)},
+      {ImportMode::RuralOnly, ana_now(), ImportSituation::NotConverted,
+       std::string("Esse contribuinte não tem Atividade Rural"_cp)},
+      {ImportMode::IndividualsIncome, ana_now(), ImportSituation::NotConverted,
+       std::string("Esse contribuinte não tem Rendimento de Pessoa Física"_cp)},
+      {ImportMode::IndividualsIncome, declaration(kAna, "ANA", {}, "2015"), ImportSituation::Refused,
+       std::string("Essa opção é valida só para o ANO 2016"_cp)},
+      {ImportMode::ReceiptNumbers, declaration(kBruno, "BRUNO", {}), ImportSituation::Refused,
+       std::string("não será possível gravar o número do recibo"_cp)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.notice);
+    Recorder questions;
+    const ImportOutcome o = import(c.file, request(c.mode), questions);
+    EXPECT_EQ(o.situation, c.situation);
+    ASSERT_FALSE(questions.told.empty());
+    EXPECT_NE(questions.told.back().back().find(c.notice), std::string::npos);
+    EXPECT_EQ(live_rows(kAna), before);
+  }
+}
+
+// The age rules of dependants: the operator decides for a son over 21 (he may be
+// disabled); the others over their age are left out with a notice.
+TEST_F(Import, OldDependantsAreAskedAboutOrLeftOut) {
+  const auto file = declaration(kAna, "ANA", {r::dependant(kAna, "00001", "21", "FILHO", "01011990", "22233344405").record(),
+                                              r::dependant(kAna, "00002", "41", "MENOR", "01011992", "98765432100").record(),
+                                              r::dependant(kAna, "00003", "25", "NETA", "01011989", "11144477735").record(),
+                                              r::dependant(kAna, "00004", "22", "FILHA", "01011990", "39053344705").record()});
+  for (bool remove : {true, false}) {
+    SCOPED_TRACE(remove ? "removed" : "kept");
+    TearDown();
+    SetUp();
+    Recorder questions;
+    questions.answer = remove;
+    ASSERT_EQ(import(file, request(), questions).situation, ImportSituation::Included);
+    ASSERT_EQ(questions.asked.size(), 1u);
+    EXPECT_EQ(questions.asked[0], (std::vector<std::string>{
+                                      "Dependente:  FILHO", std::string("O dependente completou 22 anos. A menos que ele seja  "_cp),
+                                      std::string("incapacitado física ou mentalmente não pode permanecer"_cp),
+                                      std::string("mais como dependente. Retira-o da relação?        "_cp)}));
+    ASSERT_EQ(questions.told.size(), 2u);
+    EXPECT_EQ(questions.told[0][0], "Dependente:MENOR");
+    EXPECT_EQ(questions.told[1][1], "O dependente completou 25 anos e não pode ficar"_cp);
+    const auto kept = rows(3, kAna, {"NOMEDEPEN", "NRODEPEN"});
+    const std::vector<std::vector<std::string>> expected =
+        remove ? std::vector<std::vector<std::string>>{{"FILHA", "1"}}
+               : std::vector<std::vector<std::string>>{{"FILHO", "1"}, {"FILHA", "2"}};
+    EXPECT_EQ(kept, expected);
+  }
 }
 
 TEST_F(Import, ThisYearsFileReplacesTheClientsSectionsAndNothingElse) {
@@ -333,7 +498,9 @@ TEST_F(Import, AFailedWriteAnywhereLeavesTheClientWholeAndTheOthersUntouched) {
     EXPECT_EQ(o.situation, ImportSituation::Refused);
     EXPECT_EQ(live_rows(kBruno), bruno_was);
     const auto ana = live_rows(kAna);
-    if (ana != ana_was) EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");  // half saved: marked in use
+    if (ana != ana_was) {
+      EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");  // half saved: marked in use
+    }
 
     // The next import of the terminal (of any file) completes what was cut short.
     Recorder again;
@@ -343,7 +510,9 @@ TEST_F(Import, AFailedWriteAnywhereLeavesTheClientWholeAndTheOthersUntouched) {
               ImportSituation::AlreadyPresent);
     const auto after = live_rows(kAna);
     EXPECT_TRUE(after == ana_was || after == ana_file);
-    if (after != ana_was) EXPECT_EQ(field(9, kAna, "NUSUAT"), "");
+    if (after != ana_was) {
+      EXPECT_EQ(field(9, kAna, "NUSUAT"), "");
+    }
     EXPECT_EQ(live_rows(kBruno), bruno_was);
     if (HasFailure()) break;
   }
@@ -401,7 +570,9 @@ TEST_F(Import, AKilledImportLeavesTheClientAsItWasOrAsTheFileSays) {
     if (!killed_at(root_, write_file(ana_now()), nth)) break;
     SCOPED_TRACE("killed before write " + std::to_string(nth));
     EXPECT_EQ(live_rows(kBruno), bruno_was);
-    if (live_rows(kAna) != ana_was) EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");
+    if (live_rows(kAna) != ana_was) {
+      EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");
+    }
 
     Recorder again;
     ImportRequest keep = request();
