@@ -72,7 +72,10 @@ class Gains {
   }
   // The operation of that kind and official item; a record of another one is a fault.
   Operation& find(const OfficialRecord& rec, size_t kind_at, size_t item_at) {
-    const std::string ref = rec.plain(kind_at, kind_at) + rec.plain(item_at, item_at + 1);
+    return find(rec, rec.plain(kind_at, kind_at), item_at);
+  }
+  Operation& find(const OfficialRecord& rec, const std::string& kind, size_t item_at) {
+    const std::string ref = kind + rec.plain(item_at, item_at + 1);
     for (Operation& op : operations_)
       if (op.row.text("REFIRPF") == ref) return op;
     throw RecordFault{rec.line(), "registro de ganho de capital sem o bem " + ref};
@@ -196,7 +199,7 @@ class Gains {
   }
   void lot(const OfficialRecord& rec) {
     static constexpr const char* kKinds[] = {"Ação P.Nominativa", "Ação O.Nominativa", "Quotas", "Outras"};
-    Operation& op = find(rec, 14, 120);
+    Operation& op = find(rec, "3", 120);  // lots are of shares
     const int kind = int(rec.amount(16, 16, 0).to_int());
     const core::Decimal quantity = rec.amount(77, 87, 0), cost = rec.amount(105, 117);
     core::Record& first = op.costs.front();
@@ -217,7 +220,7 @@ class Gains {
   }
   void parcel(const OfficialRecord& rec) {
     if (last_year_) return;
-    Operation& op = find(rec, 14, 125);
+    Operation& op = find(rec, "1", 125);  // parcels are of real estate
     core::Record part;
     const core::Date acquired = op.row.date("DATA_ADQ");
     const int year = int(rec.amount(16, 19, 0).to_int()), month = int(rec.amount(20, 21, 0).to_int());
