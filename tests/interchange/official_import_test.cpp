@@ -246,8 +246,10 @@ TEST_F(Import, EachChoiceTakesItsPartOnly) {
       .put(578, "01");
   Line sale("63", kAna, 342);
   sale.put(14, "1").put(76, "15062015").put(84, "N").amount(85, 50000000).amount(98, 10000000).put(341, "01");
+  Line parcel("68", kAna, 126);
+  parcel.put(16, "1980").put(20, "03").amount(22, 8000000).put(125, "01");
   const auto parts = declaration(kAna, "ANA", {rural_property.record(), rural_result.record(), gain.record(),
-                                               sale.record()},
+                                               sale.record(), parcel.record()},
                                  "2016", "2222222222");
 
   struct Case {
@@ -274,8 +276,11 @@ TEST_F(Import, EachChoiceTakesItsPartOnly) {
          EXPECT_EQ(t.rows(7, kAna, {"TIPO_BEM", "REFIRPF", "ESPC_BEM", "NATUOPER", "DATA_ALI", "VAL_ALI", "CUS_ATUAL"}),
                    (std::vector<std::vector<std::string>>{
                        {"1", "101", "APARTAMENTO VENDIDO", "Venda", "20150615", "500000.00", "100000.00"}}));
-         EXPECT_EQ(t.rows(8, kAna, {"BEM_NRO", "VALOR_CUST"}),
-                   (std::vector<std::vector<std::string>>{{"1", "0.00"}, {"1", "100000.00"}}));
+         // The acquisition parcel is the operation's first cost part, dated on the day
+         // of the acquisition; the sale adds its cost.
+         EXPECT_EQ(t.rows(8, kAna, {"BEM_NRO", "VALOR_CUST", "DATA_CUST"}),
+                   (std::vector<std::vector<std::string>>{{"1", "80000.00", "19800310"},
+                                                          {"1", "100000.00", "20150615"}}));
        }},
       {"the carnê-leão export, twice", ImportMode::CarneLeao,
        [](Import& t) {
