@@ -4,6 +4,7 @@
 //             --valor N.NN [--pasta DIR]
 // vormel confere [--pasta DIR] [--cpf CPF ...] [--hoje dd/mm/aaaa]
 // vormel envia [--pasta DIR] [--cpf CPF ...] [--receita DIR] [--sem-hash] [--hoje dd/mm/aaaa[-hh:mm:ss]]
+// vormel importa [--pasta DIR] [--substitui] FILE_OR_FOLDER ...
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "shell/darf_command.h"
 #include "shell/confere_command.h"
 #include "shell/envia_command.h"
+#include "shell/importa_command.h"
 
 namespace {
 
@@ -68,6 +70,17 @@ int main(int argc, char** argv) {
     if (args[0] == "envia") return shell::envia_command(rest, folder, clock.now(), std::cout, std::cerr);
     if (args[0] == "confere") return shell::confere_command(rest, folder, clock.today(), std::cout, std::cerr);
     return shell::calcula_command(rest, folder, clock.today(), std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "importa") {
+    // The official files into a work folder, with the working copies of TERMINAL (00
+    // when it is not set).
+    std::string folder = env("DVORMEL");
+    if (folder.empty()) folder = std::filesystem::current_path().string();
+    std::string terminal = env("TERMINAL");
+    if (terminal.empty()) terminal = "00";
+    if (!shell::terminal_number(terminal)) return usage("número de terminal inválido: " + terminal + " (use de 00 a 99)");
+    return shell::importa_command({args.begin() + 1, args.end()}, folder, *shell::terminal_number(terminal), std::cout,
+                                  std::cerr);
   }
   if (!args.empty() && args[0] == "darf") {
     // One ad-hoc DARF: no screen either.

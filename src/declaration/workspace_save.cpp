@@ -167,6 +167,9 @@ SaveResult Workspace::save(bool final) {
     if (!replace_rows(table)) {
       result.ok = false;
       result.failed.push_back("IMP" + two(table) + "16");
+      // Without its in-use mark written nothing else may change: another terminal
+      // would take a half-saved declaration for a whole one.
+      if (table == 9) break;
     }
     progress(++done, int(order.size()));
   }

@@ -173,6 +173,8 @@ void LEIA_DISCO(ImportContext& c, ImportMode mode) {
 
   ImportRequest request;
   request.work_folder = folders->destination;
+  request.work_files = c.work_files.empty() ? request.work_folder : c.work_files;
+  request.program_folder = core::BAR_DIR(c.program_folder);
   if (c.actions.listed_folders) request.other_folders = c.actions.listed_folders();
   request.mode = mode;
   request.terminal = std::stoi(c.terminal);

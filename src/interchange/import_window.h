@@ -41,6 +41,7 @@ struct ImportContext {
   std::string program_folder;  // without its trailing "/"
   std::string work_folder;     // the current work folder, without its trailing "/"
   ImportActions actions;
+  std::string work_files;      // the terminal's work-file folder (LOCTRAB), with its "/"
 };
 
 // CONVERT: opens the window and runs its menu until "Terminar" or "Fim" (or Esc).

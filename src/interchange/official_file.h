@@ -83,6 +83,7 @@ struct Payment {
   std::string I6_7;        // patient's CPF
   Decimal I6_4, I6_5;
   std::string person_kind; // 133: "D" dependant, "A" alimentando
+  int record = 26;         // the record it came from
 };
 
 // Record 27: an asset.
@@ -130,6 +131,7 @@ struct CashbookReceipt {
   int month = 0;
   std::string payer, beneficiary;
   Decimal amount;
+  int day = 1;  // the carnê-leão export dates its receipts
 };
 
 // Records 30, 38, 39: the inventor's or attorney's data and the estate's, by IMP01 field.

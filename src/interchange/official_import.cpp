@@ -1,11 +1,340 @@
+// One official file into a work folder: read and checked whole, the client found (or
+// made), its sections built in the terminal's working copies, then saved together the
+// way a declaration is saved. A refusal at any step before the save writes nothing.
 #include "interchange/official_import.h"
+
+#include "core/cp850_literal.h"
+#include "core/text.h"
+#include "declaration/working_copies.h"
+#include "declaration/workspace.h"
+#include "interchange/carne_leao_file.h"
+#include "interchange/import_target.h"
+#include "interchange/official_record.h"
+#include "interchange/pending_import.h"
+#include "storage/error.h"
+#include "storage/paths.h"
 
 namespace vormel::interchange {
 
-ImportOutcome import_official_file(const ImportRequest&, const std::string&, ImportQuestions&) {
-  ImportOutcome outcome;
-  outcome.reason = "Importacao ainda nao disponivel";
-  return outcome;
+using namespace core::literals;
+using importing::ImportFault;
+
+namespace {
+
+std::string cp(std::string_view s) { return std::string(s); }
+
+// The storage layer's messages, kept for the outcome.
+class CollectingReporter : public storage::QuietReporter {
+ public:
+  std::string last() const { return messages.empty() ? std::string() : messages.back(); }
+};
+
+std::string two_digits(int terminal) { return core::pad_left(std::to_string(terminal), 2, '0'); }
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += (out.empty() ? "" : " ") + core::trim(l);
+  return out;
+}
+
+// What was read from the file, whichever kind it is.
+struct FileRead {
+  std::optional<OfficialDeclaration> declaration;
+  std::optional<CarneLeaoFile> carne_leao;
+  std::string error;
+  std::string cpf() const { return declaration ? declaration->identification.CPF : carne_leao ? carne_leao->CPF : ""; }
+  std::string name() const {
+    return declaration ? declaration->identification.NOMECONTR : carne_leao ? carne_leao->NOMECONTR : "";
+  }
+  int year() const { return declaration ? declaration->header.year : carne_leao ? carne_leao->year : 0; }
+};
+
+class Importer {
+ public:
+  Importer(const ImportRequest& request, ImportQuestions& questions)
+      : request_(request),
+        questions_(questions),
+        terminal_(two_digits(request.terminal)),
+        work_files_(request.work_files.empty() ? request.work_folder : request.work_files),
+        db_(reporter_, {request.program_folder.empty() ? request.work_folder : request.program_folder,
+                        request.work_folder, terminal_}) {}
+
+  // Never throws: a fault of the file or of the tables is the outcome's reason.
+  ImportOutcome run(const std::string& path);
+
+ private:
+  ImportOutcome run_steps(const std::string& path);
+  ImportOutcome refused(std::string reason) {
+    outcome_.situation = ImportSituation::Refused;
+    outcome_.reason = std::move(reason);
+    return outcome_;
+  }
+  ImportOutcome ended(ImportSituation situation, std::string reason = "") {
+    outcome_.situation = situation;
+    outcome_.reason = std::move(reason);
+    return outcome_;
+  }
+  bool tables_ready(const std::string& folder);
+  void finish_pending();
+  // The folder of the list holding the client; "" when none.
+  std::string folder_with_client(const std::string& cpf);
+  // The client's in-use mark: "" free, else who holds it.
+  std::string in_use_by(const std::string& cpf);
+  ImportOutcome write_receipts(const FileRead& read);
+  ImportOutcome convert(const FileRead& read, bool new_client);
+  void notice(std::vector<std::string> lines) { questions_.notice(lines); }
+
+  const ImportRequest& request_;
+  ImportQuestions& questions_;
+  std::string terminal_;
+  std::string work_files_;
+  CollectingReporter reporter_;
+  storage::Database db_;
+  ImportOutcome outcome_;
+};
+
+bool Importer::tables_ready(const std::string& folder) {
+  db_.close_all();
+  db_.folders.LOCARQ = folder;
+  storage::QuietOpens quiet(db_);
+  // CRIA_BASE: the declaration tables of the folder, made when missing.
+  for (int n = 1; n <= 20; ++n) {
+    auto [table_folder, base] = storage::split_path(db_.table_path(n));
+    if (storage::file_exists(table_folder, base + ".DBF")) continue;
+    if (!db_.ABERTURA(n)) return false;
+    db_.close_area(n);
+  }
+  return true;
+}
+
+std::string Importer::in_use_by(const std::string& cpf) {
+  storage::QuietOpens quiet(db_);
+  if (!db_.area(9).used() && !db_.ABERTURA(9)) throw ImportFault{reporter_.last()};
+  storage::WorkArea& clients = db_.area(9);
+  clients.set_order(1);
+  if (!clients.seek(cpf, storage::Seek::Exact)) return "";
+  clients.reread();
+  return core::trim(clients.text("NUSUAT"));
+}
+
+std::string Importer::folder_with_client(const std::string& cpf) {
+  const std::string here = db_.folders.LOCARQ;
+  std::vector<std::string> folders{here};
+  for (const auto& f : request_.other_folders) folders.push_back(core::BAR_DIR(f));
+  for (const auto& folder : folders) {
+    if (!storage::file_exists(folder, "IMP0916.DBF")) continue;
+    db_.close_all();
+    db_.folders.LOCARQ = folder;
+    storage::QuietOpens quiet(db_);
+    if (!db_.ABERTURA(9)) continue;
+    const bool found = db_.area(9).seek(cpf, storage::Seek::Exact);
+    db_.close_all();
+    if (found) return folder;
+  }
+  db_.folders.LOCARQ = here;
+  return "";
+}
+
+void Importer::finish_pending() {
+  const std::optional<PendingImport> pending = pending_import(work_files_, terminal_);
+  if (!pending) return;
+  if (declaration::copies_hold(work_files_, terminal_, pending->cpf) && storage::folder_exists(pending->folder)) {
+    const std::string here = db_.folders.LOCARQ;
+    db_.close_all();
+    db_.folders.LOCARQ = pending->folder;
+    // Nobody else has taken the client meanwhile: the copies are the import's, whole.
+    const std::string user = in_use_by(pending->cpf);
+    if (user.empty() || user == terminal_) {
+      declaration::Workspace workspace(db_, work_files_);
+      if (!workspace.load(pending->cpf, false, true) || !workspace.save(true).ok)
+        throw ImportFault{cp("a importação interrompida de "_cp) + core::trim(pending->cpf) +
+                          cp(" não pôde ser completada: "_cp) + reporter_.last()};
+    }
+    db_.close_all();
+    db_.folders.LOCARQ = here;
+  }
+  clear_pending_import(work_files_, terminal_);
+}
+
+ImportOutcome Importer::write_receipts(const FileRead& read) {
+  const OfficialHeader& h = read.declaration->header;
+  storage::WorkArea& clients = db_.area(9);
+  db_.select(9);
+  if (!clients.seek(outcome_.cpf, storage::Seek::Exact) || !db_.REC_LOCK(5)) return refused(reporter_.last());
+  clients.reread();
+  if (h.year == 2016) {
+    clients.set("RECIBOATU", h.receipt);
+    clients.set("RECIBOANT", h.previous_receipt);
+  } else if (core::trim(clients.text("RECIBOANT")).empty()) {
+    clients.set("RECIBOANT", h.receipt);
+  }
+  clients.unlock();
+  storage::sync_written_files();
+  return ended(ImportSituation::Replaced);
+}
+
+ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
+  const ImportMode mode = request_.mode;
+  declaration::Workspace workspace(db_, work_files_);
+  if (!workspace.load(outcome_.cpf, new_client)) return refused(reporter_.last());
+  // While the file's rows go in, the copies are nobody's declaration.
+  declaration::mark_copies_unfinished(work_files_, terminal_, outcome_.cpf);
+  importing::Target target(db_, workspace);
+  core::Record& vars = target.vars();
+  if (new_client) {
+    vars.set_text("NOMECONTR", outcome_.name);
+    vars.set_number("ESTATUS", core::Decimal(1));
+  }
+  if (read.carne_leao) {
+    const CarneLeaoFile& f = *read.carne_leao;
+    vars.set_text("CODAT", "11");
+    vars.set_text("CDPRO", f.CDPRO);
+    vars.set_text("REGPROF", f.REGPROF);
+    importing::add_individuals_items(target, f.months, f.receipts);
+  } else {
+    const OfficialDeclaration& file = *read.declaration;
+    importing::Conversion c{target, file, mode, questions_};
+    switch (mode) {
+      case ImportMode::Whole:
+      case ImportMode::Draft:
+        importing::write_register(c, new_client);
+        importing::write_summary_records(c);
+        importing::write_persons_and_payments(c);
+        importing::write_income_items(c);
+        importing::write_individuals_income(c);
+        importing::write_assets_and_debts(c);
+        if (!c.last_year()) {
+          // The carnê-leão tables are rebuilt from the imported entries.
+          target.remove_rows(12);
+          vars.set_number("CAL_AUTO", core::Decimal(1));
+        }
+        importing::write_variable_income(c);
+        importing::write_rural(c);
+        importing::write_capital_gains(c);
+        break;
+      case ImportMode::CapitalGains:
+        if (importing::records_of(file, {60, 61, 62}).empty()) {
+          notice({cp("Esse contribuinte não tem ganho de capital"_cp)});
+          return ended(ImportSituation::NotConverted, cp("Esse contribuinte não tem ganho de capital"_cp));
+        }
+        importing::write_capital_gains(c);
+        break;
+      case ImportMode::RuralOnly:
+        if (importing::records_of(file, {50}).empty()) {
+          notice({cp("Esse contribuinte não tem Atividade Rural"_cp)});
+          return ended(ImportSituation::NotConverted, cp("Esse contribuinte não tem Atividade Rural"_cp));
+        }
+        importing::write_rural(c);
+        break;
+      case ImportMode::IndividualsIncome:
+        if (file.monthly_individuals.empty() && file.cashbook_receipts.empty()) {
+          notice({cp("Esse contribuinte não tem Rendimento de Pessoa Física"_cp)});
+          return ended(ImportSituation::NotConverted, cp("Esse contribuinte não tem Rendimento de Pessoa Física"_cp));
+        }
+        importing::add_individuals_items(target, file.monthly_individuals, file.cashbook_receipts);
+        break;
+      default:
+        break;
+    }
+  }
+  workspace.keep_variables();
+  // From here the copies are the client's new declaration, whole: a save cut short is
+  // completed from them.
+  declaration::mark_copies_whole(work_files_, terminal_, outcome_.cpf);
+  note_pending_import(work_files_, terminal_, {outcome_.cpf, db_.folders.LOCARQ});
+  const declaration::SaveResult saved = workspace.save(true);
+  if (!saved.ok) {
+    std::string tables;
+    for (const auto& t : saved.failed) tables += " " + t;
+    return refused(cp("não foi possível gravar"_cp) + tables + (reporter_.last().empty() ? "" : ": " + reporter_.last()));
+  }
+  clear_pending_import(work_files_, terminal_);
+  return ended(new_client ? ImportSituation::Included : ImportSituation::Replaced);
+}
+
+ImportOutcome Importer::run(const std::string& path) {
+  try {
+    return run_steps(path);
+  } catch (const ImportFault& f) {
+    return refused(f.reason);
+  } catch (const RecordFault& f) {
+    return refused("linha " + std::to_string(f.line) + ": " + f.reason);
+  } catch (const storage::StorageError& e) {
+    return refused(e.text_cp850());
+  }
+}
+
+ImportOutcome Importer::run_steps(const std::string& path) {
+  const ImportMode mode = request_.mode;
+  FileRead read;
+  if (mode == ImportMode::CarneLeao) {
+    CarneLeaoRead r = read_carne_leao_file(path);
+    read.carne_leao = std::move(r.file);
+    read.error = std::move(r.error);
+  } else {
+    ReadResult r = read_official_file(path, {.draft = mode == ImportMode::Draft});
+    read.declaration = std::move(r.declaration);
+    read.error = std::move(r.error);
+  }
+  if (!read.error.empty()) return refused(read.error);
+  outcome_.cpf = core::pad_right(read.cpf(), 11);
+  outcome_.name = read.name();
+  const std::string cpf = outcome_.cpf;
+  const bool last_year = read.year() == 2015;
+
+  if (!storage::folder_exists(request_.work_folder))
+    return refused(cp("a pasta "_cp) + request_.work_folder + cp(" não existe"_cp));
+  if (!tables_ready(request_.work_folder)) return refused(reporter_.last());
+  finish_pending();
+
+  if (mode == ImportMode::IndividualsIncome && last_year) {
+    notice({cp("Essa opção é valida só para o ANO 2016"_cp)});
+    return refused(cp("Essa opção é valida só para o ANO 2016"_cp));
+  }
+  // Where the client is: this folder, or (for the parts of a declaration) another of
+  // the list.
+  std::string folder = folder_with_client(cpf);
+  const bool needs_client = mode == ImportMode::ReceiptNumbers || mode == ImportMode::CarneLeao;
+  if (folder.empty() && needs_client) {
+    const std::vector<std::string> lines{
+        "O contribuinte " + core::trim(outcome_.name), cp("não foi localizado em nenhum das pastas logo "_cp),
+        mode == ImportMode::CarneLeao ? cp("não será possível gravar o livro caixa"_cp)
+                                      : cp("não será possível gravar o número do recibo"_cp)};
+    notice(lines);
+    return refused(joined(lines));
+  }
+  if (folder.empty() && mode == ImportMode::CapitalGains) {
+    if (last_year) return ended(ImportSituation::NotConverted);
+    if (!questions_.yes_no({cp("O contribuinte não foi localizado em nenhum das pastas "_cp),
+                            cp("indicadas. Cria assim mesmo com um cadastro incompleto?   "_cp)}))
+      return ended(ImportSituation::NotConverted);
+  }
+  // Only the capital gains, the receipts and the carnê-leão go to a client of another
+  // folder of the list; the other choices work on this folder.
+  const bool any_folder = mode == ImportMode::CapitalGains || needs_client;
+  if (!any_folder && folder != request_.work_folder) folder.clear();
+  const bool new_client = folder.empty();
+  if (!new_client && !tables_ready(folder)) return refused(reporter_.last());
+
+  if (!new_client) {
+    const std::string user = in_use_by(cpf);
+    if (!user.empty() && user != terminal_)
+      return ended(ImportSituation::InUse, cp("em uso no terminal "_cp) + user);
+    if (user == terminal_ && declaration::copies_hold(work_files_, terminal_, cpf))
+      return ended(ImportSituation::InUse,
+                   cp("a declaração foi interrompida neste terminal: abra-a para recuperar"_cp));
+    // Last year's file never overwrites a client (nor does any file, unless asked to).
+    if ((last_year && mode != ImportMode::ReceiptNumbers) || !request_.replace_existing)
+      return ended(ImportSituation::AlreadyPresent);
+    if (mode == ImportMode::ReceiptNumbers) return write_receipts(read);
+  }
+  return convert(read, new_client);
+}
+
+}  // namespace
+
+ImportOutcome import_official_file(const ImportRequest& request, const std::string& path, ImportQuestions& questions) {
+  return Importer(request, questions).run(path);
 }
 
 }  // namespace vormel::interchange

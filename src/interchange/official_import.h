@@ -49,9 +49,16 @@ struct ImportRequest {
   ImportMode mode = ImportMode::Whole;
   int terminal = 0;                        // whose working copies and locks are used
   bool replace_existing = true;            // false: an existing client is left alone
+  std::string work_files;      // the terminal's work-file folder (LOCTRAB), with its "/";
+                               // "" = the work folder
+  std::string program_folder;  // where the reference tables are (ARQDEF), with its "/";
+                               // "" = the work folder
 };
 
 // Imports the file at `path`. Never throws for a bad file: the outcome says so.
+// The client's rows are built whole in the terminal's working copies and then saved the
+// way a declaration is saved; an import cut short in its save is completed by the next
+// import of the same terminal (or offered for recovery when the client is opened there).
 ImportOutcome import_official_file(const ImportRequest& request, const std::string& path,
                                    ImportQuestions& questions);
 

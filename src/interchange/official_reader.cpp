@@ -379,13 +379,13 @@ void read_record(int type, const OfficialRecord& r, OfficialDeclaration& out) {
                                        r.plain(27, 37), r.plain(38, 48), r.amount(49, 61)});
       return;
     case 34:
-      out.payments.push_back({"98", "", r.id(14, 27), r.name(28, 77, 50), "", r.amount(88, 100), Decimal(0), ""});
+      out.payments.push_back({"98", "", r.id(14, 27), r.name(28, 77, 50), "", r.amount(88, 100), Decimal(0), "", 34});
       return;
     case 90: {
       std::string code = r.plain(14, 15);
       if (code == "99") code = "49";
       out.payments.push_back({code, "", r.id(16, 29), r.name(30, 79, 50), "", r.amount(90, 102),
-                              r.amount(103, 115), ""});
+                              r.amount(103, 115), "", 90});
       return;
     }
     case 91: {
@@ -395,7 +395,7 @@ void read_record(int type, const OfficialRecord& r, OfficialDeclaration& out) {
                          : sphere == "N" ? "Nacional "
                          : sphere == "M" ? r.name(17, 56, 40) + " - " + uf
                                          : "";
-      out.payments.push_back({"39", "", r.id(70, 83), name.substr(0, 50), "", r.amount(57, 69), Decimal(0), ""});
+      out.payments.push_back({"39", "", r.id(70, 83), name.substr(0, 50), "", r.amount(57, 69), Decimal(0), "", 91});
       return;
     }
     case 35:

@@ -29,6 +29,15 @@ std::string amount(const tax::Money& m) { return m.to_decimal().to_string(2); }
 
 }  // namespace
 
+std::string quoted(const std::string& cp850) {
+  std::string out = "\"";
+  for (char ch : core::cp850::to_utf8(core::rtrim(cp850))) {
+    if (ch == '"' || ch == '\\') out += '\\';
+    out += ch;
+  }
+  return out + "\"";
+}
+
 std::string with_slash(const std::string& folder) { return core::BAR_DIR(folder.empty() ? std::string(".") : folder); }
 
 // The current folder of terminal 00 (its folder list), else the program folder.

@@ -15,6 +15,10 @@ class Database;
 
 namespace vormel::shell {
 
+// A CP850 text in UTF-8 between quotes, as the batch commands print texts: a quote or a
+// backslash inside it goes after a backslash.
+std::string quoted(const std::string& cp850);
+
 // A folder given on the command line as the tables take it: with its "/" ("./" when empty).
 std::string with_slash(const std::string& folder);
 

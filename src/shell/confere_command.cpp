@@ -34,16 +34,6 @@ const char* severity_name(int severity) {
   }
 }
 
-// The text between quotes: a quote or a backslash inside it goes after a backslash.
-std::string quoted(const std::string& cp850) {
-  std::string out = "\"";
-  for (char ch : core::cp850::to_utf8(core::rtrim(cp850))) {
-    if (ch == '"' || ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 int confere_command(const std::vector<std::string>& args, const std::string& program_folder, core::Date today,

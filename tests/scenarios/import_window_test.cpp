@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../interchange/official_file_writer.h"
 #include "../support/raw_dbf.h"
 #include "core/text.h"
 #include "harness.h"
@@ -185,9 +186,23 @@ TEST(ImportWindow, TheOfficialFilesOfAFolder) {
                                 "<Dump counts><Enter><Esc>");
   EXPECT_TRUE(contains(now.screen("list"), "ANA MARIA")) << now.screen("list");
   EXPECT_TRUE(contains(now.screen("list"), "IRPF ORIGI16")) << now.screen("list");
-  // Until the import of one file is built, every file is refused and said so.
+  // A file whose records carry no control numbers is damaged: refused, said and counted.
   EXPECT_TRUE(contains(now.screen("refused"), "11144477735-IRPF-A-2016-2015-ORIGI.DEC")) << now.screen("refused");
   EXPECT_TRUE(contains(now.screen("counts"), "Não converter    1")) << now.screen("counts");
+  EXPECT_TRUE(scenario::client_rows(p, 9, "11144477735", {"NOMECONTR"}).empty());
+
+  // A sound file of this year: the client is included with its income.
+  namespace t = vormel::interchange::testing;
+  const std::string ana = "11144477735";
+  std::ofstream(files / "11144477735-IRPF-A-2016-2015-ORIGI.DEC", std::ios::binary)
+      << t::join({t::header_line("2016", "2600", "0000000000"), t::records::identification(ana, "ANA DA SILVA").record(),
+                  t::records::employer(ana, 6000000, 660000, 450000, 500000).record(), t::records::closing(ana).record()});
+  auto good = run(p, kOpen + "<Right><Enter>" + to_folder + "S<Enter><Esc><Dump counts><Enter><Esc>");
+  EXPECT_TRUE(contains(good.screen("counts"), "Convertidos      1")) << good.screen("counts");
+  EXPECT_EQ(scenario::client_rows(p, 9, ana, {"NOMECONTR"}).size(), 1u);
+  const auto income = scenario::client_rows(p, 2, ana, {"I1_4"});
+  ASSERT_EQ(income.size(), 1u);
+  EXPECT_EQ(income[0][0], "60000.00");
 }
 
 }  // namespace
@@ -219,7 +234,7 @@ TEST(ImportWindow, LeavingAfterAnImportReorganisesTheFolder) {
     if (before.live(i)) live_before.push_back(before.records[i]);
   ASSERT_LT(live_before.size(), before.records.size());
 
-  auto r = run(p, kOpen + "<Esc><Dump main><Esc><Enter>");
+  auto r = run(p, kOpen + "<Esc><Esc><Dump main><Esc><Enter>");
   EXPECT_EQ(r.status, 0) << r.final_screen();
   const vormel::testing::RawTable after = vormel::testing::read_raw_dbf(file);
   EXPECT_EQ(after.records, live_before);

@@ -1,0 +1,20 @@
+// The note an import leaves beside a terminal's working copies while it saves: whose
+// declaration they hold and in which folder. An import cut short there (the program
+// killed, the machine stopped) is completed from the copies by the next import of the
+// same terminal.
+#pragma once
+#include <optional>
+#include <string>
+
+namespace vormel::interchange {
+
+struct PendingImport {
+  std::string cpf;
+  std::string folder;  // the work folder, with its "/"
+};
+
+void note_pending_import(const std::string& work_files, const std::string& terminal, const PendingImport& pending);
+std::optional<PendingImport> pending_import(const std::string& work_files, const std::string& terminal);
+void clear_pending_import(const std::string& work_files, const std::string& terminal);
+
+}  // namespace vormel::interchange

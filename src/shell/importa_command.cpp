@@ -1,0 +1,224 @@
+#include "shell/importa_command.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+
+#include "core/cp850.h"
+#include "core/cp850_literal.h"
+#include "core/text.h"
+#include "interchange/carne_leao_file.h"
+#include "interchange/official_import.h"
+#include "shell/calcula_command.h"
+#include "storage/database.h"
+#include "storage/error.h"
+#include "storage/paths.h"
+
+namespace vormel::shell {
+
+using namespace core::literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ErrorReporter : public storage::QuietReporter {
+ public:
+  explicit ErrorReporter(std::ostream& err) : err_(err) {}
+  void message(const std::string& text) override { err_ << "vormel importa: " << core::cp850::to_utf8(text) << "\n"; }
+
+ private:
+  std::ostream& err_;
+};
+
+int usage(std::ostream& err, const std::string& why) {
+  err << "vormel importa: " << why << "\n"
+      << "uso: vormel importa [--pasta PASTA] [--substitui] ARQUIVO_OU_PASTA ...\n";
+  return 2;
+}
+
+std::string upper_extension(const fs::path& p) {
+  std::string ext = p.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+  return ext;
+}
+
+std::string first_bytes(const fs::path& p, size_t n) {
+  std::ifstream in(p, std::ios::binary);
+  std::string bytes(n, '\0');
+  in.read(bytes.data(), std::streamsize(n));
+  bytes.resize(size_t(in.gcount()));
+  return bytes;
+}
+
+// The import choice the menu would take for the file; none for a file of no kind known.
+std::optional<interchange::ImportMode> kind_of(const fs::path& p, bool given) {
+  using interchange::ImportMode;
+  const std::string head = first_bytes(p, 8);
+  if (interchange::is_carne_leao_export_name(p.filename().string()) || head.rfind("01CLEAO2", 0) == 0)
+    return ImportMode::CarneLeao;
+  if (head.rfind("RASCU", 0) == 0) return ImportMode::Draft;
+  const std::string ext = upper_extension(p);
+  if (given || ext == ".DEC" || ext == ".DBK" || ext == ".BAK") return ImportMode::Whole;
+  return std::nullopt;
+}
+
+struct Job {
+  fs::path path;
+  interchange::ImportMode mode;
+};
+
+// The files of a folder: backups, then declarations, then older backups (as the
+// official program's list has them), then drafts and exports found by their headers;
+// by name within each.
+std::vector<Job> jobs_in_folder(const fs::path& folder) {
+  std::vector<std::pair<std::pair<int, std::string>, Job>> found;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const auto mode = kind_of(entry.path(), false);
+    if (!mode) continue;
+    const std::string ext = upper_extension(entry.path());
+    const int rank = ext == ".DBK" ? 0 : ext == ".DEC" ? 1 : ext == ".BAK" ? 2 : 3;
+    found.push_back({{rank, entry.path().filename().string()}, {entry.path(), *mode}});
+  }
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Job> jobs;
+  for (auto& f : found) jobs.push_back(f.second);
+  return jobs;
+}
+
+// The batch's answers to the import's questions, and its notices on standard error.
+class BatchQuestions : public interchange::ImportQuestions {
+ public:
+  explicit BatchQuestions(std::ostream& err) : err_(err) {}
+  std::string file;  // the file being imported, named in the notices
+
+  bool yes_no(const std::vector<std::string>& lines) override {
+    const bool yes = answer(lines);
+    tell(lines, yes ? "Sim" : std::string("Não"_cp));
+    return yes;
+  }
+  void notice(const std::vector<std::string>& lines) override { tell(lines, ""); }
+
+ private:
+  static bool has(const std::vector<std::string>& lines, std::string_view text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  }
+  // A son or stepson over the age stays (he may be disabled, and the official program
+  // took him); an exempt amount over its limit has its excess taxed; a value the file
+  // gives under another occupation code is kept; nothing is created from a part alone.
+  static bool answer(const std::vector<std::string>& lines) {
+    if (has(lines, "Retira-o da rela"_cp)) return false;
+    if (has(lines, "Deseja que o programa fa"_cp)) return true;
+    if (has(lines, "com o código errado"_cp)) return true;
+    if (has(lines, "Você deseja usá-lo assim mesmo"_cp)) return true;
+    return false;
+  }
+  void tell(const std::vector<std::string>& lines, const std::string& answer) {
+    std::string text;
+    for (const auto& l : lines) text += (text.empty() ? "" : " ") + core::trim(l);
+    err_ << "vormel importa: " << file << ": " << core::cp850::to_utf8(text);
+    if (!answer.empty()) err_ << " -> " << core::cp850::to_utf8(answer);
+    err_ << "\n";
+  }
+  std::ostream& err_;
+};
+
+const char* situation_word(interchange::ImportSituation s) {
+  switch (s) {
+    case interchange::ImportSituation::Included: return "incluido";
+    case interchange::ImportSituation::Replaced: return "substituido";
+    case interchange::ImportSituation::AlreadyPresent: return "ja-existente";
+    case interchange::ImportSituation::InUse: return "em-uso";
+    default: return "recusado";
+  }
+}
+
+// The terminal's work-file folder (DIRTRAB of its CONFIG row) when it exists, else the
+// program folder; and its list of folders (DIRET + terminal).
+void terminal_folders(storage::Database& db, std::string& work_files, std::vector<std::string>& folders) {
+  work_files = db.folders.ARQDEF;
+  constexpr int kConfig = 42, kFolders = 50;
+  storage::QuietOpens quiet(db);
+  if (storage::file_exists(db.folders.ARQDEF, "CONFIG.DBF") && db.ABERTURA(kConfig)) {
+    storage::WorkArea& a = db.area(kConfig);
+    for (a.go_top(); !a.eof(); a.skip())
+      if (a.text("NRO_TERM") == db.folders.NUSU) {
+        const std::string dir = core::trim(a.text("DIRTRAB"));
+        if (!dir.empty() && storage::folder_exists(core::BAR_DIR(dir))) work_files = core::BAR_DIR(dir);
+        break;
+      }
+    db.close_area(kConfig);
+  }
+  const std::string list = "DIRET" + db.folders.NUSU;
+  if (storage::file_exists(db.folders.ARQDEF, list + ".DBF") && db.ABREARQ("50", false, db.folders.ARQDEF + list)) {
+    storage::WorkArea& a = db.area(kFolders);
+    for (a.go_top(); !a.eof(); a.skip()) {
+      const std::string dir = core::trim(a.text("DIRETOR"));
+      if (!dir.empty()) folders.push_back(core::BAR_DIR(dir));
+    }
+    db.close_area(kFolders);
+  }
+}
+
+}  // namespace
+
+int importa_command(const std::vector<std::string>& args, const std::string& program_folder,
+                    const std::string& terminal, std::ostream& out, std::ostream& err) {
+  std::string folder;
+  bool replace = false;
+  std::vector<std::string> given;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--pasta" && i + 1 < args.size()) folder = args[++i];
+    else if (args[i] == "--substitui") replace = true;
+    else if (args[i].rfind("--", 0) == 0) return usage(err, "argumento inválido: " + args[i]);
+    else given.push_back(args[i]);
+  }
+  if (given.empty()) return usage(err, "falta o arquivo ou a pasta a importar");
+  std::vector<Job> jobs;
+  for (const auto& g : given) {
+    std::error_code ec;
+    if (fs::is_directory(g, ec)) {
+      for (auto& j : jobs_in_folder(g)) jobs.push_back(j);
+    } else if (fs::is_regular_file(g, ec)) {
+      jobs.push_back({g, *kind_of(g, true)});
+    } else {
+      return usage(err, "arquivo ou pasta não encontrado: " + g);
+    }
+  }
+  ErrorReporter reporter(err);
+  storage::Database db(reporter, {with_slash(program_folder), "", terminal});
+  db.folders.LOCARQ = folder.empty() ? default_work_folder(db) : with_slash(folder);
+  if (!storage::folder_exists(db.folders.LOCARQ)) return usage(err, "a pasta " + db.folders.LOCARQ + " não existe");
+  // The terminal's working copies are the import's: no program of that terminal may be
+  // working on them meanwhile.
+  if (!db.hold_terminal()) {
+    err << "vormel importa: o terminal " << terminal
+        << " está em uso por outro programa (escolha outro com TERMINAL=nn)\n";
+    return 1;
+  }
+  interchange::ImportRequest request;
+  request.work_folder = db.folders.LOCARQ;
+  request.program_folder = db.folders.ARQDEF;
+  request.terminal = std::stoi(terminal);
+  request.replace_existing = replace;
+  terminal_folders(db, request.work_files, request.other_folders);
+
+  int status = 0;
+  BatchQuestions questions(err);
+  for (const Job& job : jobs) {
+    request.mode = job.mode;
+    questions.file = job.path.filename().string();
+    const interchange::ImportOutcome o = interchange::import_official_file(request, job.path.string(), questions);
+    if (o.situation == interchange::ImportSituation::Refused || o.situation == interchange::ImportSituation::NotConverted)
+      status = 1;
+    std::string reason = o.reason;
+    if (o.cpf.find_first_not_of(' ') == std::string::npos && reason.empty()) reason = "arquivo " + job.path.string();
+    out << "CPF=" << core::trim(o.cpf) << " NOME=" << quoted(o.name) << " SITUACAO=" << situation_word(o.situation)
+        << " MOTIVO=" << quoted(reason) << "\n";
+  }
+  return status;
+}
+
+}  // namespace vormel::shell

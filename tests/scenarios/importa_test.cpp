@@ -1,0 +1,233 @@
+// The batch import: official files written here in the official layout, brought in with
+// `vormel importa`, then computed with `vormel calcula`; and hostile files, which must
+// leave the folder exactly as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../interchange/official_file_writer.h"
+#include "core/text.h"
+#include "harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vormel::interchange::testing::header_line;
+using vormel::interchange::testing::join;
+using vormel::interchange::testing::Line;
+namespace r = vormel::interchange::testing::records;
+
+constexpr std::string_view kAna = "11144477735", kBruno = "39053344705", kCaio = "00000000191";
+
+std::vector<std::string> declaration(std::string_view cpf, Line identification, std::vector<Line> body,
+                                     std::string_view year = "2016", std::string_view receipt = "0000000000") {
+  std::vector<std::string> lines{header_line(year, year == "2016" ? "2600" : "2500", receipt), identification.record()};
+  for (const Line& l : body) lines.push_back(l.record());
+  lines.push_back(r::closing(cpf).record());
+  return lines;
+}
+
+struct Office {
+  fs::path program = scenario::fresh_dir("importa-programa");
+  fs::path folder = scenario::fresh_dir("importa-pasta");
+  fs::path files = scenario::fresh_dir("importa-arquivos");
+
+  std::string write(const std::string& name, const std::vector<std::string>& lines) const {
+    const fs::path p = files / name;
+    std::ofstream(p, std::ios::binary) << join(lines);
+    return p.string();
+  }
+  int importa(std::vector<std::string> args, std::string* out, std::string* err = nullptr) const {
+    std::vector<std::string> argv{"env", "DVORMEL=" + program.string(), "TERMINAL=05", VORMEL_BIN, "importa",
+                                  "--pasta", folder.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return scenario::run_command(argv, out, err);
+  }
+  // The calcula line of a client.
+  std::string figures(std::string_view cpf) const {
+    std::string out;
+    scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder.string(), "--cpf", std::string(cpf)}, &out);
+    return out;
+  }
+};
+
+void expect_parts(const std::string& line, std::initializer_list<const char*> parts) {
+  for (const char* part : parts) EXPECT_NE(line.find(part), std::string::npos) << part << "\n" << line;
+}
+
+// ANA, complete model: 60,000.00 from her employer, 6,600.00 social security, 4,500.00
+// withheld. Base 60,000.00 − 6,600.00 = 53,400.00; tax 53,400.00 × 22.5% − 7,534.02 =
+// 4,480.98; to pay 4,480.98 − 4,500.00 = −19.02 (a refund). The simplified model: 20%
+// discount 12,000.00, base 48,000.00, tax 48,000.00 × 22.5% − 7,534.02 = 3,265.98, to
+// pay −1,234.02.
+std::vector<std::string> simple_employee() {
+  return declaration(kAna, r::identification(kAna, "ANA DA SILVA"),
+                     {r::employer(kAna, 6000000, 660000, 450000, 500000)});
+}
+
+TEST(Importa, ASimpleEmployeeComputesToItsTax) {
+  Office office;
+  const std::string file = office.write("11144477735-IRPF-A-2016-2015-ORIGI.DEC", simple_employee());
+  std::string out, err;
+  ASSERT_EQ(office.importa({file}, &out, &err), 0) << out << err;
+  EXPECT_EQ(out, "CPF=11144477735 NOME=\"ANA DA SILVA\" SITUACAO=incluido MOTIVO=\"\"\n");
+  expect_parts(office.figures(kAna), {"USAPADRAO=N ", " I13_01=60000.00 ", " I13_20=53400.00 ", " I13_26=4480.98 ",
+                                      " IMPPGRE=-19.02 ", " COMPLETO_IMPPGRE=-19.02 ", " SIMPLES_I13_20=48000.00 ",
+                                      " SIMPLES_IMPPGRE=-1234.02 "});
+
+  // Again: left alone without --substitui, replaced with it.
+  ASSERT_EQ(office.importa({file}, &out), 0);
+  EXPECT_EQ(out, "CPF=11144477735 NOME=\"ANA DA SILVA\" SITUACAO=ja-existente MOTIVO=\"\"\n");
+  ASSERT_EQ(office.importa({"--substitui", file}, &out), 0);
+  EXPECT_EQ(out, "CPF=11144477735 NOME=\"ANA DA SILVA\" SITUACAO=substituido MOTIVO=\"\"\n");
+  expect_parts(office.figures(kAna), {" IMPPGRE=-19.02 "});
+}
+
+// BRUNO, complete model: 80,000.00 income, 8,000.00 social security, 9,000.00 withheld;
+// two children (2 × 2,275.08 = 4,550.16); education 5,000.00 for the first (3,561.50
+// deductible, 1,438.50 over the limit) and 2,000.00 for the second; a doctor 3,000.00.
+// Deductions 8,000.00 + 4,550.16 + 5,561.50 + 3,000.00 = 21,111.66; base 58,888.34; tax
+// 58,888.34 × 27.5% − 10,302.70 = 5,891.59; to pay 5,891.59 − 9,000.00 = −3,108.41.
+// Simplified: base 64,000.00, tax 64,000.00 × 27.5% − 10,302.70 = 7,297.30, −1,702.70.
+TEST(Importa, DependantsPaymentsAndAssetsComputeToTheTax) {
+  Office office;
+  const auto lines = declaration(
+      kBruno, r::identification(kBruno, "BRUNO COSTA"),
+      {r::employer(kBruno, 8000000, 800000, 900000),
+       r::dependant(kBruno, "00001", "21", "PEDRO COSTA", "10052005", "22233344405"),
+       r::dependant(kBruno, "00002", "21", "LUIZA COSTA", "01012010", "98765432100"),
+       r::payment(kBruno, "01", 500000, "00001", "COLEGIO A"), r::payment(kBruno, "01", 200000, "00002", "COLEGIO B"),
+       r::payment(kBruno, "10", 300000, "00000", "DR CLINICO"), r::asset(kBruno, "11", 20000000, 20000000, "CASA")});
+  std::string out, err;
+  ASSERT_EQ(office.importa({office.write("BRUNO.DEC", lines)}, &out, &err), 0) << out << err;
+  expect_parts(office.figures(kBruno), {" I13_12=4550.16 ", " I13_13=5561.50 ", " I13_20=58888.34 ",
+                                        " I13_26=5891.59 ", " IMPPGRE=-3108.41 ", " SIMPLES_IMPPGRE=-1702.70 "});
+  const auto payments = scenario::client_rows({.cwd = office.folder}, 6, std::string(kBruno), {"I6_1", "I6_5", "I6_6"});
+  EXPECT_EQ(payments, (std::vector<std::vector<std::string>>{
+                          {"COLEGIO A", "1438.50", "1"}, {"COLEGIO B", "0.00", "2"}, {"DR CLINICO", "0.00", "0"}}));
+}
+
+// CAIO files 30,000.00 with 500.00 withheld, then rectifies it: 40,000.00 with 1,000.00
+// withheld, simplified model. 20% discount 8,000.00, base 32,000.00, tax 32,000.00 × 7.5%
+// − 1,687.43 = 712.57, to pay −287.43.
+TEST(Importa, ARectifyingDeclarationReplacesTheFirstWithItsReceipts) {
+  Office office;
+  const auto first = declaration(kCaio, r::identification(kCaio, "CAIO", false), {r::employer(kCaio, 3000000, 0, 50000)},
+                                 "2016", "1111111111");
+  Line rectifying_id = r::identification(kCaio, "CAIO", false);
+  rectifying_id.put(389, "S").put(392, "111111111119");
+  const auto second = declaration(kCaio, rectifying_id, {r::employer(kCaio, 4000000, 0, 100000)}, "2016", "2222222222");
+  std::string out, err;
+  ASSERT_EQ(office.importa({office.write("CAIO-ORIGI.DEC", first)}, &out, &err), 0) << out << err;
+  ASSERT_EQ(office.importa({"--substitui", office.write("CAIO-RETIF.DEC", second)}, &out, &err), 0) << out << err;
+  EXPECT_EQ(out, "CPF=00000000191 NOME=\"CAIO\" SITUACAO=substituido MOTIVO=\"\"\n");
+  expect_parts(office.figures(kCaio), {"USAPADRAO=S ", " I13_01=40000.00 ", " IMPPGRE=-287.43 "});
+  const auto id = scenario::client_rows({.cwd = office.folder}, 9, std::string(kCaio),
+                                        {"RETIFICA", "NRORECIBO", "RECIBOATU"});
+  ASSERT_EQ(id.size(), 1u);
+  EXPECT_EQ(id[0][0], "S");
+  EXPECT_EQ(id[0][1], "111111111119");
+  EXPECT_EQ(id[0][2].substr(0, 10), "2222222222");
+  EXPECT_EQ(id[0][2].size(), 12u);
+  EXPECT_EQ(scenario::client_rows({.cwd = office.folder}, 2, std::string(kCaio), {"I1_4"}).size(), 1u);
+}
+
+// Last year's file: into an empty folder it gives the client's structure (the employer
+// with 0.01, the house at its value of 31/12/2014), nothing to pay; over this year's
+// declaration it changes nothing.
+TEST(Importa, LastYearsFileOfTheSameClient) {
+  Office office;
+  const auto last_year = declaration(kAna, r::identification(kAna, "ANA DA SILVA"),
+                                     {r::employer(kAna, 5500000, 600000, 400000),
+                                      r::asset(kAna, "11", 9000000, 10000000, "CASA")},
+                                     "2015", "3333333333");
+  const std::string old_file = office.write("ANA-2015.DEC", last_year);
+  std::string out, err;
+  ASSERT_EQ(office.importa({old_file}, &out, &err), 0) << out << err;
+  EXPECT_EQ(out, "CPF=11144477735 NOME=\"ANA DA SILVA\" SITUACAO=incluido MOTIVO=\"\"\n");
+  expect_parts(office.figures(kAna), {" I13_01=0.01 ", " I13_26=0.00 ", " IMPPGRE=0.00 "});
+  EXPECT_EQ(scenario::client_rows({.cwd = office.folder}, 4, std::string(kAna), {"I7_2", "I7_3", "I7_4"}),
+            (std::vector<std::vector<std::string>>{{"CASA", "100000.00", "100000.00"}}));
+
+  // This year's declaration replaces it; last year's file, brought again, leaves it be.
+  ASSERT_EQ(office.importa({"--substitui", office.write("ANA-2016.DEC", simple_employee())}, &out, &err), 0) << err;
+  ASSERT_EQ(office.importa({"--substitui", old_file}, &out, &err), 0) << err;
+  EXPECT_EQ(out, "CPF=11144477735 NOME=\"ANA DA SILVA\" SITUACAO=ja-existente MOTIVO=\"\"\n");
+  expect_parts(office.figures(kAna), {" I13_01=60000.00 ", " IMPPGRE=-19.02 "});
+}
+
+// Files that cannot be what they claim: each refused with the file, its line and the
+// reason, and the folder's files left byte for byte as they were.
+TEST(Importa, HostileFilesAreRefusedAndWriteNothing) {
+  Office office;
+  std::string out, err;
+  const auto bruno = declaration(kBruno, r::identification(kBruno, "BRUNO"), {r::employer(kBruno, 100000, 0, 0)});
+  ASSERT_EQ(office.importa({office.write("BRUNO.DEC", bruno)}, &out, &err), 0) << out << err;
+  const auto before = scenario::snapshot(office.folder);
+
+  const auto good = declaration(kAna, r::identification(kAna, "ANA"),
+                                {r::employer(kAna, 100000, 0, 0), r::payment(kAna, "10", 5000),
+                                 r::asset(kAna, "11", 100, 100)});
+  std::vector<std::pair<std::string, std::string>> hostile;  // what, bytes
+  for (size_t keep = 0; keep < good.size(); ++keep)
+    hostile.push_back({"cut after " + std::to_string(keep) + " lines",
+                       join(std::vector<std::string>(good.begin(), good.begin() + long(keep)))});
+  for (size_t line = 0; line < good.size(); ++line)
+    for (size_t at : {size_t{1}, good[line].size() / 2, good[line].size() - 3})
+      hostile.push_back({"line " + std::to_string(line + 1) + " cut at " + std::to_string(at),
+                         join(std::vector<std::string>(good.begin(), good.begin() + long(line))) +
+                             good[line].substr(0, at)});
+  auto replaced = [&](size_t index, const std::string& line) {
+    auto lines = good;
+    lines[index] = line;
+    return join(lines);
+  };
+  std::string damaged = good[2];
+  damaged[30] = 'X';
+  hostile.push_back({"unknown record type", replaced(3, Line("57", kAna, 100).record())});
+  hostile.push_back({"wrong control number", replaced(2, damaged)});
+  hostile.push_back({"UTF-8 bytes in the name", replaced(1, r::identification(kAna, "JOS\xC3\x89 SILVA").record())});
+  hostile.push_back({"oversized line", replaced(4, Line("27", kAna, 5000).record())});
+
+  for (const auto& [what, bytes] : hostile) {
+    SCOPED_TRACE(what);
+    const fs::path file = office.files / "HOSTIL.DEC";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_EQ(office.importa({file.string()}, &out, &err), 1) << out << err;
+    EXPECT_NE(out.find("SITUACAO=recusado MOTIVO=\"Arquivo HOSTIL.DEC"), std::string::npos) << out;
+    EXPECT_EQ(scenario::snapshot(office.folder), before);
+  }
+  // Windows-1252 accents are the official program's own: taken, in the program's code page.
+  ASSERT_EQ(office.importa({office.write("JOSE.DEC", declaration(kAna, r::identification(kAna, "JOS\xC9 CONCEI\xC7\xC3O"), {}))},
+                           &out, &err), 0) << err;
+  EXPECT_EQ(out, "CPF=11144477735 NOME=\"JOSÉ CONCEIÇAO\" SITUACAO=incluido MOTIVO=\"\"\n");
+}
+
+TEST(Importa, AWrongCommandLineIsRefusedWithStatus2) {
+  Office office;
+  std::string out, err;
+  EXPECT_EQ(office.importa({}, &out, &err), 2);
+  EXPECT_NE(err.find("uso: vormel importa"), std::string::npos) << err;
+  EXPECT_EQ(office.importa({"--depressa", "X.DEC"}, &out, &err), 2);
+  EXPECT_EQ(office.importa({(office.files / "NADA.DEC").string()}, &out, &err), 2);
+  EXPECT_EQ(scenario::run_command({"env", "DVORMEL=" + office.program.string(), VORMEL_BIN, "importa", "--pasta",
+                                   (office.folder / "nenhuma").string(), office.write("A.DEC", simple_employee())},
+                                  &out, &err),
+            2);
+}
+
+// A folder of files: each kind as the menu takes it, one line per file.
+TEST(Importa, AFolderBringsEveryFileOfTheKindsItKnows) {
+  Office office;
+  office.write("ANA.DEC", simple_employee());
+  office.write("CAIO.DBK", declaration(kCaio, r::identification(kCaio, "CAIO", false), {r::employer(kCaio, 100, 0, 0)}));
+  office.write("LEIAME.TXT", {"nada\r\n"});
+  std::string out, err;
+  ASSERT_EQ(office.importa({office.files.string()}, &out, &err), 0) << out << err;
+  EXPECT_EQ(out,
+            "CPF=00000000191 NOME=\"CAIO\" SITUACAO=incluido MOTIVO=\"\"\n"
+            "CPF=11144477735 NOME=\"ANA DA SILVA\" SITUACAO=incluido MOTIVO=\"\"\n");
+}
+
+}  // namespace
