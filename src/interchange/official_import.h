@@ -35,8 +35,9 @@ struct ImportOutcome {
   std::string reason;  // CP850, empty unless refused or not converted
 };
 
-// The questions an import may ask (an old dependant, a final-estate file, a client not
-// found). The window answers on the screen; the batch command answers by its options.
+// The questions an import may ask (an old dependant, a client found in no folder). Whether
+// a final-estate or departure file is taken as a rectifying one is asked by the listing,
+// before the import. The window answers on the screen; the batch command by its options.
 struct ImportQuestions {
   virtual ~ImportQuestions() = default;
   virtual bool yes_no(const std::vector<std::string>& lines) = 0;  // CP850 lines
