@@ -113,7 +113,7 @@ bool Workspace::copy_rows_in(int table) {
   return true;
 }
 
-bool Workspace::load(const std::string& cpf, bool new_declaration, bool recovery) {
+bool Workspace::load(const std::string& cpf, bool new_declaration, bool recovery, bool still_building) {
   // The load shows its own progress; the tables open quietly.
   storage::QuietOpens quiet(db_);
   owner.cpf = core::pad_right(cpf, 11);
@@ -159,7 +159,7 @@ bool Workspace::load(const std::string& cpf, bool new_declaration, bool recovery
   // The copies hold the declaration from the start, a new one included, so that an
   // interruption at any moment leaves it recoverable.
   keep_variables();
-  mark_copies_whole(work_files_, terminal, owner.cpf);
+  if (!still_building) mark_copies_whole(work_files_, terminal, owner.cpf);
   return true;
 }
 

@@ -51,7 +51,9 @@ class Workspace {
   // False (the operator told why) when a table was not available and the operator gave
   // up waiting, or a row of the client holds a value that is not of its field's type:
   // then nothing of the client is loaded and the copies are left marked unfinished.
-  bool load(const std::string& cpf, bool new_declaration, bool recovery = false);
+  // `still_building`: the caller goes on building the declaration in the copies (an
+  // import) and marks them whole itself, so they stay marked unfinished.
+  bool load(const std::string& cpf, bool new_declaration, bool recovery = false, bool still_building = false);
   // The single-row values into the working copies of IMP09 and IMP01 (so a crash keeps
   // form edits as it keeps item edits).
   void keep_variables();

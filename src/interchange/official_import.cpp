@@ -176,9 +176,9 @@ ImportOutcome Importer::write_receipts(const FileRead& read) {
 ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
   const ImportMode mode = request_.mode;
   declaration::Workspace workspace(db_, work_files_);
-  if (!workspace.load(outcome_.cpf, new_client)) return refused(reporter_.last());
-  // While the file's rows go in, the copies are nobody's declaration.
-  declaration::mark_copies_unfinished(work_files_, terminal_, outcome_.cpf);
+  // While the file's rows go in, the copies are nobody's declaration: the load leaves
+  // them marked unfinished.
+  if (!workspace.load(outcome_.cpf, new_client, false, true)) return refused(reporter_.last());
   importing::Target target(db_, workspace);
   core::Record& vars = target.vars();
   if (new_client) {

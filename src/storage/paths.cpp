@@ -8,10 +8,29 @@
 
 namespace vormel::storage {
 
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// The name in the case the program creates its files ("IMP0916.DBF").
+std::string program_case(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return upper;
+}
+
+}  // namespace
+
 std::optional<std::string> find_file(const std::string& folder, const std::string& name) {
   std::string exact = folder + name;
-  struct stat st {};
-  if (::stat(exact.c_str(), &st) == 0) return exact;
+  if (exists(exact)) return exact;
+  // Most names asked for in another case are the program's own files: one look for the
+  // name as the program writes it spares a scan of the whole folder.
+  if (const std::string upper = program_case(name); upper != name && exists(folder + upper)) return folder + upper;
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> found;
