@@ -7,6 +7,7 @@
 #include "storage/dbf_table.h"
 #include "storage/error.h"
 #include "storage/file.h"
+#include "storage/file_registry.h"
 #include "storage/paths.h"
 
 namespace vormel::declaration {
@@ -80,6 +81,17 @@ bool open_working_copy(storage::Database& db, const std::string& work_files, int
 
 void mark_copies_unfinished(const std::string& work_files, const std::string& terminal, const std::string& cpf) {
   write_state(work_files, terminal, cpf, false);
+}
+
+void flush_copies(storage::Database& db) {
+  std::vector<storage::SharedFile> files;
+  for (int table : copied_tables()) {
+    storage::WorkArea& copy = db.area(table + 20);
+    if (!copy.used()) continue;
+    for (const storage::SharedFile& f : copy.files())
+      if (f && f->dirty()) files.push_back(f);
+  }
+  storage::sync_files(files);
 }
 
 void mark_copies_whole(const std::string& work_files, const std::string& terminal, const std::string& cpf) {

@@ -38,6 +38,11 @@ struct Owner {
 // `rebuild`). False with the reporter told when it cannot.
 bool open_working_copy(storage::Database& db, const std::string& work_files, int table, bool rebuild = false);
 
+// Flushes the open working copies to the disk. They are scratch files, never flushed by
+// a save; before the copies are trusted to complete a save cut short (an import's), what
+// they hold must survive a power cut.
+void flush_copies(storage::Database& db);
+
 // The state of the copies of a terminal.
 void mark_copies_unfinished(const std::string& work_files, const std::string& terminal, const std::string& cpf);
 void mark_copies_whole(const std::string& work_files, const std::string& terminal, const std::string& cpf);

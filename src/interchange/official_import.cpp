@@ -239,7 +239,8 @@ ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
   }
   workspace.keep_variables();
   // From here the copies are the client's new declaration, whole: a save cut short is
-  // completed from them.
+  // completed from them, so they are on the disk before they are said to be whole.
+  declaration::flush_copies(db_);
   declaration::mark_copies_whole(work_files_, terminal_, outcome_.cpf);
   note_pending_import(work_files_, terminal_, {outcome_.cpf, db_.folders.LOCARQ});
   const declaration::SaveResult saved = workspace.save(true);

@@ -50,19 +50,16 @@ void forget_shared(const std::string& path) {
   }
 }
 
-void sync_written_files() {
-  std::vector<SharedFile> written;
-  for (auto& [id, weak] : registry())
-    if (auto file = weak.lock(); file && file->dirty() && !file->scratch && !file->read_only()) written.push_back(file);
-  if (written.size() == 1) written.front()->sync();
-  if (written.size() <= 1) return;
+void sync_files(const std::vector<SharedFile>& files) {
+  if (files.size() == 1) files.front()->sync();
+  if (files.size() <= 1) return;
   // The disk flushes several files about as fast as one when they are asked together.
-  std::vector<std::exception_ptr> failed(written.size());
+  std::vector<std::exception_ptr> failed(files.size());
   std::vector<std::thread> flushes;
-  for (size_t i = 0; i < written.size(); ++i)
+  for (size_t i = 0; i < files.size(); ++i)
     flushes.emplace_back([&, i] {
       try {
-        written[i]->sync();
+        files[i]->sync();
       } catch (...) {
         failed[i] = std::current_exception();
       }
@@ -70,6 +67,13 @@ void sync_written_files() {
   for (auto& t : flushes) t.join();
   for (auto& e : failed)
     if (e) std::rethrow_exception(e);
+}
+
+void sync_written_files() {
+  std::vector<SharedFile> written;
+  for (auto& [id, weak] : registry())
+    if (auto file = weak.lock(); file && file->dirty() && !file->scratch && !file->read_only()) written.push_back(file);
+  sync_files(written);
 }
 
 void adopt_shared(const SharedFile& file) {

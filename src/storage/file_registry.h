@@ -6,6 +6,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "storage/file.h"
 
@@ -24,6 +25,9 @@ void forget_shared(const std::string& path);
 // excepted), so that what was written survives a power cut: a save says it is saved only
 // after this.
 void sync_written_files();
+// Flushes these files together (each in its own thread: the disk commits flushes asked
+// at once about as fast as one), scratch or not. Throws the first failure.
+void sync_files(const std::vector<SharedFile>& files);
 // Makes `file` the process's object for its device and inode (a file this process
 // just renamed into place).
 void adopt_shared(const SharedFile& file);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/text.h"
+#include "declaration/working_copies.h"
 #include "declaration/workspace.h"
 #include "storage/file.h"
 
@@ -179,6 +180,31 @@ TEST_F(Saving, AFailedSaveLeavesTheDeclarationRecoverable) {
   ASSERT_TRUE(again.save(true).ok);
   EXPECT_EQ(rows_of(4, "11111111111"), 4);
   EXPECT_EQ(rows_of(2, "11111111111"), 2);
+}
+
+}  // namespace
+}  // namespace vormel::declaration
+
+namespace vormel::declaration {
+namespace {
+
+// The copies are scratch files a save never flushes; before they are trusted to complete
+// a save cut short, flush_copies puts every one written on the disk.
+TEST_F(Saving, FlushedCopiesHaveNothingLeftUnwritten) {
+  Workspace w(*db_, work());
+  ASSERT_TRUE(w.load("11111111111", false));
+  storage::WorkArea& assets = db_->area(24);
+  ASSERT_TRUE(assets.try_append(assets.new_record({{"CPF", std::string("11111111111")}})));
+  auto dirty_copies = [&] {
+    int n = 0;
+    for (int table : copied_tables())
+      if (db_->area(table + 20).used())
+        for (const storage::SharedFile& f : db_->area(table + 20).files()) n += f && f->dirty();
+    return n;
+  };
+  ASSERT_GT(dirty_copies(), 0);
+  flush_copies(*db_);
+  EXPECT_EQ(dirty_copies(), 0);
 }
 
 }  // namespace
