@@ -13,16 +13,16 @@ namespace vormel::bookkeeping {
 using core::Decimal;
 using namespace core::literals;
 
-namespace {
-
-std::string s(std::string_view v) { return std::string(v); }
-
 std::string digits_of(std::string_view text) {
   std::string out;
   for (char c : text)
     if (c >= '0' && c <= '9') out += c;
   return out;
 }
+
+namespace {
+
+std::string s(std::string_view v) { return std::string(v); }
 
 // Only digits and the separators of a CPF or CNPJ ("." "-" "/" and blanks).
 bool document_text(std::string_view text) {

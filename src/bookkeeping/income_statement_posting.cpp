@@ -22,13 +22,6 @@ namespace {
 
 std::string s(std::string_view v) { return std::string(v); }
 
-std::string digits_of(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c >= '0' && c <= '9') out += c;
-  return out;
-}
-
 std::string shown(Money m) { return core::trim(core::TRANSFORM(m.to_decimal(), "@E 999,999,999.99")); }
 
 // Texts of the statement go into the declaration folded to plain letters, as the

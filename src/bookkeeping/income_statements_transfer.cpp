@@ -13,6 +13,7 @@
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
+#include "declaration/other_folders.h"
 #include "declaration/saved_declaration.h"
 #include "declaration/working_copies.h"
 #include "declaration/workspace.h"
@@ -27,7 +28,7 @@ using namespace core::literals;
 
 namespace {
 
-constexpr int kStatements = 63, kClients = 9, kFolderList = 50, kIncomeCopy = 22, kPaymentsCopy = 26;
+constexpr int kStatements = 63, kClients = 9, kIncomeCopy = 22, kPaymentsCopy = 26;
 std::string s(std::string_view v) { return std::string(v); }
 std::string four(int n) { return core::pad_left(std::to_string(n), 4); }
 std::string punctuated(const std::string& cpf) { return core::TRANSFORM(core::Value(core::pad_right(cpf, 11)), "@R 999.999.999-99"); }
@@ -262,24 +263,7 @@ class Transfer {
   bool escape_typed() { return ui_.con.last_key() == Key(Key::Esc); }
 
   // BUSCA_OUTRO: the first other folder of the list that has the CPF; "" when none.
-  std::string other_folder_with(const std::string& cpf) {
-    storage::WorkArea& list = db_.area(kFolderList);
-    if (!list.used()) return {};
-    const std::string current = core::BAR_FORA(db_.folders.LOCARQ);
-    std::vector<std::string> folders;
-    for (list.go_top(); !list.eof(); list.skip()) {
-      const std::string folder = core::trim(list.text("DIRETOR"));
-      if (!folder.empty() && folder != current && storage::file_exists(core::BAR_DIR(folder), "IMP0916.DBF"))
-        folders.push_back(core::BAR_DIR(folder));
-    }
-    for (const auto& folder : folders) {
-      if (!entry::open_other_clients(db_, folder)) continue;
-      const bool here = db_.area(entry::kOtherFolderArea).seek(core::pad_right(cpf, 11), storage::Seek::Exact);
-      db_.close_area(entry::kOtherFolderArea);
-      if (here) return folder;
-    }
-    return {};
-  }
+  std::string other_folder_with(const std::string& cpf) { return declaration::folder_holding_client(db_, cpf); }
 
   declaration::WorkspaceHooks hooks() {
     declaration::WorkspaceHooks h;

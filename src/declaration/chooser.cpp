@@ -9,6 +9,7 @@
 #include "core/picture.h"
 #include "core/text.h"
 #include "declaration/corrected_tax.h"
+#include "declaration/other_folders.h"
 #include "declaration/session.h"
 #include "declaration/working_copies.h"
 #include "entry/form_env.h"
@@ -44,24 +45,7 @@ bool Session::open_anyway(const std::string& user) {
 
 std::string Session::BUSCA_OUTRO() { return other_folder_with(cpf_); }
 
-std::string Session::other_folder_with(const std::string& cpf) {
-  storage::WorkArea& list = db_.area(50);
-  if (!list.used()) return {};
-  const std::string current = core::BAR_FORA(db_.folders.LOCARQ);
-  std::vector<std::string> folders;
-  for (list.go_top(); !list.eof(); list.skip()) {
-    const std::string folder = core::trim(list.text("DIRETOR"));
-    if (!folder.empty() && folder != current && storage::file_exists(core::BAR_DIR(folder), "IMP0916.DBF"))
-      folders.push_back(core::BAR_DIR(folder));
-  }
-  for (const auto& folder : folders) {
-    if (!entry::open_other_clients(db_, folder)) continue;
-    const bool here = db_.area(entry::kOtherFolderArea).seek(cpf, storage::Seek::Exact);
-    db_.close_area(entry::kOtherFolderArea);
-    if (here) return folder;
-  }
-  return {};
-}
+std::string Session::other_folder_with(const std::string& cpf) { return folder_holding_client(db_, cpf); }
 
 void Session::open_chooser() {
   entry::Frame f = entry::client_chooser_frame();

@@ -19,17 +19,8 @@ std::string state_path(const std::string& work_files, const std::string& termina
 }
 
 void write_state(const std::string& work_files, const std::string& terminal, const std::string& cpf, bool whole) {
-  const std::string path = state_path(work_files, terminal);
-  const std::string text = "CPF=" + core::trim(cpf) + "\nINTEIRAS=" + (whole ? "S" : "N") + "\n";
   // Written beside and renamed over: a crash leaves the old state or the new, never half.
-  storage::TemporaryName temporary(storage::temporary_name(path));
-  {
-    auto file = storage::File::create_new(temporary.path());
-    file->write_at(text.data(), text.size(), 0);
-    file->sync();
-  }
-  storage::replace_file(temporary.path(), path);
-  temporary.renamed();
+  storage::write_key_values(state_path(work_files, terminal), {{"CPF", core::trim(cpf)}, {"INTEIRAS", whole ? "S" : "N"}});
 }
 
 }  // namespace
@@ -99,28 +90,13 @@ void mark_copies_whole(const std::string& work_files, const std::string& termina
 }
 
 std::optional<std::string> whole_copies_cpf(const std::string& work_files, const std::string& terminal) {
-  auto [folder, name] = storage::split_path(state_path(work_files, terminal));
-  const std::optional<std::string> path = storage::find_file(folder, name);
-  if (!path) return std::nullopt;
-  std::string text;
-  try {
-    auto file = storage::File::open_existing(*path);
-    if (!file) return std::nullopt;
-    text.resize(256);
-    text.resize(file->read_at(text.data(), text.size(), 0));
-  } catch (const storage::StorageError&) {
-    return std::nullopt;
-  }
+  const auto values = storage::read_key_values(state_path(work_files, terminal), 256);
+  if (!values) return std::nullopt;
   std::string cpf;
   bool whole = false;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string line = text.substr(start, end - start);
-    if (line.rfind("CPF=", 0) == 0) cpf = line.substr(4);
-    if (line == "INTEIRAS=S") whole = true;
-    start = end + 1;
+  for (const auto& [key, value] : *values) {
+    if (key == "CPF") cpf = value;
+    if (key == "INTEIRAS" && value == "S") whole = true;
   }
   if (!whole || cpf.empty() || cpf.size() > 11) return std::nullopt;
   return core::pad_right(cpf, 11);

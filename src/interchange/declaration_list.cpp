@@ -1,10 +1,6 @@
 #include "interchange/declaration_list.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +11,7 @@
 #include "interchange/declaration_document.h"
 #include "interchange/outside_program.h"
 #include "interchange/xml_values.h"
+#include "storage/file.h"
 
 namespace vormel::interchange {
 
@@ -29,30 +26,6 @@ bool is_cpf_folder(const fs::directory_entry& e) {
   const std::string name = e.path().filename().string();
   std::error_code ec;
   return name.size() == 11 && core::all_digits(name) && e.is_directory(ec);
-}
-
-bool write_flushed(const fs::path& path, const std::string& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      return false;
-    }
-    done += size_t(n);
-  }
-  const bool flushed = fdatasync(fd) == 0;
-  return close(fd) == 0 && flushed;
-}
-
-void flush_folder(const fs::path& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
 }
 
 // What the scan of a document found (LELINHA_2 piece by piece, each ending with ">").
@@ -116,7 +89,7 @@ bool place_list(const fs::path& folder, const std::string& list, const HashTool&
     fs::remove_all(staging, ec);
     return false;
   };
-  if (ec || !write_flushed(staged, list)) return give_up(s("Problemas na gravação da Declaração."_cp));
+  if (ec || !storage::write_whole_file(staged.string(), list, true)) return give_up(s("Problemas na gravação da Declaração."_cp));
   const bool tool_present = !tool.folder.empty() &&
                             (tool.required_file.empty() || fs::exists(fs::path(tool.folder) / tool.required_file, ec));
   if (!tool_present) return give_up("");
@@ -129,7 +102,7 @@ bool place_list(const fs::path& folder, const std::string& list, const HashTool&
     fs::rename(e.path(), folder / e.path().filename(), ec);
     if (ec && e.path().filename() == kDeclarationList) return give_up(s("Problemas na gravação da Declaração."_cp));
   }
-  flush_folder(folder);
+  storage::sync_folder(folder.string());
   fs::remove_all(staging, ec);
   return true;
 }

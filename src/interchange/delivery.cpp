@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "core/cp850.h"
 #include "core/text.h"
 #include "interchange/outside_program.h"
+#include "storage/file.h"
 
 namespace vormel::interchange {
 
@@ -20,32 +20,6 @@ namespace fs = std::filesystem;
 using namespace core::literals;
 
 namespace {
-
-// Writes `bytes` as `path`, flushed to the disk when asked.
-bool write_file(const fs::path& path, const std::string& bytes, bool flush) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      close(fd);
-      return false;
-    }
-    done += size_t(n);
-  }
-  const bool flushed = !flush || fdatasync(fd) == 0;
-  return close(fd) == 0 && flushed;
-}
-
-// A rename is durable once the folder holding it is flushed.
-void flush_folder(const fs::path& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
-}
 
 bool present(const fs::path& p) {
   std::error_code ec;
@@ -105,7 +79,7 @@ bool stage(const Paths& p, const std::string& staging, const std::string& docume
     result.problem = std::string("Problemas ao criar a pasta indicada abaixo. Confira se o "_cp) + p.folder.string();
     return false;
   }
-  if (!write_file(p.staged_document, document, flush)) {
+  if (!storage::write_whole_file(p.staged_document.string(), document, flush)) {
     result.problem = std::string("Problemas na gravação da Declaração."_cp);
     p.clean_staging();
     return false;
@@ -196,7 +170,7 @@ Delivery deliver_document(const std::string& official_folder, const std::string&
   const Paths p(official_folder, staging, cpf);
   if (stage(p, staging, document, true, result)) {
     complete(p, official_folder, tool, result);
-    if (result.delivered) flush_folder(p.folder);
+    if (result.delivered) storage::sync_folder(p.folder.string());
   }
   remove_staging(staging);
   return result;

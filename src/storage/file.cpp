@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "storage/error.h"
+#include "storage/paths.h"
 
 namespace vormel::storage {
 
@@ -161,14 +162,72 @@ std::string temporary_name(const std::string& target) {
   return target + ".tmp" + std::to_string(::getpid());
 }
 
-void sync_folder_of(const std::string& path) {
-  auto slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+void sync_folder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
+}
+
+void sync_folder_of(const std::string& path) {
+  auto slash = path.rfind('/');
+  sync_folder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+}
+
+bool write_whole_file(const std::string& path, std::string_view bytes, bool flush) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return false;
+    }
+    done += size_t(n);
+  }
+  const bool flushed = !flush || ::fdatasync(fd) == 0;
+  return ::close(fd) == 0 && flushed;
+}
+
+void write_key_values(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string text;
+  for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+  TemporaryName temporary(temporary_name(path));
+  {
+    auto file = File::create_new(temporary.path());
+    file->write_at(text.data(), text.size(), 0);
+    file->sync();
+  }
+  replace_file(temporary.path(), path);
+  temporary.renamed();
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> read_key_values(const std::string& path,
+                                                                               size_t limit) {
+  auto [folder, name] = split_path(path);
+  const std::optional<std::string> found = find_file(folder, name);
+  if (!found) return std::nullopt;
+  std::string text;
+  try {
+    auto file = File::open_existing(*found);
+    if (!file) return std::nullopt;
+    text.resize(limit);
+    text.resize(file->read_at(text.data(), text.size(), 0));
+  } catch (const StorageError&) {
+    return std::nullopt;
+  }
+  std::vector<std::pair<std::string, std::string>> values;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    if (const size_t eq = line.find('='); eq != std::string::npos) values.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    start = end + 1;
+  }
+  return values;
 }
 
 }  // namespace vormel::storage

@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace vormel::storage {
 
@@ -101,5 +104,16 @@ void replace_file(const std::string& temporary, const std::string& target);
 std::string temporary_name(const std::string& target);
 // Flushes a folder's entry list, so a rename survives a power cut.
 void sync_folder_of(const std::string& path);
+void sync_folder(const std::string& folder);
+// Writes `bytes` as the whole file `path` (made or emptied), flushed to the disk when
+// asked. False when any step failed; never throws.
+bool write_whole_file(const std::string& path, std::string_view bytes, bool flush);
+// A small file of "KEY=value" lines written whole or not at all: beside its target,
+// flushed, renamed over it. Throws StorageError when it cannot be written.
+void write_key_values(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);
+// The "KEY=value" lines of such a file (its first `limit` bytes), in file order; nullopt
+// when the file (looked up in any case) is not there or cannot be read.
+std::optional<std::vector<std::pair<std::string, std::string>>> read_key_values(const std::string& path,
+                                                                               size_t limit = 4096);
 
 }  // namespace vormel::storage
