@@ -71,11 +71,14 @@ int main(int argc, char** argv) {
   Quiet questions;
   int included = 0;
   const auto start = std::chrono::steady_clock::now();
-  for (int n = 0; n < files; ++n) {
-    const auto o = interchange::import_official_file(request, (root / "arquivos" / (cpf_of(n) + ".DEC")).string(), questions);
-    if (o.situation == interchange::ImportSituation::Included) ++included;
-    else std::fprintf(stderr, "%s: %s\n", cpf_of(n).c_str(), o.reason.c_str());
-  }
+  {
+    interchange::ImportRun run(request, questions);
+    for (int n = 0; n < files; ++n) {
+      const auto o = run.import((root / "arquivos" / (cpf_of(n) + ".DEC")).string());
+      if (o.situation == interchange::ImportSituation::Included) ++included;
+      else std::fprintf(stderr, "%s: %s\n", cpf_of(n).c_str(), o.reason.c_str());
+    }
+  }  // the run's tables closed within the time
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::filesystem::remove_all(root);
   const double target = 5.0 * files / 1000.0;

@@ -74,15 +74,22 @@ void mark_copies_unfinished(const std::string& work_files, const std::string& te
   write_state(work_files, terminal, cpf, false);
 }
 
-void flush_copies(storage::Database& db) {
+void flush_and_mark_whole(storage::Database& db, const std::string& work_files, const std::string& terminal,
+                          const std::string& cpf, const std::vector<std::pair<std::string, storage::KeyValues>>& beside) {
+  std::vector<std::unique_ptr<storage::KeyValuesDraft>> drafts;
+  drafts.push_back(std::make_unique<storage::KeyValuesDraft>(
+      state_path(work_files, terminal), storage::KeyValues{{"CPF", core::trim(cpf)}, {"INTEIRAS", "S"}}));
+  for (const auto& [path, values] : beside) drafts.push_back(std::make_unique<storage::KeyValuesDraft>(path, values));
   std::vector<storage::SharedFile> files;
   for (int table : copied_tables()) {
     storage::WorkArea& copy = db.area(table + 20);
-    if (!copy.used()) continue;
-    for (const storage::SharedFile& f : copy.files())
-      if (f && f->dirty()) files.push_back(f);
+    if (copy.used() && copy.table().file()->dirty()) files.push_back(copy.table().file());
   }
+  for (const auto& d : drafts) files.push_back(d->file());
+  // All flushed together; only then is any of them in place, the folder flushed once.
   storage::sync_files(files);
+  for (const auto& d : drafts) d->put_in_place();
+  storage::sync_folder(work_files);
 }
 
 void mark_copies_whole(const std::string& work_files, const std::string& terminal, const std::string& cpf) {

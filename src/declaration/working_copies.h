@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "storage/database.h"
+#include "storage/file.h"
 
 namespace vormel::declaration {
 
@@ -35,13 +36,17 @@ struct Owner {
 
 // Opens working copy `table` in its area (table + 20) exclusively, creating it empty when
 // missing, with its order (checked on opening like every order, and built again when
-// `rebuild`). False with the reporter told when it cannot.
+// `rebuild`: a recovery, as the orders of the copies are never flushed). False with the
+// reporter told when it cannot.
 bool open_working_copy(storage::Database& db, const std::string& work_files, int table, bool rebuild = false);
 
-// Flushes the open working copies to the disk. They are scratch files, never flushed by
-// a save; before the copies are trusted to complete a save cut short (an import's), what
-// they hold must survive a power cut.
-void flush_copies(storage::Database& db);
+// Marks the copies whole for `cpf` once the open copies are on the disk. They are scratch
+// files, never flushed by a save; before they are trusted to complete a save cut short
+// (an import's), what they hold must survive a power cut. Their rows are flushed (a
+// recovery makes their orders again); `beside` (small files of the work-file folder, an
+// import's note) are flushed with them and put in place with the mark.
+void flush_and_mark_whole(storage::Database& db, const std::string& work_files, const std::string& terminal,
+                          const std::string& cpf, const std::vector<std::pair<std::string, storage::KeyValues>>& beside = {});
 
 // The state of the copies of a terminal.
 void mark_copies_unfinished(const std::string& work_files, const std::string& terminal, const std::string& cpf);

@@ -56,9 +56,14 @@ bool Workspace::open_folder_table(int table, bool lock_whole) {
   for (;;) {
     {
       storage::ShortWaits waits(db_, kLoadWaitSeconds);
-      if (db_.ABREARQ(std::to_string(table), false, db_.table_path(table), def->orders.front().expression)) {
+      // A run keeps the table open with every order, as its save writes through them.
+      const bool open = keep_open ? db_.area(table).used() || db_.ABERTURA(table)
+                                  : db_.ABREARQ(std::to_string(table), false, db_.table_path(table),
+                                                def->orders.front().expression);
+      if (open) {
         // The client's rows are read while no save of another terminal is half done.
         db_.select(table);
+        db_.area(table).set_order(1);
         bool locked = !lock_whole || db_.area(table).try_lock_table();
         // Another terminal's save of this table ends within moments: tried again after
         // short pauses that grow, for the time a load waits.
@@ -67,7 +72,7 @@ bool Workspace::open_folder_table(int table, bool lock_whole) {
           locked = db_.area(table).try_lock_table();
         }
         if (locked) return true;
-        db_.close_area(table);
+        if (!keep_open) db_.close_area(table);
       } else if (!db_.unavailable()) {
         return false;  // not a matter of waiting: the reason was told
       }
@@ -99,10 +104,17 @@ bool Workspace::copy_rows_in(int table) {
     bad = e.what();
   }
   folder.unlock();
-  db_.close_area(table);
+  if (!keep_open) db_.close_area(table);
   if (!bad.empty()) {
     db_.reporter().message(core::cp850::from_utf8(bad) + " A declaração não foi carregada."_cp.data());
     return false;
+  }
+  storage::WorkArea& copy = db_.area(table + 20);
+  if (keep_open && (copy.used() || open_working_copy(db_, work_files_, table))) {
+    // A run fills its open copy in place, through the open file, so the flush before the
+    // copies are marked whole covers all of it; an empty copy that stays empty is left.
+    if (!rows.empty() || copy.record_count() != 0) copy.replace_all_records(rows);
+    return true;
   }
   db_.close_area(table + 20);
   storage::remove_file(copy_folder, copy_name + ".DBF");
@@ -127,7 +139,8 @@ bool Workspace::load(const std::string& cpf, bool new_declaration, bool recovery
   int done = 0;
   for (int table : tables) {
     if (!recovery && !copy_rows_in(table)) return false;
-    if (!open_working_copy(db_, work_files_, table)) return false;
+    const bool open = !recovery && keep_open && db_.area(table + 20).used();
+    if (!open && !open_working_copy(db_, work_files_, table, recovery)) return false;
     if (table == 9) {
       // The identification says which rural activity's rows form the declaration.
       storage::WorkArea& id = db_.area(29);

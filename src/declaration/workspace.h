@@ -42,6 +42,10 @@ class Workspace {
       : hooks(std::move(hooks)), db_(db), work_files_(std::move(work_files)) {}
 
   WorkspaceHooks hooks;
+  // A run of declarations one after the other on this terminal (an import): the folder's
+  // tables and the working copies stay open from one declaration to the next, and the
+  // copies are filled anew in place instead of being made again.
+  bool keep_open = false;
   Owner owner;
   core::Record vars;          // the memory variables
   std::string operator_name;  // NOMEAG: who works on the declaration, saved as its last operator

@@ -85,12 +85,12 @@ std::vector<uint32_t> Workspace::rows_in_saving_order(int table) {
 }
 
 bool Workspace::replace_rows(int table) {
-  if (!db_.ABERTURA(table)) return false;
   storage::WorkArea& folder = db_.area(table);
+  if (!(keep_open && folder.used()) && !db_.ABERTURA(table)) return false;
   storage::WorkArea& copy = db_.area(table + 20);
   db_.select(table);
   if (!db_.FIL_LOCK(30)) {
-    db_.close_area(table);
+    if (!keep_open) db_.close_area(table);
     return false;
   }
   try {
@@ -128,13 +128,13 @@ bool Workspace::replace_rows(int table) {
     copy.set_order(1);
   } catch (const storage::StorageError& e) {
     folder.unlock();
-    db_.close_area(table);
+    if (!keep_open) db_.close_area(table);
     db_.reporter().message(e.text_cp850());
     return false;
   }
   folder.unlock();
   for (auto& f : folder.files()) written_.push_back(f);
-  if (table != 9) db_.close_area(table);
+  if (table != 9 && !keep_open) db_.close_area(table);
   return true;
 }
 
@@ -175,8 +175,8 @@ SaveResult Workspace::save(bool final) {
   }
   if (result.ok && final) {
     // Saved: the declaration is free again.
-    db_.ABERTURA(9);
     storage::WorkArea& clients = db_.area(9);
+    if (!(keep_open && clients.used())) db_.ABERTURA(9);
     db_.select(9);
     if (clients.seek(owner.cpf, storage::Seek::Exact) && db_.REC_LOCK(5)) {
       clients.set("NUSUAT", std::string("  "));
@@ -186,7 +186,8 @@ SaveResult Workspace::save(bool final) {
       result.ok = false;
       result.failed.push_back("IMP0916");
     }
-    for (int table : copied_tables()) db_.close_area(table + 20);
+    if (!keep_open)
+      for (int table : copied_tables()) db_.close_area(table + 20);
   }
   // Saved only once it is on the disk.
   try {

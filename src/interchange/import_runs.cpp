@@ -182,12 +182,11 @@ void LEIA_DISCO(ImportContext& c, ImportMode mode) {
   ImportCounts counts;
   counts.NQTDREG = int(marked.size());
   CountWindow window(c.ui, counts);
+  ImportRun run(request, questions);
   for (size_t i = 0; i < marked.size(); ++i) {
     // Between two files an Esc typed meanwhile may stop the run.
     if (i > 0 && interrupted(c, s("Abandona a conversão dos dados? S/N"_cp))) break;
-    convert_file(marked[i], counts, questions, [&](const std::string& name) {
-      return import_official_file(request, folders->origin + name, questions);
-    });
+    convert_file(marked[i], counts, questions, [&](const std::string& name) { return run.import(folders->origin + name); });
     window.show();
   }
   show_final_counts(c);

@@ -21,6 +21,9 @@ using importing::ImportFault;
 
 namespace {
 
+// Where a client is looked for in the other folders of the list.
+constexpr int kOtherFolderArea = 79;
+
 std::string cp(std::string_view s) { return std::string(s); }
 
 // The storage layer's messages, kept for the outcome.
@@ -49,6 +52,10 @@ struct FileRead {
   int year() const { return declaration ? declaration->header.year : carne_leao ? carne_leao->year : 0; }
 };
 
+}  // namespace
+
+namespace importing {
+
 class Importer {
  public:
   Importer(const ImportRequest& request, ImportQuestions& questions)
@@ -61,6 +68,10 @@ class Importer {
 
   // Never throws: a fault of the file or of the tables is the outcome's reason.
   ImportOutcome run(const std::string& path);
+  void close_all() {
+    db_.close_all();
+    ready_folder_.clear();
+  }
 
  private:
   ImportOutcome run_steps(const std::string& path);
@@ -90,11 +101,14 @@ class Importer {
   std::string work_files_;
   CollectingReporter reporter_;
   storage::Database db_;
+  std::string ready_folder_;  // the folder whose tables are known to be there
   ImportOutcome outcome_;
 };
 
 bool Importer::tables_ready(const std::string& folder) {
-  db_.close_all();
+  // A run keeps the folder's tables open from one file to the next.
+  if (ready_folder_ == folder && db_.folders.LOCARQ == folder) return true;
+  close_all();
   db_.folders.LOCARQ = folder;
   storage::QuietOpens quiet(db_);
   // CRIA_BASE: the declaration tables of the folder, made when missing.
@@ -104,6 +118,7 @@ bool Importer::tables_ready(const std::string& folder) {
     if (!db_.ABERTURA(n)) return false;
     db_.close_area(n);
   }
+  ready_folder_ = folder;
   return true;
 }
 
@@ -118,20 +133,23 @@ std::string Importer::in_use_by(const std::string& cpf) {
 }
 
 std::string Importer::folder_with_client(const std::string& cpf) {
+  storage::QuietOpens quiet(db_);
   const std::string here = db_.folders.LOCARQ;
-  std::vector<std::string> folders{here};
-  for (const auto& f : request_.other_folders) folders.push_back(core::BAR_DIR(f));
-  for (const auto& folder : folders) {
-    if (!storage::file_exists(folder, "IMP0916.DBF")) continue;
-    db_.close_all();
-    db_.folders.LOCARQ = folder;
-    storage::QuietOpens quiet(db_);
-    if (!db_.ABERTURA(9)) continue;
-    const bool found = db_.area(9).seek(cpf, storage::Seek::Exact);
-    db_.close_all();
+  if (storage::file_exists(here, "IMP0916.DBF") && (db_.area(9).used() || db_.ABERTURA(9))) {
+    storage::WorkArea& clients = db_.area(9);
+    clients.set_order(1);
+    if (clients.seek(cpf, storage::Seek::Exact)) return here;
+  }
+  // The other folders of the list, each looked at in an area of its own.
+  for (const auto& f : request_.other_folders) {
+    const std::string folder = core::BAR_DIR(f);
+    if (folder == here || !storage::file_exists(folder, "IMP0916.DBF")) continue;
+    db_.close_area(kOtherFolderArea);
+    if (!db_.ABREARQ(std::to_string(kOtherFolderArea), false, folder + "IMP0916", "CPF")) continue;
+    const bool found = db_.area(kOtherFolderArea).seek(cpf, storage::Seek::Exact);
+    db_.close_area(kOtherFolderArea);
     if (found) return folder;
   }
-  db_.folders.LOCARQ = here;
   return "";
 }
 
@@ -140,7 +158,7 @@ void Importer::finish_pending() {
   if (!pending) return;
   if (declaration::copies_hold(work_files_, terminal_, pending->cpf) && storage::folder_exists(pending->folder)) {
     const std::string here = db_.folders.LOCARQ;
-    db_.close_all();
+    close_all();
     db_.folders.LOCARQ = pending->folder;
     // Nobody else has taken the client meanwhile: the copies are the import's, whole.
     const std::string user = in_use_by(pending->cpf);
@@ -150,7 +168,7 @@ void Importer::finish_pending() {
         throw ImportFault{cp("a importação interrompida de "_cp) + core::trim(pending->cpf) +
                           cp(" não pôde ser completada: "_cp) + reporter_.last()};
     }
-    db_.close_all();
+    close_all();
     db_.folders.LOCARQ = here;
   }
   clear_pending_import(work_files_, terminal_);
@@ -176,6 +194,7 @@ ImportOutcome Importer::write_receipts(const FileRead& read) {
 ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
   const ImportMode mode = request_.mode;
   declaration::Workspace workspace(db_, work_files_);
+  workspace.keep_open = true;
   // While the file's rows go in, the copies are nobody's declaration: the load leaves
   // them marked unfinished.
   if (!workspace.load(outcome_.cpf, new_client, false, true)) return refused(reporter_.last());
@@ -240,9 +259,9 @@ ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
   workspace.keep_variables();
   // From here the copies are the client's new declaration, whole: a save cut short is
   // completed from them, so they are on the disk before they are said to be whole.
-  declaration::flush_copies(db_);
-  declaration::mark_copies_whole(work_files_, terminal_, outcome_.cpf);
-  note_pending_import(work_files_, terminal_, {outcome_.cpf, db_.folders.LOCARQ});
+  // The note that the save is under way goes to the disk in the same step.
+  declaration::flush_and_mark_whole(db_, work_files_, terminal_, outcome_.cpf,
+                                    {pending_import_note(work_files_, terminal_, {outcome_.cpf, db_.folders.LOCARQ})});
   const declaration::SaveResult saved = workspace.save(true);
   if (!saved.ok) {
     std::string tables;
@@ -254,6 +273,7 @@ ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
 }
 
 ImportOutcome Importer::run(const std::string& path) {
+  outcome_ = ImportOutcome{};
   try {
     return run_steps(path);
   } catch (const ImportFault& f) {
@@ -332,10 +352,17 @@ ImportOutcome Importer::run_steps(const std::string& path) {
   return convert(read, new_client);
 }
 
-}  // namespace
+}  // namespace importing
+
+ImportRun::ImportRun(const ImportRequest& request, ImportQuestions& questions)
+    : importer_(std::make_unique<importing::Importer>(request, questions)) {}
+
+ImportRun::~ImportRun() = default;
+
+ImportOutcome ImportRun::import(const std::string& path) { return importer_->run(path); }
 
 ImportOutcome import_official_file(const ImportRequest& request, const std::string& path, ImportQuestions& questions) {
-  return Importer(request, questions).run(path);
+  return ImportRun(request, questions).import(path);
 }
 
 }  // namespace vormel::interchange

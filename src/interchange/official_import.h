@@ -3,6 +3,7 @@
 // file is read whole and checked first, then the client's sections are written together
 // or not at all.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,26 @@ struct ImportRequest {
                                // "" = the work folder
   std::string program_folder;  // where the reference tables are (ARQDEF), with its "/";
                                // "" = the work folder
+};
+
+namespace importing {
+class Importer;
+}
+
+// A run of imports on one terminal, file after file (the batch command's, the window's
+// marked ones): the folder's tables and the terminal's working copies stay open from one
+// file to the next. The request is read at each file, so its mode may change between them.
+class ImportRun {
+ public:
+  ImportRun(const ImportRequest& request, ImportQuestions& questions);
+  ~ImportRun();
+  ImportRun(const ImportRun&) = delete;
+  ImportRun& operator=(const ImportRun&) = delete;
+  // As import_official_file.
+  ImportOutcome import(const std::string& path);
+
+ private:
+  std::unique_ptr<importing::Importer> importer_;
 };
 
 // Imports the file at `path`. Never throws for a bad file: the outcome says so.

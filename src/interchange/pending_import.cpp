@@ -14,9 +14,9 @@ std::string note_path(const std::string& work_files, const std::string& terminal
 
 }  // namespace
 
-void note_pending_import(const std::string& work_files, const std::string& terminal, const PendingImport& pending) {
-  // Written beside and renamed over, flushed: the note is whole or absent.
-  storage::write_key_values(note_path(work_files, terminal), {{"CPF", core::trim(pending.cpf)}, {"PASTA", pending.folder}});
+std::pair<std::string, storage::KeyValues> pending_import_note(const std::string& work_files, const std::string& terminal,
+                                                               const PendingImport& pending) {
+  return {note_path(work_files, terminal), {{"CPF", core::trim(pending.cpf)}, {"PASTA", pending.folder}}};
 }
 
 std::optional<PendingImport> pending_import(const std::string& work_files, const std::string& terminal) {

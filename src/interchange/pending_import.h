@@ -5,6 +5,9 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "storage/file.h"
 
 namespace vormel::interchange {
 
@@ -13,7 +16,9 @@ struct PendingImport {
   std::string folder;  // the work folder, with its "/"
 };
 
-void note_pending_import(const std::string& work_files, const std::string& terminal, const PendingImport& pending);
+// The note's file and lines; the import writes it with the copies' whole mark.
+std::pair<std::string, storage::KeyValues> pending_import_note(const std::string& work_files, const std::string& terminal,
+                                                               const PendingImport& pending);
 std::optional<PendingImport> pending_import(const std::string& work_files, const std::string& terminal);
 void clear_pending_import(const std::string& work_files, const std::string& terminal);
 

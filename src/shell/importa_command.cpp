@@ -207,10 +207,11 @@ int importa_command(const std::vector<std::string>& args, const std::string& pro
 
   int status = 0;
   BatchQuestions questions(err);
+  interchange::ImportRun run(request, questions);
   for (const Job& job : jobs) {
     request.mode = job.mode;
     questions.file = job.path.filename().string();
-    const interchange::ImportOutcome o = interchange::import_official_file(request, job.path.string(), questions);
+    const interchange::ImportOutcome o = run.import(job.path.string());
     if (o.situation == interchange::ImportSituation::Refused || o.situation == interchange::ImportSituation::NotConverted)
       status = 1;
     std::string reason = o.reason;

@@ -413,6 +413,22 @@ bool Table::create(const std::string& path, const Layout& layout, const std::vec
   return made;
 }
 
+void Table::replace_all(const std::vector<std::string>& records) {
+  if (mode_ != Mode::Exclusive) throw StorageError("A tabela " + path_ + " precisa estar aberta com exclusividade.");
+  std::string bytes;
+  bytes.reserve(records.size() * size_t(record_length_) + 1);
+  for (const std::string& r : records) {
+    bytes += r;
+    bytes.resize(bytes.size() - r.size() + size_t(record_length_), ' ');
+  }
+  bytes.push_back(kEndOfFile);
+  const off_t end = header_length_ + off_t(bytes.size());
+  const bool shorter = file_->size() > end;
+  file_->write_at(bytes.data(), bytes.size(), header_length_);
+  if (shorter) file_->truncate(end);
+  write_header_count(uint32_t(records.size()));
+}
+
 uint32_t Table::pack() {
   if (mode_ != Mode::Exclusive) throw StorageError("A tabela " + path_ + " precisa estar aberta com exclusividade.");
   TemporaryName temporary(temporary_name(path_));

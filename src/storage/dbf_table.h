@@ -82,6 +82,10 @@ class Table {
   bool try_become_alone();
   void stop_being_alone();
 
+  // Replaces every record by these (already encoded) in place; the table must be open
+  // exclusively. For a terminal's scratch copy filled anew for each declaration.
+  void replace_all(const std::vector<std::string>& records);
+
   // Removes the deleted records through a temporary file renamed over the table; the
   // table must be open exclusively. Returns how many records were removed.
   uint32_t pack();

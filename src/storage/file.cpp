@@ -102,6 +102,7 @@ off_t File::size() const {
 
 void File::truncate(off_t length) {
   if (::ftruncate(fd_, length) != 0) throw StorageError(system_error("Erro de gravação em", path_));
+  dirty_ = true;
 }
 
 void File::sync() {
@@ -192,17 +193,26 @@ bool write_whole_file(const std::string& path, std::string_view bytes, bool flus
   return ::close(fd) == 0 && flushed;
 }
 
-void write_key_values(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values) {
+KeyValuesDraft::KeyValuesDraft(const std::string& path, const KeyValues& values)
+    : path_(path), temporary_(temporary_name(path)) {
   std::string text;
   for (const auto& [key, value] : values) text += key + "=" + value + "\n";
-  TemporaryName temporary(temporary_name(path));
-  {
-    auto file = File::create_new(temporary.path());
-    file->write_at(text.data(), text.size(), 0);
-    file->sync();
-  }
-  replace_file(temporary.path(), path);
-  temporary.renamed();
+  file_ = File::create_new(temporary_.path());
+  file_->write_at(text.data(), text.size(), 0);
+}
+
+void KeyValuesDraft::put_in_place() {
+  if (::rename(temporary_.path().c_str(), path_.c_str()) != 0)
+    throw StorageError(system_error("Não foi possível substituir", path_));
+  temporary_.renamed();
+  file_->renamed_to(path_);
+}
+
+void write_key_values(const std::string& path, const KeyValues& values) {
+  KeyValuesDraft draft(path, values);
+  draft.file()->sync();
+  draft.put_in_place();
+  sync_folder_of(path);
 }
 
 std::optional<std::vector<std::pair<std::string, std::string>>> read_key_values(const std::string& path,

@@ -108,9 +108,27 @@ void sync_folder(const std::string& folder);
 // Writes `bytes` as the whole file `path` (made or emptied), flushed to the disk when
 // asked. False when any step failed; never throws.
 bool write_whole_file(const std::string& path, std::string_view bytes, bool flush);
+using KeyValues = std::vector<std::pair<std::string, std::string>>;
+
 // A small file of "KEY=value" lines written whole or not at all: beside its target,
 // flushed, renamed over it. Throws StorageError when it cannot be written.
-void write_key_values(const std::string& path, const std::vector<std::pair<std::string, std::string>>& values);
+void write_key_values(const std::string& path, const KeyValues& values);
+
+// The same in steps, for a caller that flushes it together with other files: the lines
+// written beside the target, then (once the caller has flushed file()) renamed over it.
+// The folder is not flushed: the caller flushes it after the rename.
+class KeyValuesDraft {
+ public:
+  KeyValuesDraft(const std::string& path, const KeyValues& values);
+  const std::shared_ptr<File>& file() const { return file_; }
+  const std::string& path() const { return path_; }
+  void put_in_place();
+
+ private:
+  std::string path_;
+  TemporaryName temporary_;
+  std::shared_ptr<File> file_;
+};
 // The "KEY=value" lines of such a file (its first `limit` bytes), in file order; nullopt
 // when the file (looked up in any case) is not there or cannot be read.
 std::optional<std::vector<std::pair<std::string, std::string>>> read_key_values(const std::string& path,

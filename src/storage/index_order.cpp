@@ -430,6 +430,22 @@ void IndexOrder::rebuild() {
   if (!load(&why)) throw StorageError(why);
 }
 
+void IndexOrder::refill() {
+  if (read_only_ || pages_.in_memory() || !table_.exclusive()) {
+    rebuild();
+    return;
+  }
+  // Written over the old tree; the pages past the new one's end are cut off.
+  pages_.write(0, first_page(key_, table_));
+  pages_.write(1, btree::Page{});  // the slots' page, whole
+  const btree::Slot slot =
+      btree::Tree::bulk(pages_, size_t(key_.length()) + 4, entries_of(key_, table_), table_.record_count());
+  const off_t end = off_t(slot.page_count) * off_t(btree::kPageSize);
+  if (pages_.file()->size() > end) pages_.file()->truncate(end);
+  tree_.clear_cache();
+  tree_.load_slot();
+}
+
 void IndexOrder::mark_scratch() {
   scratch_ = true;
   if (File* f = pages_.file()) f->scratch = true;

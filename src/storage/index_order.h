@@ -81,6 +81,9 @@ class IndexOrder {
   // Rebuilt from the table in place while other terminals go on (they take the new file
   // at their next look).
   void rebuild();
+  // Made again from the table's records inside its own file, for a table this process
+  // holds exclusively (a scratch copy filled anew): no new file and no rename.
+  void refill();
   // Gets back the pages changes could not list as free, while the table is ours alone.
   void compact();
   uint32_t leaked_pages() const { return tree_.slot().leaked; }

@@ -489,6 +489,17 @@ std::vector<SharedFile> WorkArea::files() const {
   return out;
 }
 
+void WorkArea::replace_all_records(const std::vector<std::string>& records) {
+  require_table();
+  if (!exclusive_) throw StorageError("A tabela " + alias_ + " precisa estar aberta com exclusividade.");
+  for (const std::string& r : records) check_required(r);
+  unlock();
+  table_->replace_all(records);
+  for (auto& o : orders_) o->refill();
+  cursor_.clear();
+  go_top();
+}
+
 void WorkArea::mark_scratch() {
   table_->file()->scratch = true;
   for (auto& o : orders_) o->mark_scratch();

@@ -80,6 +80,9 @@ class WorkArea {
   void replace_record(const std::string& record);
   // The current record's bytes (the deleted mark first).
   const std::string& record_bytes() const { return record_; }
+  // Every record replaced by these (same layout, already encoded), the orders made
+  // again from them; the area must hold its table exclusively. The area is left on top.
+  void replace_all_records(const std::vector<std::string>& records);
   void erase();   // marks the current record deleted
   void recall();  // takes the mark away
 

@@ -7,6 +7,7 @@
 #include "declaration/working_copies.h"
 #include "declaration/workspace.h"
 #include "storage/file.h"
+#include "../storage/temp_folder.h"
 
 namespace vormel::declaration {
 namespace {
@@ -188,23 +189,34 @@ TEST_F(Saving, AFailedSaveLeavesTheDeclarationRecoverable) {
 namespace vormel::declaration {
 namespace {
 
-// The copies are scratch files a save never flushes; before they are trusted to complete
-// a save cut short, flush_copies puts every one written on the disk.
-TEST_F(Saving, FlushedCopiesHaveNothingLeftUnwritten) {
+// The copies are scratch files a save never flushes; before they are marked whole (and so
+// trusted to complete a save cut short) their rows go to the disk, with the notes beside
+// them. Their orders are not flushed: a recovery makes them again, so an order the disk
+// kept from before a change cannot mislead it.
+TEST_F(Saving, CopiesMarkedWholeAreOnTheDiskAndARecoveryRemakesTheirOrders) {
+  const std::string cpf = "11111111111";
   Workspace w(*db_, work());
-  ASSERT_TRUE(w.load("11111111111", false));
+  ASSERT_TRUE(w.load(cpf, false));
   storage::WorkArea& assets = db_->area(24);
-  ASSERT_TRUE(assets.try_append(assets.new_record({{"CPF", std::string("11111111111")}})));
-  auto dirty_copies = [&] {
-    int n = 0;
-    for (int table : copied_tables())
-      if (db_->area(table + 20).used())
-        for (const storage::SharedFile& f : db_->area(table + 20).files()) n += f && f->dirty();
-    return n;
-  };
-  ASSERT_GT(dirty_copies(), 0);
-  flush_copies(*db_);
-  EXPECT_EQ(dirty_copies(), 0);
+  const std::string index = working_copy_path(work(), 4, "07") + ".CDX";
+  ASSERT_TRUE(std::filesystem::exists(index));
+  const std::string before = storage::testing::read_file(index);
+  assets.go_to(2);
+  assets.set("I7_0", Decimal(70));  // the second asset, 20 before
+  flush_and_mark_whole(*db_, work(), "07", cpf, {{work() + "NOTA.TXT", {{"CPF", cpf}, {"PASTA", "x/"}}}});
+  for (int table : copied_tables()) {
+    if (db_->area(table + 20).used()) EXPECT_FALSE(db_->area(table + 20).table().file()->dirty()) << table;
+  }
+  EXPECT_EQ(whole_copies_cpf(work(), "07"), cpf);
+  EXPECT_EQ(storage::read_key_values(work() + "NOTA.TXT"),
+            (std::optional<storage::KeyValues>{{{"CPF", cpf}, {"PASTA", "x/"}}}));
+
+  for (int table : copied_tables()) db_->close_area(table + 20);
+  storage::testing::write_file(index, before);  // what the disk may hold of an order never flushed
+  Workspace again(*db_, work());
+  ASSERT_TRUE(again.load(cpf, false, true));
+  EXPECT_TRUE(db_->area(24).seek(std::string("  70")));
+  EXPECT_FALSE(db_->area(24).seek(std::string("  20")));
 }
 
 }  // namespace

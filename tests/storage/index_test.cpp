@@ -174,6 +174,41 @@ TEST_F(Orders, EveryWriteKeepsEveryOrderRight) {
   EXPECT_EQ(walk(again), "ana,carla,zeca,");
 }
 
+// A scratch copy filled anew in place: the old rows gone (more of them or fewer), the
+// orders right in memory and on disk, and writes after the refill kept in them too.
+TEST_F(Orders, ReplacingEveryRecordInPlaceRemakesTheOrders) {
+  WorkArea area = open({{"CPF", "ROWS"}, {"UPPER(NAME)", "ROWSB"}});
+  for (int i = 0; i < 300; ++i) add(area, std::to_string(500 + i), i, "old" + std::to_string(i));
+  auto row = [&](const std::string& cpf, const std::string& name) {
+    return area.new_record({{"CPF", cpf}, {"NAME", name}});
+  };
+  struct Case {
+    std::vector<std::string> rows;
+    const char* by_cpf;
+    const char* by_name;
+  } cases[] = {
+      {{row("3", "carla"), row("1", "bruno"), row("2", "ana")}, "bruno,ana,carla,", "ana,bruno,carla,"},
+      {{}, "", ""},
+      {{row("7", "zeca"), row("6", "yara")}, "yara,zeca,", "yara,zeca,"},
+  };
+  for (const Case& c : cases) {
+    area.replace_all_records(c.rows);
+    EXPECT_EQ(area.record_count(), c.rows.size());
+    area.set_order(1);
+    EXPECT_EQ(walk(area), c.by_cpf);
+    area.set_order(2);
+    EXPECT_EQ(walk(area), c.by_name);
+  }
+  add(area, "5", 0, "xico");
+  EXPECT_TRUE(area.seek(std::string("XI")));
+  area.close();
+  WorkArea again = open({{"CPF", "ROWS"}, {"UPPER(NAME)", "ROWSB"}});
+  EXPECT_EQ(again.record_count(), 3u);
+  EXPECT_EQ(walk(again), "xico,yara,zeca,");
+  again.set_order(2);
+  EXPECT_EQ(walk(again), "xico,yara,zeca,");
+}
+
 TEST_F(Orders, AnotherAreaSeesTheChangesWithoutReopening) {
   WorkArea writer = open({{"CPF", "ROWS"}});
   add(writer, "5", 0, "e");
