@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/text.h"
 #include "storage/catalogue.h"
+#include "storage/checksum.h"
 #include "storage/dbf_table.h"
 #include "storage/error.h"
 #include "storage/file.h"
@@ -14,6 +18,9 @@ namespace vormel::declaration {
 
 namespace {
 
+// Room for the state with its seal; it stays within one disk sector.
+constexpr size_t kStateLimit = 1024;
+
 std::string state_path(const std::string& work_files, const std::string& terminal) {
   return work_files + "TMP_CP" + terminal + ".TXT";
 }
@@ -21,6 +28,70 @@ std::string state_path(const std::string& work_files, const std::string& termina
 void write_state(const std::string& work_files, const std::string& terminal, const std::string& cpf, bool whole) {
   // Written beside and renamed over: a crash leaves the old state or the new, never half.
   storage::write_key_values(state_path(work_files, terminal), {{"CPF", core::trim(cpf)}, {"INTEIRAS", whole ? "S" : "N"}});
+}
+
+// A sealed state ends with the checksum of its lines: one overwritten in place and cut
+// short by a crash (old bytes after the new, or some sectors old) is no state at all.
+std::string lines_checksum(const storage::KeyValues& values) {
+  std::string text;
+  for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+  char hex[9];
+  std::snprintf(hex, sizeof hex, "%08x", storage::crc32c(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  return hex;
+}
+
+void overwrite_sealed(const std::string& path, storage::KeyValues state, storage::SharedFile* file = nullptr,
+                      bool* made = nullptr) {
+  state.emplace_back("FIM", lines_checksum(state));
+  storage::SharedFile written = storage::overwrite_key_values(path, state, made);
+  if (file) *file = written;
+}
+
+// The state's lines; a seal counts up to its closing line, when that line's checksum is
+// right (a state overwritten in place by a shorter one keeps old lines after it).
+std::optional<storage::KeyValues> read_state(const std::string& work_files, const std::string& terminal) {
+  auto values = storage::read_key_values(state_path(work_files, terminal), kStateLimit);
+  if (!values) return std::nullopt;
+  const bool sealed = std::any_of(values->begin(), values->end(), [](const auto& kv) { return kv.first == "SELO"; });
+  if (!sealed) return values;
+  for (size_t i = 0; i < values->size(); ++i)
+    if ((*values)[i].first == "FIM") {
+      const std::string checksum = (*values)[i].second;
+      values->resize(i);
+      if (checksum != lines_checksum(*values)) return std::nullopt;
+      return values;
+    }
+  return std::nullopt;  // a seal without its end
+}
+
+const std::string* value_in(const storage::KeyValues& values, const std::string& key) {
+  for (const auto& [k, v] : values)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+// Each copy's table number, size and checksum, from the bytes of its file: the open
+// area's file when open, else the file in the folder. "" when a copy is missing.
+std::string seal_of(storage::Database* db, const std::string& work_files, const std::string& terminal) {
+  std::string seal;
+  for (int table : copied_tables()) {
+    storage::SharedFile file;
+    if (db && db->area(table + 20).used()) file = db->area(table + 20).table().file();
+    if (!file) {
+      auto [folder, name] = storage::split_path(working_copy_path(work_files, table, terminal));
+      const std::optional<std::string> path = storage::find_file(folder, name + ".DBF");
+      if (!path) return "";
+      file = storage::open_shared(*path, true);  // the process's own handle, if it holds the file
+      if (!file) return "";
+    }
+    std::string bytes(size_t(file->size()), '\0');
+    bytes.resize(file->read_at(bytes.data(), bytes.size(), 0));
+    char part[32];
+    std::snprintf(part, sizeof part, "%s%d:%zu:%08x", seal.empty() ? "" : ",", table, bytes.size(),
+                  storage::crc32c(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    seal += part;
+  }
+  return seal;
 }
 
 }  // namespace
@@ -74,22 +145,48 @@ void mark_copies_unfinished(const std::string& work_files, const std::string& te
   write_state(work_files, terminal, cpf, false);
 }
 
-void flush_and_mark_whole(storage::Database& db, const std::string& work_files, const std::string& terminal,
-                          const std::string& cpf, const std::vector<std::pair<std::string, storage::KeyValues>>& beside) {
-  std::vector<std::unique_ptr<storage::KeyValuesDraft>> drafts;
-  drafts.push_back(std::make_unique<storage::KeyValuesDraft>(
-      state_path(work_files, terminal), storage::KeyValues{{"CPF", core::trim(cpf)}, {"INTEIRAS", "S"}}));
-  for (const auto& [path, values] : beside) drafts.push_back(std::make_unique<storage::KeyValuesDraft>(path, values));
+void seal_copies_whole(storage::Database& db, const std::string& work_files, const std::string& terminal,
+                       const std::string& cpf, const storage::KeyValues& notes) {
+  storage::KeyValues state{{"CPF", core::trim(cpf)}, {"INTEIRAS", "S"}, {"SELO", seal_of(&db, work_files, terminal)}};
+  state.insert(state.end(), notes.begin(), notes.end());
   std::vector<storage::SharedFile> files;
   for (int table : copied_tables()) {
     storage::WorkArea& copy = db.area(table + 20);
     if (copy.used() && copy.table().file()->dirty()) files.push_back(copy.table().file());
   }
-  for (const auto& d : drafts) files.push_back(d->file());
-  // All flushed together; only then is any of them in place, the folder flushed once.
+  // The state and the copies are flushed together: whichever of them a crash keeps, the
+  // state holds only if every copy is as it says.
+  bool made = false;
+  storage::SharedFile written;
+  overwrite_sealed(state_path(work_files, terminal), state, &written, &made);
+  files.push_back(written);
   storage::sync_files(files);
-  for (const auto& d : drafts) d->put_in_place();
-  storage::sync_folder(work_files);
+  if (made) storage::sync_folder(work_files);
+}
+
+bool copies_sealed(const std::string& work_files, const std::string& terminal) {
+  const auto state = read_state(work_files, terminal);
+  return state && value_in(*state, "SELO");
+}
+
+std::optional<SealedState> sealed_state(const std::string& work_files, const std::string& terminal) {
+  auto state = read_state(work_files, terminal);
+  if (!state || !value_in(*state, "SELO")) return std::nullopt;
+  SealedState sealed;
+  for (const auto& [k, v] : *state) {
+    if (k == "CPF") sealed.cpf = v;
+    else if (k != "INTEIRAS" && k != "SELO") sealed.notes.emplace_back(k, v);
+  }
+  return sealed;
+}
+
+void drop_sealed_notes(const std::string& work_files, const std::string& terminal) {
+  auto state = read_state(work_files, terminal);
+  if (!state || !value_in(*state, "SELO")) return;
+  storage::KeyValues kept;
+  for (const auto& [k, v] : *state)
+    if (k == "CPF" || k == "INTEIRAS" || k == "SELO") kept.emplace_back(k, v);
+  overwrite_sealed(state_path(work_files, terminal), kept);
 }
 
 void mark_copies_whole(const std::string& work_files, const std::string& terminal, const std::string& cpf) {
@@ -97,16 +194,15 @@ void mark_copies_whole(const std::string& work_files, const std::string& termina
 }
 
 std::optional<std::string> whole_copies_cpf(const std::string& work_files, const std::string& terminal) {
-  const auto values = storage::read_key_values(state_path(work_files, terminal), 256);
+  const auto values = read_state(work_files, terminal);
   if (!values) return std::nullopt;
-  std::string cpf;
-  bool whole = false;
-  for (const auto& [key, value] : *values) {
-    if (key == "CPF") cpf = value;
-    if (key == "INTEIRAS" && value == "S") whole = true;
-  }
-  if (!whole || cpf.empty() || cpf.size() > 11) return std::nullopt;
-  return core::pad_right(cpf, 11);
+  const std::string* cpf = value_in(*values, "CPF");
+  const std::string* whole = value_in(*values, "INTEIRAS");
+  if (!cpf || !whole || *whole != "S" || cpf->empty() || cpf->size() > 11) return std::nullopt;
+  // A seal holds while every copy is as it was sealed.
+  if (const std::string* seal = value_in(*values, "SELO"); seal && *seal != seal_of(nullptr, work_files, terminal))
+    return std::nullopt;
+  return core::pad_right(*cpf, 11);
 }
 
 bool copies_hold(const std::string& work_files, const std::string& terminal, const std::string& cpf) {

@@ -40,13 +40,25 @@ struct Owner {
 // reporter told when it cannot.
 bool open_working_copy(storage::Database& db, const std::string& work_files, int table, bool rebuild = false);
 
-// Marks the copies whole for `cpf` once the open copies are on the disk. They are scratch
-// files, never flushed by a save; before they are trusted to complete a save cut short
-// (an import's), what they hold must survive a power cut. Their rows are flushed (a
-// recovery makes their orders again); `beside` (small files of the work-file folder, an
-// import's note) are flushed with them and put in place with the mark.
-void flush_and_mark_whole(storage::Database& db, const std::string& work_files, const std::string& terminal,
-                          const std::string& cpf, const std::vector<std::pair<std::string, storage::KeyValues>>& beside = {});
+// An import's mark: the copies sealed whole for `cpf`. They are scratch files a save never
+// flushes; before they are trusted to complete a save cut short, their rows go to the disk
+// together with a state that records each copy's checksum (their orders are not flushed: a
+// recovery makes them again). The state then holds only while every copy is as sealed, so
+// the next fill of the copies undoes it by itself, with no mark of its own. `notes` are
+// further lines kept with the state (the import's folder).
+void seal_copies_whole(storage::Database& db, const std::string& work_files, const std::string& terminal,
+                       const std::string& cpf, const storage::KeyValues& notes = {});
+// True when the state is a seal: a fill of the copies needs no unfinished mark first.
+bool copies_sealed(const std::string& work_files, const std::string& terminal);
+// A sealed state as written (not checked against the copies): its CPF and further lines.
+struct SealedState {
+  std::string cpf;
+  storage::KeyValues notes;
+};
+std::optional<SealedState> sealed_state(const std::string& work_files, const std::string& terminal);
+// Drops them, the seal kept. Not flushed: a note a crash leaves only makes the import
+// complete its save again from the same copies.
+void drop_sealed_notes(const std::string& work_files, const std::string& terminal);
 
 // The state of the copies of a terminal.
 void mark_copies_unfinished(const std::string& work_files, const std::string& terminal, const std::string& cpf);
@@ -54,8 +66,9 @@ void mark_copies_whole(const std::string& work_files, const std::string& termina
 // The CPF whose declaration the copies hold whole; nullopt when they are not whole (an
 // abandoned load, a folder of copies made before the state file existed).
 std::optional<std::string> whole_copies_cpf(const std::string& work_files, const std::string& terminal);
-// True when the copies hold `cpf`'s declaration whole: the state says so, every copy is
-// there and every row of every copy is that client's.
+// True when the copies hold `cpf`'s declaration whole: the state says so (a seal only while
+// every copy is as sealed), every copy is there and every row of every copy is that
+// client's.
 bool copies_hold(const std::string& work_files, const std::string& terminal, const std::string& cpf);
 
 }  // namespace vormel::declaration

@@ -81,16 +81,35 @@ bool Workspace::open_folder_table(int table, bool lock_whole) {
   }
 }
 
-bool Workspace::copy_rows_in(int table) {
-  if (!open_folder_table(table, table != 9)) return false;
-  storage::WorkArea& folder = db_.area(table);
+bool Workspace::copy_rows_in(int table, bool from_folder) {
   const std::string base = working_copy_path(work_files_, table, db_.folders.NUSU);
   auto [copy_folder, copy_name] = storage::split_path(base);
-  // The copy is made with its rows in one step, then its order from them; a field of
-  // another width is matched by name.
-  const storage::Layout layout = storage::layout_of(table);
-  const bool same = storage::layout_of_table(folder.table()) == layout;
+  const storage::Layout& layout = storage::layout_of(table);
   std::vector<std::string> rows;
+  if (from_folder && !read_folder_rows(table, rows)) return false;
+  storage::WorkArea& copy = db_.area(table + 20);
+  if (keep_open && (copy.used() || open_working_copy(db_, work_files_, table))) {
+    // A run fills its open copy in place, through the open file, so the flush before the
+    // copies are marked whole covers all of it; an empty copy that stays empty is left.
+    if (!rows.empty() || copy.record_count() != 0) copy.replace_all_records(rows);
+    return true;
+  }
+  // Otherwise the copy is made with its rows in one step, then its order from them.
+  db_.close_area(table + 20);
+  storage::remove_file(copy_folder, copy_name + ".DBF");
+  storage::remove_file(copy_folder, copy_name + ".CDX");
+  storage::Table::create(base + ".DBF", layout, rows, false);
+  auto made = storage::Table::open(base + ".DBF");
+  storage::IndexOrder::build(base + ".CDX", working_copy_key(table), *made, false);
+  return true;
+}
+
+bool Workspace::read_folder_rows(int table, std::vector<std::string>& rows) {
+  if (!open_folder_table(table, table != 9)) return false;
+  storage::WorkArea& folder = db_.area(table);
+  // A field of another width is matched by name.
+  const storage::Layout& layout = storage::layout_of(table);
+  const bool same = storage::layout_of_table(folder.table()) == layout;
   std::string bad;
   try {
     for (bool found = folder.seek(owner.cpf); found && !folder.eof() && folder.text("CPF") == owner.cpf; folder.skip()) {
@@ -109,19 +128,6 @@ bool Workspace::copy_rows_in(int table) {
     db_.reporter().message(core::cp850::from_utf8(bad) + " A declaração não foi carregada."_cp.data());
     return false;
   }
-  storage::WorkArea& copy = db_.area(table + 20);
-  if (keep_open && (copy.used() || open_working_copy(db_, work_files_, table))) {
-    // A run fills its open copy in place, through the open file, so the flush before the
-    // copies are marked whole covers all of it; an empty copy that stays empty is left.
-    if (!rows.empty() || copy.record_count() != 0) copy.replace_all_records(rows);
-    return true;
-  }
-  db_.close_area(table + 20);
-  storage::remove_file(copy_folder, copy_name + ".DBF");
-  storage::remove_file(copy_folder, copy_name + ".CDX");
-  storage::Table::create(base + ".DBF", layout, rows, false);
-  auto made = storage::Table::open(base + ".DBF");
-  storage::IndexOrder::build(base + ".CDX", working_copy_key(table), *made, false);
   return true;
 }
 
@@ -133,12 +139,15 @@ bool Workspace::load(const std::string& cpf, bool new_declaration, bool recovery
   vars = core::Record(512);
   const std::string& terminal = db_.folders.NUSU;
   // From here until the last copy is made, the copies are nobody's declaration.
-  if (!recovery) mark_copies_unfinished(work_files_, terminal, owner.cpf);
+  // (A run's copies under a seal need no mark: the fill breaks the seal by itself.)
+  if (!recovery && !(keep_open && copies_sealed(work_files_, terminal))) mark_copies_unfinished(work_files_, terminal, owner.cpf);
   stage(new_declaration ? "Criando os dados." : "Reprocessando...");
   const auto& tables = copied_tables();
   int done = 0;
   for (int table : tables) {
-    if (!recovery && !copy_rows_in(table)) return false;
+    // A run's new declaration (an import's new client) takes nothing from the folder:
+    // rows of its CPF found there without a register are replaced by its save.
+    if (!recovery && !copy_rows_in(table, !(new_declaration && keep_open))) return false;
     const bool open = !recovery && keep_open && db_.area(table + 20).used();
     if (!open && !open_working_copy(db_, work_files_, table, recovery)) return false;
     if (table == 9) {

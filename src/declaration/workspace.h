@@ -34,6 +34,9 @@ struct WorkspaceHooks {
   std::function<void(const std::string& text)> stage;
   // How far: `done` of `total` tables.
   std::function<void(int done, int total)> progress;
+  // The copies are as the save writes them and the folder is not touched yet (an import
+  // seals them here). A StorageError thrown stops the save before the folder.
+  std::function<void()> copies_ready;
 };
 
 class Workspace {
@@ -77,8 +80,12 @@ class Workspace {
 
  private:
   bool open_folder_table(int table, bool lock_whole);
-  bool copy_rows_in(int table);
+  // The working copy of `table` made anew, with the client's rows of the folder table
+  // unless `from_folder` is false.
+  bool copy_rows_in(int table, bool from_folder = true);
+  bool read_folder_rows(int table, std::vector<std::string>& rows);
   bool replace_rows(int table);
+  bool client_rows_in(int table, storage::WorkArea& folder);
   void fill_defaults();
   void write_single_row(int table, const core::Record& values);
   void prepare_copies();

@@ -84,11 +84,26 @@ std::vector<uint32_t> Workspace::rows_in_saving_order(int table) {
   return rows;
 }
 
+bool Workspace::client_rows_in(int table, storage::WorkArea& folder) {
+  for (bool found = folder.seek(owner.cpf); found && !folder.eof() && folder.text("CPF") == owner.cpf; folder.skip())
+    if (owner.owns(table, folder)) return true;
+  return false;
+}
+
 bool Workspace::replace_rows(int table) {
   storage::WorkArea& folder = db_.area(table);
   if (!(keep_open && folder.used()) && !db_.ABERTURA(table)) return false;
   storage::WorkArea& copy = db_.area(table + 20);
   db_.select(table);
+  // A table the declaration has no rows in, before or now, is not locked: the client is
+  // this terminal's (its in-use mark), so no other writes its rows meanwhile.
+  copy.set_order(1);
+  copy.go_top();
+  folder.set_order(1);
+  if (copy.eof() && !client_rows_in(table, folder)) {
+    if (table != 9 && !keep_open) db_.close_area(table);
+    return true;
+  }
   if (!db_.FIL_LOCK(30)) {
     if (!keep_open) db_.close_area(table);
     return false;
@@ -150,6 +165,7 @@ SaveResult Workspace::save(bool final) {
     add_gains_summary(rows.gains, rows.gain_parts, vars);
     prepare_copies();
     keep_variables();
+    if (hooks.copies_ready) hooks.copies_ready();
   } catch (const storage::StorageError& e) {
     // Not even the working copies took the values: nothing goes to the folder.
     db_.reporter().message(e.text_cp850());

@@ -102,6 +102,7 @@ class Importer {
   CollectingReporter reporter_;
   storage::Database db_;
   std::string ready_folder_;  // the folder whose tables are known to be there
+  bool no_pending_ = false;   // no import of this terminal is left to complete
   ImportOutcome outcome_;
 };
 
@@ -154,8 +155,13 @@ std::string Importer::folder_with_client(const std::string& cpf) {
 }
 
 void Importer::finish_pending() {
+  // Within a run the note is known to be gone once its import has ended well.
+  if (no_pending_) return;
   const std::optional<PendingImport> pending = pending_import(work_files_, terminal_);
-  if (!pending) return;
+  if (!pending) {
+    no_pending_ = true;
+    return;
+  }
   if (declaration::copies_hold(work_files_, terminal_, pending->cpf) && storage::folder_exists(pending->folder)) {
     const std::string here = db_.folders.LOCARQ;
     close_all();
@@ -172,6 +178,7 @@ void Importer::finish_pending() {
     db_.folders.LOCARQ = here;
   }
   clear_pending_import(work_files_, terminal_);
+  no_pending_ = true;
 }
 
 ImportOutcome Importer::write_receipts(const FileRead& read) {
@@ -257,11 +264,13 @@ ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
     }
   }
   workspace.keep_variables();
-  // From here the copies are the client's new declaration, whole: a save cut short is
-  // completed from them, so they are on the disk before they are said to be whole.
-  // The note that the save is under way goes to the disk in the same step.
-  declaration::flush_and_mark_whole(db_, work_files_, terminal_, outcome_.cpf,
-                                    {pending_import_note(work_files_, terminal_, {outcome_.cpf, db_.folders.LOCARQ})});
+  // Once the save has made the copies what it writes, they are the client's new
+  // declaration, whole: a save cut short is completed from them, so they are sealed on
+  // the disk, with the note that the save is under way, before the folder is touched.
+  no_pending_ = false;
+  workspace.hooks.copies_ready = [&] {
+    declaration::seal_copies_whole(db_, work_files_, terminal_, outcome_.cpf, pending_import_lines(db_.folders.LOCARQ));
+  };
   const declaration::SaveResult saved = workspace.save(true);
   if (!saved.ok) {
     std::string tables;
@@ -269,6 +278,7 @@ ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
     return refused(cp("não foi possível gravar"_cp) + tables + (reporter_.last().empty() ? "" : ": " + reporter_.last()));
   }
   clear_pending_import(work_files_, terminal_);
+  no_pending_ = true;
   return ended(new_client ? ImportSituation::Included : ImportSituation::Replaced);
 }
 

@@ -1,40 +1,30 @@
 #include "interchange/pending_import.h"
 
 #include "core/text.h"
-#include "storage/file.h"
-#include "storage/paths.h"
+#include "declaration/working_copies.h"
+#include "storage/error.h"
 
 namespace vormel::interchange {
 
-namespace {
-
-std::string note_path(const std::string& work_files, const std::string& terminal) {
-  return work_files + "TMP_IM" + terminal + ".TXT";
-}
-
-}  // namespace
-
-std::pair<std::string, storage::KeyValues> pending_import_note(const std::string& work_files, const std::string& terminal,
-                                                               const PendingImport& pending) {
-  return {note_path(work_files, terminal), {{"CPF", core::trim(pending.cpf)}, {"PASTA", pending.folder}}};
-}
+storage::KeyValues pending_import_lines(const std::string& folder) { return {{"PASTA", folder}}; }
 
 std::optional<PendingImport> pending_import(const std::string& work_files, const std::string& terminal) {
-  const auto values = storage::read_key_values(note_path(work_files, terminal));
-  if (!values) return std::nullopt;
-  PendingImport pending;
-  for (const auto& [key, value] : *values) {
-    if (key == "CPF") pending.cpf = value;
+  const auto sealed = declaration::sealed_state(work_files, terminal);
+  if (!sealed || sealed->cpf.empty()) return std::nullopt;
+  PendingImport pending{core::pad_right(sealed->cpf, 11), ""};
+  for (const auto& [key, value] : sealed->notes)
     if (key == "PASTA") pending.folder = value;
-  }
-  if (pending.cpf.empty() || pending.folder.empty()) return std::nullopt;
-  pending.cpf = core::pad_right(pending.cpf, 11);
+  if (pending.folder.empty()) return std::nullopt;
   return pending;
 }
 
 void clear_pending_import(const std::string& work_files, const std::string& terminal) {
-  auto [folder, name] = storage::split_path(note_path(work_files, terminal));
-  storage::remove_file(folder, name);
+  // The import is saved whether or not the note goes: one left makes the next import
+  // save the same copies again, which changes nothing.
+  try {
+    declaration::drop_sealed_notes(work_files, terminal);
+  } catch (const storage::StorageError&) {
+  }
 }
 
 }  // namespace vormel::interchange

@@ -1,5 +1,7 @@
 #include "storage/catalogue.h"
 
+#include <map>
+
 #include "storage/layout_text.h"
 
 namespace vormel::storage {
@@ -214,10 +216,18 @@ const TableDef* table_def(int number) {
   return nullptr;
 }
 
-Layout layout_of(int number) {
-  const TableDef* def = table_def(number);
-  if (!def || !def->layout) return {};
-  return parse_layout(def->layout);
+const Layout& layout_of(int number) {
+  // Parsed once: the import and the save ask for them for every declaration.
+  static const std::map<int, Layout> layouts = [] {
+    std::map<int, Layout> out;
+    for (const auto& t : all_tables())
+      if (&t == table_def(t.number) && t.layout) out.emplace(t.number, parse_layout(t.layout));
+    return out;
+  }();
+  static const Layout none;
+  if (number >= 21 && number <= 40) number -= 20;
+  auto it = layouts.find(number);
+  return it == layouts.end() ? none : it->second;
 }
 
 std::string file_base_name(const TableDef& def, const std::string& terminal) {

@@ -32,7 +32,7 @@ struct TableDef {
 const TableDef* table_def(int number);
 const std::vector<TableDef>& all_tables();
 // The layout the program creates table `number` with; empty when it has none.
-Layout layout_of(int number);
+const Layout& layout_of(int number);
 // The file base name: "IMP0916", "DIRET03", "CONFIG".
 std::string file_base_name(const TableDef& def, const std::string& terminal);
 

@@ -351,7 +351,7 @@ bool Table::lock_open_mode(bool exclusive) {
   if (exclusive) {
     // When another work area of this process has the table, this upgrades the one lock.
     if (!f.try_lock(kOpenModeByte, 1, LockKind::Write)) return false;
-    ++f.exclusive_opens;
+    f.enter_exclusive();
     mode_ = Mode::Exclusive;
   } else {
     if (f.exclusive_opens == 0 && !f.try_lock(kOpenModeByte, 1, LockKind::Read)) return false;
@@ -364,7 +364,7 @@ bool Table::lock_open_mode(bool exclusive) {
 void Table::unlock_open_mode() {
   if (mode_ == Mode::None || !file_) return;
   File& f = *file_;
-  if (mode_ == Mode::Exclusive) --f.exclusive_opens;
+  if (mode_ == Mode::Exclusive) f.leave_exclusive();
   else --f.shared_opens;
   mode_ = Mode::None;
   if (f.exclusive_opens == 0 && f.shared_opens == 0) f.unlock(kOpenModeByte, 1);
@@ -375,13 +375,13 @@ bool Table::try_become_alone() {
   if (mode_ == Mode::Exclusive) return true;
   if (file_->read_only()) return false;  // a reader never needs the table alone
   if (!file_->try_lock(kOpenModeByte, 1, LockKind::Write)) return false;
-  ++file_->exclusive_opens;
+  file_->enter_exclusive();
   return true;
 }
 
 void Table::stop_being_alone() {
   if (mode_ == Mode::Exclusive) return;
-  --file_->exclusive_opens;
+  file_->leave_exclusive();
   if (file_->exclusive_opens == 0) file_->try_lock(kOpenModeByte, 1, LockKind::Read);
 }
 
@@ -461,7 +461,7 @@ uint32_t Table::pack() {
   out->renamed_to(path_);
   forget_shared(path_);
   adopt_shared(out);
-  ++out->exclusive_opens;
+  out->enter_exclusive();
   unlock_open_mode();
   file_ = out;
   mode_ = Mode::Exclusive;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,6 +84,8 @@ void File::write_at(const void* data, size_t n, off_t offset) {
     throw StorageError(system_error("Erro de gravação em", path_));
   }
   dirty_ = true;
+  const off_t known = known_size_;
+  known_size_ = -1;  // a write that fails halfway leaves the size to be asked
   size_t done = 0;
   while (done < n) {
     ssize_t put = ::pwrite(fd_, static_cast<const char*>(data) + done, n - done, offset + done);
@@ -92,15 +95,19 @@ void File::write_at(const void* data, size_t n, off_t offset) {
     }
     done += static_cast<size_t>(put);
   }
+  if (known >= 0) known_size_ = std::max(known, offset + off_t(n));
 }
 
 off_t File::size() const {
+  if (exclusive_opens > 0 && known_size_ >= 0) return known_size_;
   struct stat st {};
   if (::fstat(fd_, &st) != 0) throw StorageError(system_error("Erro de leitura em", path_));
+  if (exclusive_opens > 0) known_size_ = st.st_size;
   return st.st_size;
 }
 
 void File::truncate(off_t length) {
+  known_size_ = -1;
   if (::ftruncate(fd_, length) != 0) throw StorageError(system_error("Erro de gravação em", path_));
   dirty_ = true;
 }
@@ -193,26 +200,30 @@ bool write_whole_file(const std::string& path, std::string_view bytes, bool flus
   return ::close(fd) == 0 && flushed;
 }
 
-KeyValuesDraft::KeyValuesDraft(const std::string& path, const KeyValues& values)
-    : path_(path), temporary_(temporary_name(path)) {
+void write_key_values(const std::string& path, const KeyValues& values) {
   std::string text;
   for (const auto& [key, value] : values) text += key + "=" + value + "\n";
-  file_ = File::create_new(temporary_.path());
-  file_->write_at(text.data(), text.size(), 0);
+  TemporaryName temporary(temporary_name(path));
+  {
+    auto file = File::create_new(temporary.path());
+    file->write_at(text.data(), text.size(), 0);
+    file->sync();
+  }
+  replace_file(temporary.path(), path);
+  temporary.renamed();
 }
 
-void KeyValuesDraft::put_in_place() {
-  if (::rename(temporary_.path().c_str(), path_.c_str()) != 0)
-    throw StorageError(system_error("Não foi possível substituir", path_));
-  temporary_.renamed();
-  file_->renamed_to(path_);
-}
-
-void write_key_values(const std::string& path, const KeyValues& values) {
-  KeyValuesDraft draft(path, values);
-  draft.file()->sync();
-  draft.put_in_place();
-  sync_folder_of(path);
+std::shared_ptr<File> overwrite_key_values(const std::string& path, const KeyValues& values, bool* made) {
+  std::string text;
+  for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+  auto [folder, name] = split_path(path);
+  const std::optional<std::string> found = find_file(folder, name);
+  std::shared_ptr<File> file = found ? File::open_existing(*found) : nullptr;
+  if (made) *made = !file;
+  if (!file) file = File::create_new(path);
+  file->write_at(text.data(), text.size(), 0);
+  if (file->size() > off_t(text.size())) file->truncate(off_t(text.size()));
+  return file;
 }
 
 std::optional<std::vector<std::pair<std::string, std::string>>> read_key_values(const std::string& path,

@@ -35,6 +35,14 @@ class File {
   // open-mode lock is dropped only by the last of them.
   int shared_opens = 0;
   int exclusive_opens = 0;
+  // The exclusive opens come and go through these: while the file is held exclusively
+  // nobody else changes it, so its size is known without asking the system each time.
+  void enter_exclusive() {
+    if (exclusive_opens++ == 0) known_size_ = -1;
+  }
+  void leave_exclusive() {
+    if (--exclusive_opens == 0) known_size_ = -1;
+  }
   dev_t device() const { return device_; }
   ino_t inode() const { return inode_; }
 
@@ -62,6 +70,7 @@ class File {
 
   int fd_;
   bool dirty_ = false;
+  mutable off_t known_size_ = -1;  // while held exclusively; -1 when not known
   std::string path_;
   bool read_only_ = false;
   dev_t device_ = 0;
@@ -114,21 +123,11 @@ using KeyValues = std::vector<std::pair<std::string, std::string>>;
 // flushed, renamed over it. Throws StorageError when it cannot be written.
 void write_key_values(const std::string& path, const KeyValues& values);
 
-// The same in steps, for a caller that flushes it together with other files: the lines
-// written beside the target, then (once the caller has flushed file()) renamed over it.
-// The folder is not flushed: the caller flushes it after the rename.
-class KeyValuesDraft {
- public:
-  KeyValuesDraft(const std::string& path, const KeyValues& values);
-  const std::shared_ptr<File>& file() const { return file_; }
-  const std::string& path() const { return path_; }
-  void put_in_place();
-
- private:
-  std::string path_;
-  TemporaryName temporary_;
-  std::shared_ptr<File> file_;
-};
+// The lines written over the file in place (made when missing), cut to their length, and
+// the file handed back, open, for the caller to flush: for a state small enough to sit in
+// one disk sector, whose reader checks it. `made`: the file was created (its folder then
+// needs a flush).
+std::shared_ptr<File> overwrite_key_values(const std::string& path, const KeyValues& values, bool* made = nullptr);
 // The "KEY=value" lines of such a file (its first `limit` bytes), in file order; nullopt
 // when the file (looked up in any case) is not there or cannot be read.
 std::optional<std::vector<std::pair<std::string, std::string>>> read_key_values(const std::string& path,

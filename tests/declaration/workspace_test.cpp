@@ -189,11 +189,12 @@ TEST_F(Saving, AFailedSaveLeavesTheDeclarationRecoverable) {
 namespace vormel::declaration {
 namespace {
 
-// The copies are scratch files a save never flushes; before they are marked whole (and so
-// trusted to complete a save cut short) their rows go to the disk, with the notes beside
-// them. Their orders are not flushed: a recovery makes them again, so an order the disk
-// kept from before a change cannot mislead it.
-TEST_F(Saving, CopiesMarkedWholeAreOnTheDiskAndARecoveryRemakesTheirOrders) {
+// The copies are scratch files a save never flushes; an import seals them before its save
+// touches the folder: their rows on the disk with a state that records each copy's
+// checksum, so the state holds only while the copies are as sealed. Their orders are not
+// flushed: a recovery makes them again, so an order the disk kept from before a change
+// cannot mislead it.
+TEST_F(Saving, SealedCopiesAreOnTheDiskHoldWhileUnchangedAndARecoveryRemakesTheirOrders) {
   const std::string cpf = "11111111111";
   Workspace w(*db_, work());
   ASSERT_TRUE(w.load(cpf, false));
@@ -203,13 +204,43 @@ TEST_F(Saving, CopiesMarkedWholeAreOnTheDiskAndARecoveryRemakesTheirOrders) {
   const std::string before = storage::testing::read_file(index);
   assets.go_to(2);
   assets.set("I7_0", Decimal(70));  // the second asset, 20 before
-  flush_and_mark_whole(*db_, work(), "07", cpf, {{work() + "NOTA.TXT", {{"CPF", cpf}, {"PASTA", "x/"}}}});
+  seal_copies_whole(*db_, work(), "07", cpf, {{"PASTA", "x/"}});
   for (int table : copied_tables()) {
-    if (db_->area(table + 20).used()) EXPECT_FALSE(db_->area(table + 20).table().file()->dirty()) << table;
+    if (db_->area(table + 20).used()) {
+      EXPECT_FALSE(db_->area(table + 20).table().file()->dirty()) << table;
+    }
   }
   EXPECT_EQ(whole_copies_cpf(work(), "07"), cpf);
-  EXPECT_EQ(storage::read_key_values(work() + "NOTA.TXT"),
-            (std::optional<storage::KeyValues>{{{"CPF", cpf}, {"PASTA", "x/"}}}));
+  EXPECT_TRUE(copies_sealed(work(), "07"));
+  ASSERT_TRUE(sealed_state(work(), "07"));
+  EXPECT_EQ(sealed_state(work(), "07")->notes, (storage::KeyValues{{"PASTA", "x/"}}));
+  drop_sealed_notes(work(), "07");
+  EXPECT_TRUE(sealed_state(work(), "07")->notes.empty());
+  EXPECT_EQ(whole_copies_cpf(work(), "07"), cpf);
+
+  // A state overwritten in place by a shorter one and cut there keeps old lines after its
+  // end; a seal without its end, or with some of its bytes old, is no state at all.
+  const std::string state = work() + "TMP_CP07.TXT";
+  const std::string sealed = storage::testing::read_file(state);
+  storage::testing::write_file(state, sealed + "PASTA=y/\nFIM=S\n");
+  EXPECT_EQ(whole_copies_cpf(work(), "07"), cpf);
+  EXPECT_TRUE(sealed_state(work(), "07")->notes.empty());
+  std::string mixed = sealed;
+  mixed[mixed.find("CPF=") + 5] = '2';
+  for (const std::string& bad : {sealed.substr(0, sealed.find("FIM=")), mixed}) {
+    storage::testing::write_file(state, bad);
+    EXPECT_EQ(whole_copies_cpf(work(), "07"), std::nullopt);
+    EXPECT_FALSE(sealed_state(work(), "07"));
+  }
+  storage::testing::write_file(state, sealed);
+
+  // Any change of a copy undoes the seal (the next fill of the copies needs no mark).
+  assets.go_to(2);
+  assets.set("I7_0", Decimal(80));
+  EXPECT_EQ(whole_copies_cpf(work(), "07"), std::nullopt);
+  EXPECT_FALSE(copies_hold(work(), "07", cpf));
+  assets.set("I7_0", Decimal(70));
+  EXPECT_TRUE(copies_hold(work(), "07", cpf));
 
   for (int table : copied_tables()) db_->close_area(table + 20);
   storage::testing::write_file(index, before);  // what the disk may hold of an order never flushed

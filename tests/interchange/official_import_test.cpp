@@ -503,7 +503,7 @@ TEST_F(Import, AFailedWriteAnywhereLeavesTheClientWholeAndTheOthersUntouched) {
     EXPECT_EQ(o.situation, ImportSituation::Refused);
     EXPECT_EQ(live_rows(kBruno), bruno_was);
     const auto ana = live_rows(kAna);
-    if (ana != ana_was) {
+    if (ana != ana_was && ana != ana_file) {
       EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");  // half saved: marked in use
     }
 
@@ -575,8 +575,8 @@ TEST_F(Import, AKilledImportLeavesTheClientAsItWasOrAsTheFileSays) {
     if (!killed_at(root_, write_file(ana_now()), nth)) break;
     SCOPED_TRACE("killed before write " + std::to_string(nth));
     EXPECT_EQ(live_rows(kBruno), bruno_was);
-    if (live_rows(kAna) != ana_was) {
-      EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");
+    if (live_rows(kAna) != ana_was && live_rows(kAna) != ana_file) {
+      EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");  // half saved: marked in use
     }
 
     Recorder again;

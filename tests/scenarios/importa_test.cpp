@@ -90,17 +90,20 @@ TEST(Importa, ASimpleEmployeeComputesToItsTax) {
 // Deductions 8,000.00 + 4,550.16 + 5,561.50 + 3,000.00 = 21,111.66; base 58,888.34; tax
 // 58,888.34 × 27.5% − 10,302.70 = 5,891.59; to pay 5,891.59 − 9,000.00 = −3,108.41.
 // Simplified: base 64,000.00, tax 64,000.00 × 27.5% − 10,302.70 = 7,297.30, −1,702.70.
-TEST(Importa, DependantsPaymentsAndAssetsComputeToTheTax) {
-  Office office;
-  const auto lines = declaration(
+std::vector<std::string> family_with_payments() {
+  return declaration(
       kBruno, r::identification(kBruno, "BRUNO COSTA"),
       {r::employer(kBruno, 8000000, 800000, 900000),
        r::dependant(kBruno, "00001", "21", "PEDRO COSTA", "10052005", "22233344405"),
        r::dependant(kBruno, "00002", "21", "LUIZA COSTA", "01012010", "98765432100"),
        r::payment(kBruno, "01", 500000, "00001", "COLEGIO A"), r::payment(kBruno, "01", 200000, "00002", "COLEGIO B"),
        r::payment(kBruno, "10", 300000, "00000", "DR CLINICO"), r::asset(kBruno, "11", 20000000, 20000000, "CASA")});
+}
+
+TEST(Importa, DependantsPaymentsAndAssetsComputeToTheTax) {
+  Office office;
   std::string out, err;
-  ASSERT_EQ(office.importa({office.write("BRUNO.DEC", lines)}, &out, &err), 0) << out << err;
+  ASSERT_EQ(office.importa({office.write("BRUNO.DEC", family_with_payments())}, &out, &err), 0) << out << err;
   expect_parts(office.figures(kBruno), {" I13_12=4550.16 ", " I13_13=5561.50 ", " I13_20=58888.34 ",
                                         " I13_26=5891.59 ", " IMPPGRE=-3108.41 ", " SIMPLES_IMPPGRE=-1702.70 "});
   const auto payments = scenario::client_rows({.cwd = office.folder}, 6, std::string(kBruno), {"I6_1", "I6_5", "I6_6"});
@@ -228,6 +231,35 @@ TEST(Importa, AFolderBringsEveryFileOfTheKindsItKnows) {
   EXPECT_EQ(out,
             "CPF=00000000191 NOME=\"CAIO\" SITUACAO=incluido MOTIVO=\"\"\n"
             "CPF=11144477735 NOME=\"ANA DA SILVA\" SITUACAO=incluido MOTIVO=\"\"\n");
+}
+
+// One run of several files: each client gets its own rows and only those, whatever the
+// client before it had (the run keeps its working copies and fills them anew).
+TEST(Importa, OneRunOfSeveralFilesKeepsEveryClientsRowsApart) {
+  Office office;
+  const std::vector<std::string> files{
+      office.write("BRUNO.DEC", family_with_payments()),
+      office.write("CAIO.DEC", declaration(kCaio, r::identification(kCaio, "CAIO"), {r::employer(kCaio, 100, 0, 0)})),
+      office.write("ANA.DEC", simple_employee())};
+  std::string out, err;
+  ASSERT_EQ(office.importa(files, &out, &err), 0) << out << err;
+  const auto rows = [&](int table, std::string_view cpf) {
+    return scenario::client_rows({.cwd = office.folder}, table, std::string(cpf), {"CPF"}).size();
+  };
+  struct Expected {
+    std::string_view cpf;
+    size_t income, dependants, assets, payments;
+  } clients[] = {{kBruno, 1, 2, 1, 3}, {kCaio, 1, 0, 0, 0}, {kAna, 1, 0, 0, 0}};
+  for (const Expected& c : clients) {
+    SCOPED_TRACE(std::string(c.cpf));
+    EXPECT_EQ(rows(9, c.cpf), 1u);
+    EXPECT_EQ(rows(2, c.cpf), c.income);
+    EXPECT_EQ(rows(3, c.cpf), c.dependants);
+    EXPECT_EQ(rows(4, c.cpf), c.assets);
+    EXPECT_EQ(rows(6, c.cpf), c.payments);
+  }
+  expect_parts(office.figures(kBruno), {" IMPPGRE=-3108.41 "});
+  expect_parts(office.figures(kAna), {" IMPPGRE=-19.02 "});
 }
 
 }  // namespace
