@@ -12,8 +12,7 @@ namespace vormel::shell {
 void Application::import_data() {
   imported_ = true;
   db_.close_area(9);
-  interchange::ImportContext c{ui_, db_, g_.CONFIG, g_.NUSU, g_.ROTADEF, core::BAR_FORA(g_.LOCARQ), {}};
-  c.work_files = g_.LOCTRAB;
+  interchange::ImportContext c{ui_, db_, g_.CONFIG, g_.NUSU, g_.ROTADEF, core::BAR_FORA(g_.LOCARQ), {}, g_.LOCTRAB};
   c.actions.store_settings = [this](const std::vector<std::string>& fields) {
     // The folders typed are this terminal's from now on.
     storage::WorkArea& config = db_.area(42);

@@ -52,6 +52,13 @@ struct Office {
   }
 };
 
+// The program run in a folder (for the table readers).
+scenario::Program in_folder(const fs::path& folder) {
+  scenario::Program p;
+  p.cwd = folder;
+  return p;
+}
+
 void expect_parts(const std::string& line, std::initializer_list<const char*> parts) {
   for (const char* part : parts) EXPECT_NE(line.find(part), std::string::npos) << part << "\n" << line;
 }
@@ -106,7 +113,7 @@ TEST(Importa, DependantsPaymentsAndAssetsComputeToTheTax) {
   ASSERT_EQ(office.importa({office.write("BRUNO.DEC", family_with_payments())}, &out, &err), 0) << out << err;
   expect_parts(office.figures(kBruno), {" I13_12=4550.16 ", " I13_13=5561.50 ", " I13_20=58888.34 ",
                                         " I13_26=5891.59 ", " IMPPGRE=-3108.41 ", " SIMPLES_IMPPGRE=-1702.70 "});
-  const auto payments = scenario::client_rows({.cwd = office.folder}, 6, std::string(kBruno), {"I6_1", "I6_5", "I6_6"});
+  const auto payments = scenario::client_rows(in_folder(office.folder), 6, std::string(kBruno), {"I6_1", "I6_5", "I6_6"});
   EXPECT_EQ(payments, (std::vector<std::vector<std::string>>{
                           {"COLEGIO A", "1438.50", "1"}, {"COLEGIO B", "0.00", "2"}, {"DR CLINICO", "0.00", "0"}}));
 }
@@ -126,14 +133,14 @@ TEST(Importa, ARectifyingDeclarationReplacesTheFirstWithItsReceipts) {
   ASSERT_EQ(office.importa({"--substitui", office.write("CAIO-RETIF.DEC", second)}, &out, &err), 0) << out << err;
   EXPECT_EQ(out, "CPF=00000000191 NOME=\"CAIO\" SITUACAO=substituido MOTIVO=\"\"\n");
   expect_parts(office.figures(kCaio), {"USAPADRAO=S ", " I13_01=40000.00 ", " IMPPGRE=-287.43 "});
-  const auto id = scenario::client_rows({.cwd = office.folder}, 9, std::string(kCaio),
+  const auto id = scenario::client_rows(in_folder(office.folder), 9, std::string(kCaio),
                                         {"RETIFICA", "NRORECIBO", "RECIBOATU"});
   ASSERT_EQ(id.size(), 1u);
   EXPECT_EQ(id[0][0], "S");
   EXPECT_EQ(id[0][1], "111111111119");
   EXPECT_EQ(id[0][2].substr(0, 10), "2222222222");
   EXPECT_EQ(id[0][2].size(), 12u);
-  EXPECT_EQ(scenario::client_rows({.cwd = office.folder}, 2, std::string(kCaio), {"I1_4"}).size(), 1u);
+  EXPECT_EQ(scenario::client_rows(in_folder(office.folder), 2, std::string(kCaio), {"I1_4"}).size(), 1u);
 }
 
 // Last year's file: into an empty folder it gives the client's structure (the employer
@@ -150,7 +157,7 @@ TEST(Importa, LastYearsFileOfTheSameClient) {
   ASSERT_EQ(office.importa({old_file}, &out, &err), 0) << out << err;
   EXPECT_EQ(out, "CPF=11144477735 NOME=\"ANA DA SILVA\" SITUACAO=incluido MOTIVO=\"\"\n");
   expect_parts(office.figures(kAna), {" I13_01=0.01 ", " I13_26=0.00 ", " IMPPGRE=0.00 "});
-  EXPECT_EQ(scenario::client_rows({.cwd = office.folder}, 4, std::string(kAna), {"I7_2", "I7_3", "I7_4"}),
+  EXPECT_EQ(scenario::client_rows(in_folder(office.folder), 4, std::string(kAna), {"I7_2", "I7_3", "I7_4"}),
             (std::vector<std::vector<std::string>>{{"CASA", "100000.00", "100000.00"}}));
 
   // This year's declaration replaces it; last year's file, brought again, leaves it be.
@@ -244,7 +251,7 @@ TEST(Importa, OneRunOfSeveralFilesKeepsEveryClientsRowsApart) {
   std::string out, err;
   ASSERT_EQ(office.importa(files, &out, &err), 0) << out << err;
   const auto rows = [&](int table, std::string_view cpf) {
-    return scenario::client_rows({.cwd = office.folder}, table, std::string(cpf), {"CPF"}).size();
+    return scenario::client_rows(in_folder(office.folder), table, std::string(cpf), {"CPF"}).size();
   };
   struct Expected {
     std::string_view cpf;
