@@ -149,10 +149,14 @@ void seal_copies_whole(storage::Database& db, const std::string& work_files, con
                        const std::string& cpf, const storage::KeyValues& notes) {
   storage::KeyValues state{{"CPF", core::trim(cpf)}, {"INTEIRAS", "S"}, {"SELO", seal_of(&db, work_files, terminal)}};
   state.insert(state.end(), notes.begin(), notes.end());
+  // Every copy this process changed, or has not flushed yet (one left by an earlier
+  // program may never have reached the disk).
   std::vector<storage::SharedFile> files;
   for (int table : copied_tables()) {
     storage::WorkArea& copy = db.area(table + 20);
-    if (copy.used() && copy.table().file()->dirty()) files.push_back(copy.table().file());
+    if (!copy.used()) continue;
+    const storage::SharedFile& f = copy.table().file();
+    if (f->dirty() || !f->flushed_once()) files.push_back(f);
   }
   // The state and the copies are flushed together: whichever of them a crash keeps, the
   // state holds only if every copy is as it says.

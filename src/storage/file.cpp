@@ -115,6 +115,7 @@ void File::truncate(off_t length) {
 void File::sync() {
   if (::fdatasync(fd_) != 0) throw StorageError(system_error("Erro de gravação em", path_));
   dirty_ = false;
+  flushed_once_ = true;
 }
 
 bool File::lock_call(int command_ofd, int command_classic, short type, off_t start, off_t length) {

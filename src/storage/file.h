@@ -56,6 +56,9 @@ class File {
   // Written since the last sync. A terminal's scratch copies are never flushed: they hold
   // nothing the folder's tables do not.
   bool dirty() const { return dirty_; }
+  // Flushed at least once since this process opened it (what it held before may never
+  // have reached the disk).
+  bool flushed_once() const { return flushed_once_; }
   bool scratch = false;
 
   // Byte-range locks of this open file description. try_lock does not wait;
@@ -70,6 +73,7 @@ class File {
 
   int fd_;
   bool dirty_ = false;
+  bool flushed_once_ = false;
   mutable off_t known_size_ = -1;  // while held exclusively; -1 when not known
   std::string path_;
   bool read_only_ = false;

@@ -206,9 +206,8 @@ TEST_F(Saving, SealedCopiesAreOnTheDiskHoldWhileUnchangedAndARecoveryRemakesThei
   assets.set("I7_0", Decimal(70));  // the second asset, 20 before
   seal_copies_whole(*db_, work(), "07", cpf, {{"PASTA", "x/"}});
   for (int table : copied_tables()) {
-    if (db_->area(table + 20).used()) {
-      EXPECT_FALSE(db_->area(table + 20).table().file()->dirty()) << table;
-    }
+    const storage::SharedFile& rows = db_->area(table + 20).table().file();
+    EXPECT_TRUE(rows->flushed_once() && !rows->dirty()) << table;  // those not written too
   }
   EXPECT_EQ(whole_copies_cpf(work(), "07"), cpf);
   EXPECT_TRUE(copies_sealed(work(), "07"));
