@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "core/text.h"
@@ -33,8 +32,7 @@ void write_state(const std::string& work_files, const std::string& terminal, con
 // A sealed state ends with the checksum of its lines: one overwritten in place and cut
 // short by a crash (old bytes after the new, or some sectors old) is no state at all.
 std::string lines_checksum(const storage::KeyValues& values) {
-  std::string text;
-  for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+  const std::string text = storage::key_values_text(values);
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08x", storage::crc32c(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   return hex;
@@ -47,13 +45,18 @@ void overwrite_sealed(const std::string& path, storage::KeyValues state, storage
   if (file) *file = written;
 }
 
+const std::string* value_in(const storage::KeyValues& values, const std::string& key) {
+  for (const auto& [k, v] : values)
+    if (k == key) return &v;
+  return nullptr;
+}
+
 // The state's lines; a seal counts up to its closing line, when that line's checksum is
 // right (a state overwritten in place by a shorter one keeps old lines after it).
 std::optional<storage::KeyValues> read_state(const std::string& work_files, const std::string& terminal) {
   auto values = storage::read_key_values(state_path(work_files, terminal), kStateLimit);
   if (!values) return std::nullopt;
-  const bool sealed = std::any_of(values->begin(), values->end(), [](const auto& kv) { return kv.first == "SELO"; });
-  if (!sealed) return values;
+  if (!value_in(*values, "SELO")) return values;
   for (size_t i = 0; i < values->size(); ++i)
     if ((*values)[i].first == "FIM") {
       const std::string checksum = (*values)[i].second;
@@ -64,11 +67,14 @@ std::optional<storage::KeyValues> read_state(const std::string& work_files, cons
   return std::nullopt;  // a seal without its end
 }
 
-const std::string* value_in(const storage::KeyValues& values, const std::string& key) {
-  for (const auto& [k, v] : values)
-    if (k == key) return &v;
-  return nullptr;
+// The state when it is a seal (its own lines: CPF, INTEIRAS, SELO; the rest are notes).
+std::optional<storage::KeyValues> read_sealed(const std::string& work_files, const std::string& terminal) {
+  auto state = read_state(work_files, terminal);
+  if (!state || !value_in(*state, "SELO")) return std::nullopt;
+  return state;
 }
+
+bool seal_line(const std::string& key) { return key == "CPF" || key == "INTEIRAS" || key == "SELO"; }
 
 // Each copy's table number, size and checksum, from the bytes of its file: the open
 // area's file when open, else the file in the folder. "" when a copy is missing.
@@ -169,28 +175,24 @@ void seal_copies_whole(storage::Database& db, const std::string& work_files, con
 }
 
 bool copies_sealed(const std::string& work_files, const std::string& terminal) {
-  const auto state = read_state(work_files, terminal);
-  return state && value_in(*state, "SELO");
+  return read_sealed(work_files, terminal).has_value();
 }
 
 std::optional<SealedState> sealed_state(const std::string& work_files, const std::string& terminal) {
-  auto state = read_state(work_files, terminal);
-  if (!state || !value_in(*state, "SELO")) return std::nullopt;
+  const auto state = read_sealed(work_files, terminal);
+  if (!state) return std::nullopt;
   SealedState sealed;
-  for (const auto& [k, v] : *state) {
-    if (k == "CPF") sealed.cpf = v;
-    else if (k != "INTEIRAS" && k != "SELO") sealed.notes.emplace_back(k, v);
-  }
+  if (const std::string* cpf = value_in(*state, "CPF")) sealed.cpf = *cpf;
+  for (const auto& [k, v] : *state)
+    if (!seal_line(k)) sealed.notes.emplace_back(k, v);
   return sealed;
 }
 
 void drop_sealed_notes(const std::string& work_files, const std::string& terminal) {
-  auto state = read_state(work_files, terminal);
-  if (!state || !value_in(*state, "SELO")) return;
-  storage::KeyValues kept;
-  for (const auto& [k, v] : *state)
-    if (k == "CPF" || k == "INTEIRAS" || k == "SELO") kept.emplace_back(k, v);
-  overwrite_sealed(state_path(work_files, terminal), kept);
+  auto state = read_sealed(work_files, terminal);
+  if (!state) return;
+  std::erase_if(*state, [](const auto& kv) { return !seal_line(kv.first); });
+  overwrite_sealed(state_path(work_files, terminal), *state);
 }
 
 void mark_copies_whole(const std::string& work_files, const std::string& terminal, const std::string& cpf) {

@@ -17,6 +17,7 @@
 #include "core/record.h"
 #include "declaration/working_copies.h"
 #include "storage/database.h"
+#include "storage/error.h"
 #include "tax/declaration_data.h"
 
 namespace vormel::declaration {
@@ -85,7 +86,10 @@ class Workspace {
   bool copy_rows_in(int table, bool from_folder = true);
   bool read_folder_rows(int table, std::vector<std::string>& rows);
   bool replace_rows(int table);
-  bool client_rows_in(int table, storage::WorkArea& folder);
+  // The records of the folder table that are the client's, in record order.
+  std::vector<uint32_t> client_records(int table, storage::WorkArea& folder);
+  // A folder table the save could not write: unlocked, told; false.
+  bool table_failed(int table, const storage::StorageError& e);
   void fill_defaults();
   void write_single_row(int table, const core::Record& values);
   void prepare_copies();

@@ -84,9 +84,19 @@ std::vector<uint32_t> Workspace::rows_in_saving_order(int table) {
   return rows;
 }
 
-bool Workspace::client_rows_in(int table, storage::WorkArea& folder) {
+std::vector<uint32_t> Workspace::client_records(int table, storage::WorkArea& folder) {
+  std::vector<uint32_t> records;
+  folder.set_order(1);
   for (bool found = folder.seek(owner.cpf); found && !folder.eof() && folder.text("CPF") == owner.cpf; folder.skip())
-    if (owner.owns(table, folder)) return true;
+    if (owner.owns(table, folder)) records.push_back(folder.recno());
+  std::sort(records.begin(), records.end());
+  return records;
+}
+
+bool Workspace::table_failed(int table, const storage::StorageError& e) {
+  db_.area(table).unlock();
+  if (!keep_open) db_.close_area(table);
+  db_.reporter().message(e.text_cp850());
   return false;
 }
 
@@ -97,12 +107,15 @@ bool Workspace::replace_rows(int table) {
   db_.select(table);
   // A table the declaration has no rows in, before or now, is not locked: the client is
   // this terminal's (its in-use mark), so no other writes its rows meanwhile.
-  copy.set_order(1);
-  copy.go_top();
-  folder.set_order(1);
-  if (copy.eof() && !client_rows_in(table, folder)) {
-    if (table != 9 && !keep_open) db_.close_area(table);
-    return true;
+  try {
+    copy.set_order(1);
+    copy.go_top();
+    if (copy.eof() && client_records(table, folder).empty()) {
+      if (table != 9 && !keep_open) db_.close_area(table);
+      return true;
+    }
+  } catch (const storage::StorageError& e) {
+    return table_failed(table, e);
   }
   if (!db_.FIL_LOCK(30)) {
     if (!keep_open) db_.close_area(table);
@@ -110,11 +123,7 @@ bool Workspace::replace_rows(int table) {
   }
   try {
     // The client's rows now: their slots are reused in order.
-    std::vector<uint32_t> slots;
-    folder.set_order(1);
-    for (bool found = folder.seek(owner.cpf); found && !folder.eof() && folder.text("CPF") == owner.cpf; folder.skip())
-      if (owner.owns(table, folder)) slots.push_back(folder.recno());
-    std::sort(slots.begin(), slots.end());
+    const std::vector<uint32_t> slots = client_records(table, folder);
     const storage::Layout layout = storage::layout_of_table(folder.table());
     const bool same = layout == storage::layout_of_table(copy.table());
     size_t used = 0;
@@ -142,10 +151,7 @@ bool Workspace::replace_rows(int table) {
     }
     copy.set_order(1);
   } catch (const storage::StorageError& e) {
-    folder.unlock();
-    if (!keep_open) db_.close_area(table);
-    db_.reporter().message(e.text_cp850());
-    return false;
+    return table_failed(table, e);
   }
   folder.unlock();
   for (auto& f : folder.files()) written_.push_back(f);

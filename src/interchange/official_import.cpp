@@ -68,12 +68,12 @@ class Importer {
 
   // Never throws: a fault of the file or of the tables is the outcome's reason.
   ImportOutcome run(const std::string& path);
+
+ private:
   void close_all() {
     db_.close_all();
     ready_folder_.clear();
   }
-
- private:
   ImportOutcome run_steps(const std::string& path);
   ImportOutcome refused(std::string reason) {
     outcome_.situation = ImportSituation::Refused;

@@ -5,7 +5,6 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "storage/file.h"
 

@@ -201,9 +201,14 @@ bool write_whole_file(const std::string& path, std::string_view bytes, bool flus
   return ::close(fd) == 0 && flushed;
 }
 
-void write_key_values(const std::string& path, const KeyValues& values) {
+std::string key_values_text(const KeyValues& values) {
   std::string text;
   for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+  return text;
+}
+
+void write_key_values(const std::string& path, const KeyValues& values) {
+  const std::string text = key_values_text(values);
   TemporaryName temporary(temporary_name(path));
   {
     auto file = File::create_new(temporary.path());
@@ -215,8 +220,7 @@ void write_key_values(const std::string& path, const KeyValues& values) {
 }
 
 std::shared_ptr<File> overwrite_key_values(const std::string& path, const KeyValues& values, bool* made) {
-  std::string text;
-  for (const auto& [key, value] : values) text += key + "=" + value + "\n";
+  const std::string text = key_values_text(values);
   auto [folder, name] = split_path(path);
   const std::optional<std::string> found = find_file(folder, name);
   std::shared_ptr<File> file = found ? File::open_existing(*found) : nullptr;

@@ -123,6 +123,9 @@ void sync_folder(const std::string& folder);
 bool write_whole_file(const std::string& path, std::string_view bytes, bool flush);
 using KeyValues = std::vector<std::pair<std::string, std::string>>;
 
+// The "KEY=value" lines of such values, each ended by a newline.
+std::string key_values_text(const KeyValues& values);
+
 // A small file of "KEY=value" lines written whole or not at all: beside its target,
 // flushed, renamed over it. Throws StorageError when it cannot be written.
 void write_key_values(const std::string& path, const KeyValues& values);
