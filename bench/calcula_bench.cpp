@@ -11,7 +11,7 @@
 #include "core/date.h"
 #include "declaration_folder.h"
 #include "figures.h"
-#include "shell/calcula_command.h"
+#include "shell/batch_commands.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void BM_CalculaWholeFolder(benchmark::State& state, int declarations) {
   for (auto _ : state) {
     std::ostringstream out, err;
     auto start = std::chrono::steady_clock::now();
-    int status = shell::calcula_command({"--pasta", folder}, folder, *core::Date::from_ymd(2016, 4, 15), out, err);
+    int status = shell::run_batch_command({"calcula", "--pasta", folder, "--hoje", "15/04/2016"}, folder, "", out, err);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (status != 0) return state.SkipWithError(err.str().c_str());
     const std::string lines_out = out.str();

@@ -11,7 +11,7 @@
 #include "core/date.h"
 #include "declaration_folder.h"
 #include "figures.h"
-#include "shell/confere_command.h"
+#include "shell/batch_commands.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ void BM_ConfereWholeFolder(benchmark::State& state, int declarations) {
   for (auto _ : state) {
     std::ostringstream out, err;
     auto start = std::chrono::steady_clock::now();
-    const int status = shell::confere_command({"--pasta", folder}, folder, *core::Date::from_ymd(2016, 4, 15), out, err);
+    const int status = shell::run_batch_command({"confere", "--pasta", folder, "--hoje", "15/04/2016"}, folder, "", out, err);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (status == 2 || !err.str().empty()) return state.SkipWithError(err.str().c_str());
     const std::string text = out.str();

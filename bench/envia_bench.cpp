@@ -15,7 +15,7 @@
 #include "core/date.h"
 #include "declaration_folder.h"
 #include "figures.h"
-#include "shell/envia_command.h"
+#include "shell/batch_commands.h"
 
 namespace {
 
@@ -29,10 +29,10 @@ const char* const kAgain = "envia, replacing every document";
 // Seconds of one run of envia from `folder` into `official`; negative on failure.
 double run_envia(const std::string& folder, const std::string& official, int declarations, benchmark::State& state) {
   std::ostringstream out, err;
-  core::DateTime now{*core::Date::from_ymd(2016, 4, 15), 10 * 3600};
   const auto start = std::chrono::steady_clock::now();
   const int status =
-      shell::envia_command({"--pasta", folder, "--receita", official, "--sem-hash"}, folder, now, out, err);
+      shell::run_batch_command(
+          {"envia", "--pasta", folder, "--receita", official, "--sem-hash", "--hoje", "15/04/2016-10:00:00"}, folder, "", out, err);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const std::string lines_out = out.str();
   if (status != 0 || std::count(lines_out.begin(), lines_out.end(), '\n') != declarations) {

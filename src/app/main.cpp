@@ -1,10 +1,6 @@
 // vormel [terminal] [--headless --keys FILE --dump DIR] [--hoje dd/mm/aaaa[-hh:mm:ss]]
-// vormel calcula [--pasta DIR] [--cpf CPF ...] [--grava] [--hoje dd/mm/aaaa]
-// vormel darf --codigo CODE --apuracao dd/mm/aaaa --vencimento dd/mm/aaaa --pagamento dd/mm/aaaa
-//             --valor N.NN [--pasta DIR]
-// vormel confere [--pasta DIR] [--cpf CPF ...] [--hoje dd/mm/aaaa]
-// vormel envia [--pasta DIR] [--cpf CPF ...] [--receita DIR] [--sem-hash] [--hoje dd/mm/aaaa[-hh:mm:ss]]
-// vormel importa [--pasta DIR] [--substitui] FILE_OR_FOLDER ...
+// vormel COMMAND ...: the batch commands (calcula, confere, envia, importa, darf), whose
+// options are listed in shell/batch_commands.cpp and README.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +17,7 @@
 #include "screen/key_script.h"
 #include "screen/terminal_backend.h"
 #include "shell/application.h"
-#include "shell/calcula_command.h"
-#include "shell/darf_command.h"
-#include "shell/confere_command.h"
-#include "shell/envia_command.h"
-#include "shell/importa_command.h"
+#include "shell/batch_commands.h"
 
 namespace {
 
@@ -53,41 +45,9 @@ int main(int argc, char** argv) {
   using namespace vormel;
   Options o;
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "calcula" || args[0] == "confere" || args[0] == "envia")) {
-    // The batch recomputation of a folder: no screen at all.
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    core::Clock clock;
-    for (size_t i = 0; i + 1 < rest.size(); ++i)
-      if (rest[i] == "--hoje") {
-        auto when = core::parse_hoje(rest[i + 1]);
-        if (!when) return usage("data inválida em --hoje: " + rest[i + 1]);
-        clock = core::Clock::starting_at(*when);
-        rest.erase(rest.begin() + long(i), rest.begin() + long(i) + 2);
-        break;
-      }
-    std::string folder = env("DVORMEL");
-    if (folder.empty()) folder = std::filesystem::current_path().string();
-    if (args[0] == "envia") return shell::envia_command(rest, folder, clock.now(), std::cout, std::cerr);
-    if (args[0] == "confere") return shell::confere_command(rest, folder, clock.today(), std::cout, std::cerr);
-    return shell::calcula_command(rest, folder, clock.today(), std::cout, std::cerr);
-  }
-  if (!args.empty() && args[0] == "importa") {
-    // The official files into a work folder, with the working copies of TERMINAL (00
-    // when it is not set).
-    std::string folder = env("DVORMEL");
-    if (folder.empty()) folder = std::filesystem::current_path().string();
-    std::string terminal = env("TERMINAL");
-    if (terminal.empty()) terminal = "00";
-    if (!shell::terminal_number(terminal)) return usage("número de terminal inválido: " + terminal + " (use de 00 a 99)");
-    return shell::importa_command({args.begin() + 1, args.end()}, folder, *shell::terminal_number(terminal), std::cout,
-                                  std::cerr);
-  }
-  if (!args.empty() && args[0] == "darf") {
-    // One ad-hoc DARF: no screen either.
-    std::string folder = env("DVORMEL");
-    if (folder.empty()) folder = std::filesystem::current_path().string();
-    return shell::darf_command({args.begin() + 1, args.end()}, folder, std::cout, std::cerr);
-  }
+  // The batch commands: no screen at all.
+  if (!args.empty() && shell::is_batch_command(args[0]))
+    return shell::run_batch_command(args, env("DVORMEL"), env("TERMINAL"), std::cout, std::cerr);
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {

@@ -1,7 +1,6 @@
 #include "bookkeeping/selic_table.h"
 
 #include "core/text.h"
-#include "storage/paths.h"
 
 namespace vormel::bookkeeping {
 
@@ -20,11 +19,8 @@ bool all_digits(const std::string& s) {
 std::optional<SelicRates> read_selic(storage::Database& db) {
   SelicRates out;
   const bool was_open = db.area(kSelic).used();
-  if (!was_open) {
-    auto [folder, base] = storage::split_path(db.table_path(kSelic));
-    if (db.read_only && !storage::file_exists(folder, base + ".DBF")) return out;
-    if (!db.ABERTURA(kSelic)) return std::nullopt;
-  }
+  // A program folder without the table gets it from the program's own list, as at start.
+  if (!was_open && !db.ABERTURA(kSelic)) return std::nullopt;
   storage::WorkArea& rates = db.area(kSelic);
   const uint32_t here = rates.recno();
   for (rates.go_top(); !rates.eof(); rates.skip()) {

@@ -37,10 +37,10 @@ std::string hash_failed_text(const std::string& official_folder) {
 }
 
 // The staging folder of one run: a fresh hidden folder beside the CPF folders, its own
-// to this run (two terminals sending at once never share one), removed at the end.
+// to this run (two terminals sending at once never share one), removed at the end. The
+// official program's folder itself is never made: where it is missing the program is not
+// installed there, and nothing is delivered ("" here).
 std::string make_staging(const std::string& official_folder) {
-  std::error_code ec;
-  fs::create_directories(official_folder, ec);
   std::string name = (fs::path(official_folder) / ".vormel-envio-XXXXXX").string();
   if (!mkdtemp(name.data())) return "";
   return name;
@@ -74,7 +74,8 @@ struct Paths {
 bool stage(const Paths& p, const std::string& staging, const std::string& document, bool flush, Delivery& result) {
   result.path = p.final_document.string();
   std::error_code ec;
-  if (!fs::is_directory(p.folder, ec)) fs::create_directories(p.folder, ec);
+  // Only the CPF's own folder is made, inside the official program's existing one.
+  if (!fs::is_directory(p.folder, ec)) fs::create_directory(p.folder, ec);
   if (ec || staging.empty() || !fs::is_directory(p.folder, ec)) {
     result.problem = std::string("Problemas ao criar a pasta indicada abaixo. Confira se o "_cp) + p.folder.string();
     return false;

@@ -166,6 +166,7 @@ struct OfficialDeclaration {
   std::vector<NamedTexts> named_texts;
   std::vector<CheckedRecord> other_records;
   bool has_receipt_records = false;  // HR, DR, R9 after T9
+  int unread_from_line = 0;  // the first line after the end of the declaration, not read; 0 when none
 };
 
 struct ReadResult {

@@ -3,6 +3,9 @@
 // way a declaration is saved. A refusal at any step before the save writes nothing.
 #include "interchange/official_import.h"
 
+#include <fstream>
+
+#include "core/check_digits.h"
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "declaration/working_copies.h"
@@ -51,6 +54,24 @@ struct FileRead {
   }
   int year() const { return declaration ? declaration->header.year : carne_leao ? carne_leao->year : 0; }
 };
+
+// The CPF a file that could not be read still names, so that its refusal says whose it
+// is: its identification record ("16" and the CPF at 3..13; in a carnê-leão export the
+// "01" record, CPF at 21..31), else the eleven digits the official program starts its
+// file names with; "" when neither gives one.
+std::string cpf_named_by(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  for (int n = 0; n < 4 && std::getline(in, line); ++n) {
+    if (line.rfind("16", 0) == 0 && line.size() >= 13 && core::all_digits(line.substr(2, 11))) return line.substr(2, 11);
+    if (line.rfind("01", 0) == 0 && line.size() >= 31 && core::all_digits(line.substr(20, 11))) return line.substr(20, 11);
+  }
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() >= 11 && core::all_digits(name.substr(0, 11)) && (name.size() == 11 || name[11] < '0' || name[11] > '9'))
+    return name.substr(0, 11);
+  return "";
+}
 
 }  // namespace
 
@@ -307,9 +328,15 @@ ImportOutcome Importer::run_steps(const std::string& path) {
     read.declaration = std::move(r.declaration);
     read.error = std::move(r.error);
   }
-  if (!read.error.empty()) return refused(read.error);
+  if (!read.error.empty()) {
+    outcome_.cpf = core::pad_right(cpf_named_by(path), 11);
+    return refused(read.error);
+  }
   outcome_.cpf = core::pad_right(read.cpf(), 11);
   outcome_.name = read.name();
+  if (read.declaration && read.declaration->unread_from_line > 0)
+    notice({cp("A declaração termina no primeiro registro T9: as linhas a partir da "_cp) +
+            std::to_string(read.declaration->unread_from_line) + cp(" não foram lidas."_cp)});
   const std::string cpf = outcome_.cpf;
   const bool last_year = read.year() == 2015;
 

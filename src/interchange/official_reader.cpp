@@ -151,14 +151,15 @@ OfficialHeader read_header(const Line& line, bool draft) {
   if (h.year != 2015 && h.year != 2016)
     throw RecordFault{line.number, std::string("declaração do exercício "_cp) + std::to_string(h.year) +
                                    std::string("; só se leem as de 2015 e 2016"_cp)};
-  // The code is 2 and the exercise's last digit followed by 00 (ordinary), 20 (departure)
-  // or 21 (final estate): 2600, 2620, 2621 in 2016.
+  // The kind is in the type's first letters ("ESPL" final estate, "SAID" departure) and in
+  // the code: 2420 departure and 2421 final estate, or the exercise's own 2620 and 2621.
+  // Any other code is an ordinary declaration, as the listing offers it: no code refuses
+  // a file.
+  const std::string_view kind = t.substr(0, 4);
   const int base = 2000 + (h.year - 2010) * 100;
-  if (h.code == std::to_string(base)) h.kind = DeclarationKind::Ordinary;
-  else if (h.code == std::to_string(base + 20)) h.kind = DeclarationKind::Departure;
-  else if (h.code == std::to_string(base + 21)) h.kind = DeclarationKind::FinalEstate;
-  else
-    throw RecordFault{line.number, std::string("código de declaração desconhecido: "_cp) + h.code};
+  if (kind == "ESPL" || h.code == "2421" || h.code == std::to_string(base + 21)) h.kind = DeclarationKind::FinalEstate;
+  else if (kind == "SAID" || h.code == "2420" || h.code == std::to_string(base + 20)) h.kind = DeclarationKind::Departure;
+  else h.kind = DeclarationKind::Ordinary;
   h.receipt = complete_receipt(t.substr(164, 10), line.number);
   h.previous_receipt = complete_receipt(t.substr(203, 10), line.number);
   return h;
@@ -469,16 +470,15 @@ OfficialDeclaration read_lines(std::string_view file_name, const std::vector<Lin
   if (!closed) throw RecordFault{lines.back().number, "arquivo incompleto: falta o registro T9"};
 
   // After the declaration come, in a file that was sent, the receipt's three records.
+  // The first T9 ends the declaration: whatever else follows it (a second T9, records
+  // after it) is not read, neither imported nor refused; the importer tells it.
   static constexpr std::string_view kReceipt[] = {"HR", "DR", "R9"};
   size_t receipt = 0;
-  for (; i < lines.size(); ++i) {
-    const auto body = checked_body(lines[i]);
-    if (receipt == 3 || body.substr(0, 2) != kReceipt[receipt])
-      throw RecordFault{lines[i].number, "registro inesperado depois do T9: \"" + std::string(body.substr(0, 2)) + "\""};
-    ++receipt;
-  }
+  for (; i < lines.size() && receipt < 3 && lines[i].text.substr(0, 2) == kReceipt[receipt]; ++i, ++receipt)
+    checked_body(lines[i]);
   if (receipt != 0 && receipt != 3)
-    throw RecordFault{lines.back().number, "arquivo incompleto: recibo sem o registro R9"};
+    throw RecordFault{i < lines.size() ? lines[i].number : lines.back().number, "arquivo incompleto: recibo sem o registro R9"};
+  if (i < lines.size()) out.unread_from_line = lines[i].number;
   out.has_receipt_records = receipt == 3;
   return out;
 }

@@ -32,8 +32,8 @@ DocumentLookups reference_lookups(storage::Database& db) {
   auto cities = std::make_shared<std::map<std::string, std::string>>();
   storage::QuietOpens quiet(db);
   auto read = [&](int table, auto each) {
-    auto [folder, base] = storage::split_path(db.table_path(table));
-    if (!storage::file_exists(folder, base + ".DBF") || !db.ABERTURA(table)) return;
+    // Made from the program's own list when the program folder lacks it, as at start.
+    if (!db.ABERTURA(table)) return;
     storage::WorkArea& a = db.area(table);
     for (a.go_top(); !a.eof(); a.skip()) each(a);
     db.close_area(table);

@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "declaration/saved_declaration.h"
 #include "storage/database.h"
+#include "storage/dbf_table.h"
 #include "storage/error.h"
 #include "storage/file_registry.h"
 #include "storage/paths.h"
@@ -15,40 +16,31 @@ namespace vormel::shell {
 
 namespace {
 
-// Messages of the storage layer go to standard error.
-class ErrorReporter : public storage::QuietReporter {
- public:
-  explicit ErrorReporter(std::ostream& err) : err_(err) {}
-  void message(const std::string& text) override { err_ << "vormel calcula: " << core::cp850::to_utf8(text) << "\n"; }
-
- private:
-  std::ostream& err_;
-};
-
 std::string amount(const tax::Money& m) { return m.to_decimal().to_string(2); }
 
 }  // namespace
 
-std::string quoted(const std::string& cp850) {
-  std::string out = "\"";
-  for (char ch : core::cp850::to_utf8(core::rtrim(cp850))) {
-    if (ch == '"' || ch == '\\') out += '\\';
-    out += ch;
-  }
-  return out + "\"";
-}
-
 std::string with_slash(const std::string& folder) { return core::BAR_DIR(folder.empty() ? std::string(".") : folder); }
 
-// The current folder of terminal 00 (its folder list), else the program folder.
+// The current folder of terminal 00 (its folder list), else the program folder. The list
+// is read without its open lock: the program holds it alone while it runs at terminal 00,
+// and a reader that changes nothing need not keep it out (nor wait, nor say so).
 std::string default_work_folder(storage::Database& db) {
-  if (!storage::file_exists(db.folders.ARQDEF, "DIRET00.DBF")) return db.folders.ARQDEF;
-  if (!db.ABREARQ("50", false, db.folders.ARQDEF + "DIRET00")) return db.folders.ARQDEF;
+  const auto path = storage::find_file(db.folders.ARQDEF, "DIRET00.DBF");
+  if (!path) return db.folders.ARQDEF;
   std::string chosen;
-  storage::WorkArea& list = db.area(50);
-  for (list.go_top(); !list.eof(); list.skip())
-    if (list.text("SELEC") == "S") chosen = core::trim(list.text("DIRETOR"));
-  db.close_area(50);
+  try {
+    const auto list = storage::Table::open(*path, true);
+    const storage::Field* selected = list->field("SELEC");
+    const storage::Field* folder = list->field("DIRETOR");
+    if (!selected || !folder) return db.folders.ARQDEF;
+    std::string record;
+    for (uint32_t n = 1; list->read(n, record); ++n)
+      if (!storage::Table::is_deleted(record) && std::get<std::string>(list->get(*selected, record)) == "S")
+        chosen = core::trim(std::get<std::string>(list->get(*folder, record)));
+  } catch (const storage::StorageError&) {
+    return db.folders.ARQDEF;  // a list that cannot be read names no folder
+  }
   return chosen.empty() || !storage::folder_exists(chosen) ? db.folders.ARQDEF : with_slash(chosen);
 }
 
@@ -123,23 +115,23 @@ bool open_saved_tables(storage::Database& db) {
   return true;
 }
 
-int calcula_command(const std::vector<std::string>& args, const std::string& program_folder, core::Date today,
-                    std::ostream& out, std::ostream& err) {
-  std::string folder;
-  std::vector<std::string> cpfs;
-  bool store = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--pasta" && i + 1 < args.size()) folder = args[++i];
-    else if (args[i] == "--cpf" && i + 1 < args.size()) cpfs.push_back(core::TIRA_PONTO(args[++i]));
-    else if (args[i] == "--grava") store = true;
-    else {
-      err << "vormel calcula: argumento inválido: " << args[i] << "\n"
-          << "uso: vormel calcula [--pasta PASTA] [--cpf CPF ...] [--grava]\n";
-      return 2;
-    }
-  }
-  ErrorReporter reporter(err);
-  storage::Database db(reporter, {with_slash(program_folder), "", "00"});
+const CommandSpec kCalculaLine{
+    .name = "calcula",
+    .options = {{.name = "--pasta", .takes = Takes::One, .value_name = "PASTA"},
+     {.name = "--cpf", .takes = Takes::Several, .value_name = "CPF", .repeatable = true, .kind = ValueKind::Cpf},
+     {.name = "--grava"},
+     {.name = "--hoje", .takes = Takes::One, .value_name = "dd/mm/aaaa"}},
+};
+
+int calcula_command(const ParsedLine& line, BatchContext& run) {
+  std::ostream& out = run.out;
+  std::ostream& err = run.err;
+  const std::string folder = line.value("--pasta");
+  std::vector<std::string> cpfs = line.values("--cpf");
+  const bool store = line.has("--grava");
+  const core::Date today = run.clock.today();
+  BatchReporter reporter(err, "calcula");
+  storage::Database db(reporter, {with_slash(run.program_folder), "", "00"});
   // Without --grava nothing is written, not even an index: the folder may be one the
   // user can only read.
   db.read_only = !store;

@@ -8,16 +8,13 @@
 
 #include "core/date.h"
 #include "core/decimal.h"
+#include "shell/batch_commands.h"
 
 namespace vormel::storage {
 class Database;
 }
 
 namespace vormel::shell {
-
-// A CP850 text in UTF-8 between quotes, as the batch commands print texts: a quote or a
-// backslash inside it goes after a backslash.
-std::string quoted(const std::string& cp850);
 
 // A folder given on the command line as the tables take it: with its "/" ("./" when empty).
 std::string with_slash(const std::string& folder);
@@ -39,10 +36,9 @@ core::Decimal office_dollar_rate(storage::Database& db);
 // only, a table the folder does not have yet is skipped. False when one cannot be opened.
 bool open_saved_tables(storage::Database& db);
 
-// `args` are the words after "calcula"; `program_folder` is DVORMEL or the current
-// folder; `today` is the day the computation believes it is. Gives the exit status: 0 when every declaration was computed (and stored),
-// 1 when some could not be, 2 for a wrong command line.
-int calcula_command(const std::vector<std::string>& args, const std::string& program_folder, core::Date today,
-                    std::ostream& out, std::ostream& err);
+extern const CommandSpec kCalculaLine;
+// Gives the exit status: 0 when every declaration was computed (and stored), 1 when some
+// could not be.
+int calcula_command(const ParsedLine& line, BatchContext& run);
 
 }  // namespace vormel::shell

@@ -16,15 +16,6 @@ namespace vormel::shell {
 
 namespace {
 
-class ErrorReporter : public storage::QuietReporter {
- public:
-  explicit ErrorReporter(std::ostream& err) : err_(err) {}
-  void message(const std::string& text) override { err_ << "vormel confere: " << core::cp850::to_utf8(text) << "\n"; }
-
- private:
-  std::ostream& err_;
-};
-
 const char* severity_name(int severity) {
   switch (severity) {
     case maintenance::kError: return "ERRO";
@@ -36,21 +27,21 @@ const char* severity_name(int severity) {
 
 }  // namespace
 
-int confere_command(const std::vector<std::string>& args, const std::string& program_folder, core::Date today,
-                    std::ostream& out, std::ostream& err) {
-  std::string folder;
-  std::vector<std::string> cpfs;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--pasta" && i + 1 < args.size()) folder = args[++i];
-    else if (args[i] == "--cpf" && i + 1 < args.size()) cpfs.push_back(core::TIRA_PONTO(args[++i]));
-    else {
-      err << "vormel confere: argumento inválido: " << args[i] << "\n"
-          << "uso: vormel confere [--pasta PASTA] [--cpf CPF ...]\n";
-      return 2;
-    }
-  }
-  ErrorReporter reporter(err);
-  storage::Database db(reporter, {with_slash(program_folder), "", "00"});
+const CommandSpec kConfereLine{
+    .name = "confere",
+    .options = {{.name = "--pasta", .takes = Takes::One, .value_name = "PASTA"},
+     {.name = "--cpf", .takes = Takes::Several, .value_name = "CPF", .repeatable = true, .kind = ValueKind::Cpf},
+     {.name = "--hoje", .takes = Takes::One, .value_name = "dd/mm/aaaa"}},
+};
+
+int confere_command(const ParsedLine& line, BatchContext& run) {
+  std::ostream& out = run.out;
+  std::ostream& err = run.err;
+  const std::string folder = line.value("--pasta");
+  std::vector<std::string> cpfs = line.values("--cpf");
+  const core::Date today = run.clock.today();
+  BatchReporter reporter(err, "confere");
+  storage::Database db(reporter, {with_slash(run.program_folder), "", "00"});
   if (!work_folder_ready(db, folder, "confere", err)) return 1;
   if (!declaration::open_check_tables(db)) {
     err << "vormel confere: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
@@ -78,7 +69,7 @@ int confere_command(const std::vector<std::string>& args, const std::string& pro
       ++declarations;
       for (const maintenance::Problem& p : *problems)
         out << "CPF=" << cpf << " CODERR=" << p.code << " GRAVIDADE=" << severity_name(p.severity)
-            << " PAGINA=" << p.page << " TEXTO=" << quoted(p.text) << "\n";
+            << " PAGINA=" << p.page << " TEXTO=" << quoted_text(p.text) << "\n";
       const maintenance::Counts c = maintenance::count(*problems);
       total.errors += c.errors;
       total.dangers += c.dangers;

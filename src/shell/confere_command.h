@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "core/date.h"
+#include "shell/batch_commands.h"
 
 namespace vormel::shell {
 
-// `args` are the words after "confere". Gives the exit status: 0 when no declaration has
-// an error, 1 when one has (or could not be checked), 2 for a wrong command line.
-int confere_command(const std::vector<std::string>& args, const std::string& program_folder, core::Date today,
-                    std::ostream& out, std::ostream& err);
+extern const CommandSpec kConfereLine;
+// Gives the exit status: 0 when no declaration has an error, 1 when one has (or could not
+// be checked).
+int confere_command(const ParsedLine& line, BatchContext& run);
 
 }  // namespace vormel::shell

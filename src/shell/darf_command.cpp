@@ -20,20 +20,6 @@ namespace {
 using bookkeeping::Date;
 using bookkeeping::Money;
 
-constexpr const char* kUsage =
-    "uso: vormel darf --codigo CODIGO --apuracao dd/mm/aaaa --vencimento dd/mm/aaaa --pagamento dd/mm/aaaa "
-    "--valor N.NN [--pasta PASTA]\n";
-
-// Messages of the storage layer go to standard error.
-class ErrorReporter : public storage::QuietReporter {
- public:
-  explicit ErrorReporter(std::ostream& err) : err_(err) {}
-  void message(const std::string& text) override { err_ << "vormel darf: " << core::cp850::to_utf8(text) << "\n"; }
-
- private:
-  std::ostream& err_;
-};
-
 bool digits(const std::string& s, size_t from, size_t count) {
   for (size_t i = from; i < from + count; ++i)
     if (i >= s.size() || s[i] < '0' || s[i] > '9') return false;
@@ -65,33 +51,27 @@ std::string amount(Money m) { return m.to_decimal().to_string(2); }
 
 }  // namespace
 
-int darf_command(const std::vector<std::string>& args, const std::string& program_folder, std::ostream& out,
-                 std::ostream& err) {
+const CommandSpec kDarfLine{
+    .name = "darf",
+    .options = {{.name = "--codigo", .takes = Takes::One, .value_name = "CODIGO", .required = true},
+     {.name = "--apuracao", .takes = Takes::One, .value_name = "dd/mm/aaaa", .required = true},
+     {.name = "--vencimento", .takes = Takes::One, .value_name = "dd/mm/aaaa", .required = true},
+     {.name = "--pagamento", .takes = Takes::One, .value_name = "dd/mm/aaaa", .required = true},
+     {.name = "--valor", .takes = Takes::One, .value_name = "N.NN", .required = true},
+     {.name = "--pasta", .takes = Takes::One, .value_name = "PASTA"}},
+    .program_folder_option = "--pasta",
+};
+
+int darf_command(const ParsedLine& line, BatchContext& run) {
+  std::ostream& out = run.out;
+  std::ostream& err = run.err;
   auto refuse = [&](const std::string& why) {
     err << "vormel darf: " << why << "\n";
     return 2;
   };
   std::map<std::string, std::string> given;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool known = a == "--codigo" || a == "--apuracao" || a == "--vencimento" || a == "--pagamento" ||
-                       a == "--valor" || a == "--pasta";
-    if (!known) {
-      err << "vormel darf: argumento inválido: " << a << "\n" << kUsage;
-      return 2;
-    }
-    if (i + 1 >= args.size()) {
-      err << "vormel darf: falta o valor de " << a << "\n" << kUsage;
-      return 2;
-    }
-    if (given.count(a)) return refuse("opção repetida: " + a);
-    given[a] = args[++i];
-  }
-  for (const char* needed : {"--codigo", "--apuracao", "--vencimento", "--pagamento", "--valor"})
-    if (!given.count(needed)) {
-      err << "vormel darf: falta a opção " << needed << "\n" << kUsage;
-      return 2;
-    }
+  for (const char* option : {"--codigo", "--apuracao", "--vencimento", "--pagamento", "--valor"})
+    given[option] = line.value(option);
 
   const std::string& code = given["--codigo"];
   if (code.size() != 4 || !digits(code, 0, 4)) return refuse("código de receita inválido: " + code + " (4 algarismos)");
@@ -114,12 +94,8 @@ int darf_command(const std::vector<std::string>& args, const std::string& progra
   request.DF_VCTO = bookkeeping::working_day_on_or_before(dates["--vencimento"]);
   request.DF_PGTO = dates["--pagamento"];
 
-  const std::string folder = with_slash(given.count("--pasta") ? given["--pasta"] : program_folder);
-  if (!storage::folder_exists(folder)) {
-    err << "vormel darf: a pasta " << folder << " não existe\n";
-    return 1;
-  }
-  ErrorReporter reporter(err);
+  const std::string folder = with_slash(run.program_folder);
+  BatchReporter reporter(err, "darf");
   storage::Database db(reporter, {folder, folder, "00"});
   db.read_only = true;  // the rates are only read
   std::optional<bookkeeping::SelicRates> rates;

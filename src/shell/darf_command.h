@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "shell/batch_commands.h"
+
 namespace vormel::shell {
 
-// `args` are the words after "darf"; `program_folder` is DVORMEL or the current folder
-// (--pasta replaces it). Prints "PRINCIPAL=… MULTA=… JUROS=… TOTAL=… VENCIMENTO=dd/mm/aaaa"
-// and, for a total under 10.00, the notice line. Gives the exit status: 0 when computed,
-// 1 when the SELIC table could not be read, 2 for a wrong command line or a slip refused
-// (a payment date on a weekend or holiday, a SELIC month missing from the table).
-int darf_command(const std::vector<std::string>& args, const std::string& program_folder, std::ostream& out,
-                 std::ostream& err);
+extern const CommandSpec kDarfLine;
+// The program folder is --pasta, else DVORMEL, else the current folder. Prints
+// "PRINCIPAL=… MULTA=… JUROS=… TOTAL=… VENCIMENTO=dd/mm/aaaa" and, for a total under 10.00,
+// the notice line. Gives the exit status: 0 when computed, 1 when the SELIC table could
+// not be read, 2 for a slip refused (a payment date on a weekend or holiday, a SELIC
+// month missing from the table).
+int darf_command(const ParsedLine& line, BatchContext& run);
 
 }  // namespace vormel::shell

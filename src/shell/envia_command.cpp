@@ -23,14 +23,6 @@ using namespace core::literals;
 
 namespace {
 
-class ErrorReporter : public storage::QuietReporter {
- public:
-  explicit ErrorReporter(std::ostream& err) : err_(err) {}
-  void message(const std::string& text) override { err_ << "vormel envia: " << core::cp850::to_utf8(text) << "\n"; }
-
- private:
-  std::ostream& err_;
-};
 
 // Terminal 00's folder of the official program (LOCIRPF: ROTAJAVA, when ROTARECEI is
 // set); "" when the program folder has no such setting.
@@ -57,36 +49,39 @@ const char* hash_word(interchange::HashOutcome h) {
   }
 }
 
-int usage(std::ostream& err, const std::string& word) {
-  err << "vormel envia: argumento inválido: " << word << "\n"
-      << "uso: vormel envia [--pasta PASTA] [--cpf CPF ...] [--receita PASTA] [--sem-hash]\n";
-  return 2;
-}
 
 }  // namespace
 
-int envia_command(const std::vector<std::string>& args, const std::string& program_folder, const core::DateTime& now,
-                  std::ostream& out, std::ostream& err) {
-  std::string folder, official;
-  std::vector<std::string> cpfs;
-  bool hash = true;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--pasta" && i + 1 < args.size()) folder = args[++i];
-    else if (args[i] == "--cpf" && i + 1 < args.size()) {
-      const std::string cpf = core::TIRA_PONTO(args[++i]);
-      if (cpf.size() != 11) return usage(err, args[i]);
-      cpfs.push_back(cpf);
-    } else if (args[i] == "--receita" && i + 1 < args.size()) official = args[++i];
-    else if (args[i] == "--sem-hash") hash = false;
-    else return usage(err, args[i]);
-  }
-  ErrorReporter reporter(err);
-  storage::Database db(reporter, {with_slash(program_folder), "", "00"});
+const CommandSpec kEnviaLine{
+    .name = "envia",
+    .options = {{.name = "--pasta", .takes = Takes::One, .value_name = "PASTA"},
+     {.name = "--cpf", .takes = Takes::Several, .value_name = "CPF", .repeatable = true, .kind = ValueKind::Cpf},
+     {.name = "--receita", .takes = Takes::One, .value_name = "PASTA"},
+     {.name = "--sem-hash"},
+     {.name = "--hoje", .takes = Takes::One, .value_name = "dd/mm/aaaa[-hh:mm:ss]"}},
+};
+
+int envia_command(const ParsedLine& line, BatchContext& run) {
+  std::ostream& out = run.out;
+  std::ostream& err = run.err;
+  const core::DateTime now = run.clock.now();
+  const std::string folder = line.value("--pasta");
+  std::string official = line.value("--receita");
+  std::vector<std::string> cpfs = line.values("--cpf");
+  const bool hash = !line.has("--sem-hash");
+  BatchReporter reporter(err, "envia");
+  storage::Database db(reporter, {with_slash(run.program_folder), "", "00"});
   db.read_only = true;  // the declarations are only read
   if (official.empty()) official = terminal_official_folder(db);
   if (core::trim(official).empty()) {
     err << "vormel envia: " << core::cp850::to_utf8("Preencha em Env Receita o Local onde está o programa da receita"_cp)
         << " (ou use --receita PASTA)\n";
+    return 1;
+  }
+  // The official program's folder is the one it was installed with: never made here.
+  if (!storage::folder_exists(core::BAR_DIR(official))) {
+    err << "vormel envia: a pasta do programa da Receita não existe: " << official
+        << " (confira se o programa da Receita foi instalado nesse micro e nessa pasta, ou use --receita PASTA)\n";
     return 1;
   }
   if (!work_folder_ready(db, folder, "envia", err)) return 1;

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/date.h"
+#include "shell/batch_commands.h"
 
 namespace vormel::shell {
 
-// `args` are the words after "envia"; `now` stamps the documents. Gives the exit status:
-// 0 when every document was delivered with its hash made (or not asked for), 1 when one
-// failed, 2 for a wrong command line.
-int envia_command(const std::vector<std::string>& args, const std::string& program_folder, const core::DateTime& now,
-                  std::ostream& out, std::ostream& err);
+extern const CommandSpec kEnviaLine;
+// Gives the exit status: 0 when every document was delivered with its hash made (or not
+// asked for), 1 when one failed.
+int envia_command(const ParsedLine& line, BatchContext& run);
 
 }  // namespace vormel::shell

@@ -22,20 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ErrorReporter : public storage::QuietReporter {
- public:
-  explicit ErrorReporter(std::ostream& err) : err_(err) {}
-  void message(const std::string& text) override { err_ << "vormel importa: " << core::cp850::to_utf8(text) << "\n"; }
 
- private:
-  std::ostream& err_;
-};
-
-int usage(std::ostream& err, const std::string& why) {
-  err << "vormel importa: " << why << "\n"
-      << "uso: vormel importa [--pasta PASTA] [--substitui] ARQUIVO_OU_PASTA ...\n";
-  return 2;
-}
 
 std::string upper_extension(const fs::path& p) {
   std::string ext = p.extension().string();
@@ -164,33 +151,40 @@ void terminal_folders(storage::Database& db, std::string& work_files, std::vecto
 
 }  // namespace
 
-int importa_command(const std::vector<std::string>& args, const std::string& program_folder,
-                    const std::string& terminal, std::ostream& out, std::ostream& err) {
-  std::string folder;
-  bool replace = false;
-  std::vector<std::string> given;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--pasta" && i + 1 < args.size()) folder = args[++i];
-    else if (args[i] == "--substitui") replace = true;
-    else if (args[i].rfind("--", 0) == 0) return usage(err, "argumento inválido: " + args[i]);
-    else given.push_back(args[i]);
-  }
-  if (given.empty()) return usage(err, "falta o arquivo ou a pasta a importar");
+const CommandSpec kImportaLine{
+    .name = "importa",
+    .options = {{.name = "--pasta", .takes = Takes::One, .value_name = "PASTA"}, {.name = "--substitui"}},
+    .operands = "ARQUIVO_OU_PASTA",
+    .operands_required = true,
+    .operands_missing = "falta o arquivo ou a pasta a importar",
+    .uses_terminal = true,
+};
+
+int importa_command(const ParsedLine& line, BatchContext& run) {
+  std::ostream& out = run.out;
+  std::ostream& err = run.err;
+  const std::string& terminal = run.terminal;
+  const std::string folder = line.value("--pasta");
+  const bool replace = line.has("--substitui");
+  auto usage = [&](const std::string& why) {
+    err << "vormel importa: " << why << "\n" << usage_line(kImportaLine) << "\n";
+    return 2;
+  };
   std::vector<Job> jobs;
-  for (const auto& g : given) {
+  for (const auto& g : line.operands()) {
     std::error_code ec;
     if (fs::is_directory(g, ec)) {
       for (auto& j : jobs_in_folder(g)) jobs.push_back(j);
     } else if (fs::is_regular_file(g, ec)) {
       jobs.push_back({g, *kind_of(g, true)});
     } else {
-      return usage(err, "arquivo ou pasta não encontrado: " + g);
+      return usage("arquivo ou pasta não encontrado: " + g);
     }
   }
-  ErrorReporter reporter(err);
-  storage::Database db(reporter, {with_slash(program_folder), "", terminal});
+  BatchReporter reporter(err, "importa");
+  storage::Database db(reporter, {with_slash(run.program_folder), "", terminal});
   db.folders.LOCARQ = folder.empty() ? default_work_folder(db) : with_slash(folder);
-  if (!storage::folder_exists(db.folders.LOCARQ)) return usage(err, "a pasta " + db.folders.LOCARQ + " não existe");
+  if (!storage::folder_exists(db.folders.LOCARQ)) return usage("a pasta " + db.folders.LOCARQ + " não existe");
   // The terminal's working copies are the import's: no program of that terminal may be
   // working on them meanwhile.
   if (!db.hold_terminal()) {
@@ -207,17 +201,17 @@ int importa_command(const std::vector<std::string>& args, const std::string& pro
 
   int status = 0;
   BatchQuestions questions(err);
-  interchange::ImportRun run(request, questions);
+  interchange::ImportRun imports(request, questions);
   for (const Job& job : jobs) {
     request.mode = job.mode;
     questions.file = job.path.filename().string();
-    const interchange::ImportOutcome o = run.import(job.path.string());
+    const interchange::ImportOutcome o = imports.import(job.path.string());
     if (o.situation == interchange::ImportSituation::Refused || o.situation == interchange::ImportSituation::NotConverted)
       status = 1;
     std::string reason = o.reason;
-    if (o.cpf.find_first_not_of(' ') == std::string::npos && reason.empty()) reason = "arquivo " + job.path.string();
-    out << "CPF=" << core::trim(o.cpf) << " NOME=" << quoted(o.name) << " SITUACAO=" << situation_word(o.situation)
-        << " MOTIVO=" << quoted(reason) << "\n";
+    if (o.cpf.find_first_not_of(' ') == std::string::npos && reason.empty()) reason = "arquivo " + core::cp850::from_utf8(job.path.string());
+    out << "CPF=" << core::trim(o.cpf) << " NOME=" << quoted_text(o.name) << " SITUACAO=" << situation_word(o.situation)
+        << " MOTIVO=" << quoted_text(reason) << "\n";
   }
   return status;
 }

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/batch_commands.h"
+
 namespace vormel::shell {
 
-// `args` are the words after "importa"; `terminal` is the terminal whose working copies
-// the import uses (TERMINAL, else "00"). Gives the exit status: 0 when no file was
-// refused, 1 when one was (or the terminal or the folder could not be used), 2 for a
-// wrong command line.
-int importa_command(const std::vector<std::string>& args, const std::string& program_folder,
-                    const std::string& terminal, std::ostream& out, std::ostream& err);
+extern const CommandSpec kImportaLine;
+// Uses the working copies of the context's terminal. Gives the exit status: 0 when no file
+// was refused, 1 when one was (or the terminal or the folder could not be used).
+int importa_command(const ParsedLine& line, BatchContext& run);
 
 }  // namespace vormel::shell

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
@@ -53,7 +55,35 @@ std::string StorageFolders::ROTADEF() const {
 
 Database::Database(Reporter& reporter, StorageFolders f) : folders(std::move(f)), reporter_(reporter) {}
 
-Database::~Database() { close_all(); }
+Database::~Database() {
+  close_all();
+  if (!reader_scratch_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(reader_scratch_, ec);
+  }
+}
+
+bool Database::reference_for_reader(const std::string& name, std::string& folder) {
+  try {
+    if (build_reference_table(name, folder + name + ".DBF")) return true;
+  } catch (const StorageError&) {
+    // The program folder may not be written: the table is made for this run only.
+  }
+  try {
+    if (reader_scratch_.empty()) {
+      std::string scratch = (std::filesystem::temp_directory_path() / "vormel-tabelas-XXXXXX").string();
+      if (!mkdtemp(scratch.data())) return false;
+      reader_scratch_ = core::BAR_DIR(scratch);
+    }
+    if (!file_exists(reader_scratch_, name + ".DBF") && !build_reference_table(name, reader_scratch_ + name + ".DBF"))
+      return false;
+  } catch (const StorageError& e) {
+    reporter_.message(e.text_cp850());
+    return false;
+  }
+  folder = reader_scratch_;
+  return true;
+}
 
 WorkArea& Database::area(int n) {
   if (n < 1 || n > kAreas) throw StorageError("Área de trabalho " + std::to_string(n) + " inexistente.");
@@ -263,9 +293,18 @@ bool Database::ABREARQ(const std::string& area_text, bool exclusive, const std::
 
   std::string table_name = has_extension(base) ? base : base + ".dbf";
   if (!file_exists(folder, table_name) && read_only) {
-    if (MOS_MENS) reporter_.close_progress();
-    reporter_.message(folder + table_name + std::string(" não existe."_cp));
-    return false;
+    // A code list the program supplies is its own data, never the office's: a reader
+    // makes it as the program's start would (somewhere of its own when the folder may
+    // not be written), so a fresh program folder reads as one the program has started in.
+    const TableDef* def = table_def(n);
+    const bool supplied = def && has_reference_source(def->name) &&
+                          core::cp850::upper(table_name) == core::cp850::upper(def->name + ".dbf");
+    if (!supplied || !reference_for_reader(def->name, folder)) {
+      if (MOS_MENS) reporter_.close_progress();
+      reporter_.message(folder + table_name + std::string(" não existe."_cp));
+      return false;
+    }
+    table_name = def->name + ".DBF";
   }
   if (!file_exists(folder, table_name)) {
     // A code list the program supplies is made from its source without a word: it is the

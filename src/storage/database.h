@@ -90,6 +90,9 @@ class Database {
                    const std::string& file);
   bool create_missing(const std::string& area, const std::string& path, const std::string& display_name);
   void follow_source(const TableDef& def, const std::string& path);
+  // A missing code list the program supplies, made for a reader: in `folder` when it can
+  // be written, else in a folder of this run (then `folder` names that one).
+  bool reference_for_reader(const std::string& name, std::string& folder);
   void not_available(const std::string& name);
   bool prune_folder_list();
   // The table just opened in `a` against the layout of its number: false (told) when
@@ -102,7 +105,8 @@ class Database {
   int selected_ = 1;
   SharedFile terminal_file_;
   bool unavailable_ = false;
-  std::set<std::string> sources_followed_;  // code lists already compared with their source this run
+  std::set<std::string> sources_followed_;
+  std::string reader_scratch_;  // code lists made for this run only, removed at its end  // code lists already compared with their source this run
 };
 
 // While it lives, one setting of the database has another value; the old one comes back.

@@ -203,6 +203,12 @@ TEST(OfficialReader, TruncatedInTheMiddleOfAnyRecordIsRefusedWhole) {
       std::vector<std::string> cut(lines.begin(), lines.begin() + line);
       cut.push_back(lines[line].substr(0, cut_at));
       const auto result = read(cut);
+      if (line == 7 && cut_at == 1) {
+        // One letter after the T9 is no receipt record: it is not read.
+        ASSERT_TRUE(result.declaration) << result.error;
+        EXPECT_EQ(result.declaration->unread_from_line, 8);
+        continue;
+      }
       EXPECT_FALSE(result.declaration) << "line " << line + 1 << " cut at " << cut_at;
       // A header cut short leaves no record after it: the file fails at its second line.
       const int expected_line = line == 0 && cut_at > 213 ? 2 : static_cast<int>(line) + 1;
@@ -267,14 +273,12 @@ TEST(OfficialReader, HostileFilesGiveAClearMessageAndNoDeclaration) {
        std::string("Leiaute diferente do esperado.Não é possível converter"_cp)},
       {"a 2014 declaration", replace(0, header_line("2014", "2400")), 1,
        std::string("exercício 2014"_cp)},
-      {"the older year's code for a 2016 file", replace(0, header_line("2016", "2421")), 1,
-       std::string("código de declaração desconhecido: 2421"_cp)},
       {"a foreign file", "CPF;NOME\r\n12345678909;JOSE\r\n", 1,
        std::string("não é uma declaração do IRPF"_cp)},
       {"an empty file", "", 1, "arquivo vazio"},
       {"a thirteenth month", replace(4, Line("49", kCpf, 61).put(25, "13").record()), 5,
        std::string("mês inválido no registro: 13"_cp)},
-      {"a record after the receipt", join(good) + Line("21", kCpf, 160).record(), 11, "depois do T9"},
+      {"a receipt cut short before other lines", replace(8, Line("21", kCpf, 160).record()), 9, "sem o registro R9"},
   };
   for (const auto& c : cases) {
     const auto result = read_official_text("JOSE.DEC", c.bytes);
@@ -282,6 +286,53 @@ TEST(OfficialReader, HostileFilesGiveAClearMessageAndNoDeclaration) {
     const std::string where = "Arquivo JOSE.DEC, linha " + std::to_string(c.line) + ": ";
     EXPECT_EQ(result.error.rfind(where, 0), 0u) << c.what << ": " << result.error;
     EXPECT_NE(result.error.find(c.message), std::string::npos) << c.what << ": " << result.error;
+  }
+}
+
+// The kind comes from the header's type or code, and no code refuses a file; the first T9
+// ends the declaration and what follows it is not read (its first line is told).
+TEST(OfficialReader, TakesEveryKindOfDeclarationAndStopsAtTheFirstT9) {
+  const auto good = simple_employee();
+  auto with_header = [&](std::string header) {
+    auto lines = good;
+    lines[0] = std::move(header);
+    return join(lines);
+  };
+  auto typed = [&](std::string_view type, std::string_view code) {
+    std::string h = header_line("2016", code);
+    h.replace(0, type.size(), type);
+    return with_header(h);
+  };
+  auto after_t9 = [&](std::vector<std::string> extra, size_t keep) {
+    std::vector<std::string> lines(good.begin(), good.begin() + long(keep));
+    for (auto& e : extra) lines.push_back(e);
+    return join(lines);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    DeclarationKind kind;
+    int unread_from;
+    bool receipt;
+  };
+  const Case cases[] = {
+      {"ordinary", join(good), DeclarationKind::Ordinary, 0, true},
+      {"departure by its code 2420", with_header(header_line("2016", "2420")), DeclarationKind::Departure, 0, true},
+      {"final estate by its code 2421", with_header(header_line("2016", "2421")), DeclarationKind::FinalEstate, 0, true},
+      {"departure by this exercise's code", with_header(header_line("2016", "2620")), DeclarationKind::Departure, 0, true},
+      {"departure by its type", typed("SAID", "0000"), DeclarationKind::Departure, 0, true},
+      {"final estate by its type", typed("ESPL", "2600"), DeclarationKind::FinalEstate, 0, true},
+      {"a code of no kind", with_header(header_line("2016", "9999")), DeclarationKind::Ordinary, 0, true},
+      {"a second T9", after_t9({Line("T9", kCpf, 60).record()}, 7), DeclarationKind::Ordinary, 8, false},
+      {"records after the receipt", join(good) + Line("21", kCpf, 160).record(), DeclarationKind::Ordinary, 11, true},
+  };
+  for (const Case& c : cases) {
+    const auto result = read_official_text("JOSE.DEC", c.bytes);
+    ASSERT_TRUE(result.declaration) << c.what << ": " << result.error;
+    EXPECT_EQ(result.declaration->header.kind, c.kind) << c.what;
+    EXPECT_EQ(result.declaration->unread_from_line, c.unread_from) << c.what;
+    EXPECT_EQ(result.declaration->has_receipt_records, c.receipt) << c.what;
+    EXPECT_EQ(result.declaration->identification.CPF, std::string(kCpf)) << c.what;
   }
 }
 

@@ -86,11 +86,11 @@ TEST(DarfCommand, AMonthMissingFromTheTableIsNamed) {
   EXPECT_EQ(o.out, "");
   EXPECT_NE(o.err.find("02/2016"), std::string::npos) << o.err;
 
-  // A folder without the table at all names the first month it needs.
+  // A folder without the table at all gets the program's own rates, as at the start.
   const std::string empty = scenario::fresh_dir("darf-no-table").string();
   o = darf(slip(empty, "30/12/2015", "29/02/2016", "500.00"));
-  EXPECT_EQ(o.status, 2);
-  EXPECT_NE(o.err.find("01/2016"), std::string::npos) << o.err;
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "PRINCIPAL=500.00 MULTA=100.00 JUROS=10.30 TOTAL=610.30 VENCIMENTO=30/12/2015\n");
 }
 
 TEST(DarfCommand, AWeekendPaymentIsRefused) {

@@ -65,6 +65,7 @@ TEST(Envia, DeliversEveryDeclarationOfTheFolderWithoutHash) {
   fs::create_directories(folder);
   build_folder(folder);
   const fs::path official = base / "irpf";
+  fs::create_directories(official);  // where the official program was installed
   std::string out, err;
   const int status = scenario::run_command({VORMEL_BIN, "envia", "--pasta", folder, "--receita", official.string(),
                                             "--sem-hash", "--hoje", "10/03/2016-09:00:00"},
@@ -125,6 +126,7 @@ TEST(Envia, BadCommandLinesAndUnknownClients) {
   const std::string folder = (base / "pasta").string() + "/";
   fs::create_directories(folder);
   build_folder(folder);
+  fs::create_directories(base / "irpf");
   std::string out, err;
   EXPECT_EQ(scenario::run_command({VORMEL_BIN, "envia", "--pasta", folder, "--hash"}, &out, &err), 2);
   EXPECT_EQ(scenario::run_command({VORMEL_BIN, "envia", "--cpf", "123"}, &out, &err), 2);
