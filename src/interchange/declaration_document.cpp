@@ -13,9 +13,9 @@
 
 namespace vormel::interchange {
 
-// The official program's documentation fixes this value; until it is copied from there,
-// a placeholder of ours that no other document uses.
-const char* const kDeclarationNamespace = "urn:vormel:irpf:2016:declaracao";
+// The tax authority's declaration namespace: the value its program writes in its own
+// documents and expects in the ones it reads.
+const char* const kDeclarationNamespace = "http://www.receita.fazenda.gov.br/declaracao";
 
 namespace {
 

@@ -137,8 +137,12 @@ TEST(DeclarationDocument, SimpleDeclarationMatchesItsGoldenElementByElement) {
   const auto dir = interchange_test::fresh_dir("golden");
   interchange_test::write_file(dir / "simple.xml", doc);
   EXPECT_TRUE(interchange_test::xmllint_accepts({(dir / "simple.xml").string()}));
-  // Layout: the declaration line with CR LF, then everything on one line.
-  EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<classe ", 0), 0u);
+  // Layout: the declaration line with CR LF, then everything on one line; the root in the
+  // tax authority's declaration namespace.
+  EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                      "<classe xmlns=\"http://www.receita.fazenda.gov.br/declaracao\" ",
+                      0),
+            0u);
   EXPECT_EQ(doc.find('\n', doc.find("\r\n") + 2), std::string::npos);
 
   const auto got = tags_of(doc);
