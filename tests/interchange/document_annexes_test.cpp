@@ -344,6 +344,27 @@ TEST(DocumentAnnexes, TheValueBandsOfARealEstateSale) {
   }
 }
 
+// A car sold at once in March for 100,000.00 (cost 60,000.00): 6,000.00 of tax, 1,000.00 of
+// it paid, which every total of the operation and of the section carries.
+TEST(DocumentAnnexes, TheTaxPaidOfASaleReceivedAtOnce) {
+  DeclarationData d = holder();
+  d.gains = {row({{"TIPO_BEM", "#2"}, {"BEM_NRO", "#1"}, {"CPFALIEN", "11144477735"}, {"ESPC_BEM", "CARRO"},
+                  {"VAL_ALI", "#100000"}, {"CUS_ATUAL", "#60000"}, {"DATA_ALI", "@20150315"},
+                  {"DATA_ADQ", "@20100510"}, {"VEN_PRAZO", "N"}, {"IMPPAGO", "#1000"}})};
+  vormel::tax::Computation(d).BALANCO();
+  EXPECT_EQ(d.vars.money("I13_46").to_string(), "1000.00");
+  const std::string doc = document(d);
+  const std::string car = section(section(doc, "bensMoveis"), "item");
+  EXPECT_EQ(attribute(car, "item", "impostoDevido"), "6.000,00");
+  EXPECT_EQ(attribute(car, "item", "impostoPago"), "1.000,00");
+  EXPECT_EQ(attribute(car, "dadosApuracao", "impostoPago"), "1.000,00");
+  EXPECT_EQ(attribute(car, "colCPGC", "totalImpostoPago"), "1.000,00");
+  EXPECT_EQ(attribute(car, "consolidacao", "impPagoTotal"), "1.000,00");
+  EXPECT_EQ(attribute(car, "consolidacao", "rendTribExclusivaTotal"), "39.000,00");
+  EXPECT_EQ(attribute(doc, "ganhosDeCapital", "totalImpostoPagoSobreGanhosCapital"), "1.000,00");
+  EXPECT_EQ(attribute(section(doc, "declarantes"), "item", "valorImpostoPago"), "1.000,00");
+}
+
 TEST(DocumentAnnexes, SharesWithoutASaleOrAKindAreTold) {
   DeclarationData d = holder();
   d.gains = {row({{"TIPO_BEM", "#3"}, {"BEM_NRO", "#1"}, {"CPFALIEN", "11144477735"}, {"VAL_ALI", "#1000"},
