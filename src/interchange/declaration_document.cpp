@@ -11,6 +11,7 @@
 #include "interchange/document_assets.h"
 #include "interchange/xml_out.h"
 #include "interchange/xml_values.h"
+#include "tax/carne_leao.h"
 
 namespace vormel::interchange {
 
@@ -298,9 +299,11 @@ class Document {
 
   // The monthly columns of one person (BUSRENDPF). In the filling modes 1 and 3 the
   // receipts, abroad, livro-caixa and social security come from the person's entry rows;
-  // in the modes 2 and 4 from his typed monthly table. The DARF and carnê-leão paid
-  // always come from the monthly table, which the computation has already filled from
-  // the rows of kind "I" in the modes 1 and 3 (so those rows are not counted twice).
+  // in the modes 2 and 4 from his typed monthly table. The carnê-leão always comes from
+  // the monthly table, which the computation has already filled from the rows of kind
+  // "I" in the modes 1 and 3 (so those rows are not counted twice): `darf` is the paid
+  // carnê-leão as lines 29 and 30 count it, which the official program reads as the tax
+  // paid, and `carne` the month's carnê-leão due.
   struct Months {
     Money individuals[13], rents[13], other[13], abroad[13], cashbook[13], dependants[13], social[13], alimony[13],
         darf[13], carne[13];
@@ -361,8 +364,7 @@ class Document {
           m.social[k - 1] += row.money("I2_4" + mm);
         }
         m.carne[k - 1] += row.money("I2_6" + mm);
-        const Money due = row.money("I2_5" + mm), paid = row.money("I2_6" + mm);
-        m.darf[k - 1] += v_.logical("SO_REC") ? due : std::max(due, paid);
+        m.darf[k - 1] += tax::counted_carne_leao(row, k, v_.logical("SO_REC"));
       }
     }
     if (person.empty()) {

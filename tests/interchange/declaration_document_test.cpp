@@ -324,4 +324,36 @@ TEST(DeclarationDocument, IncomeFromIndividualsMonthByMonthAndCumulativeIncome) 
   EXPECT_NE(acm.find("<item alimentando=\"MARIA NONO\" valor=\"1.000,00\"/>"), std::string::npos);
 }
 
+// The carnê-leão table of the holder typed month by month (mode 2): January's income of
+// 5,000.00 is due 548.85 (27.5% less 826.15), of which 300.00 was paid; 100.00 paid in
+// February. The paid carnê-leão goes where the official program reads the tax paid
+// (`darfPago`, summed into the carnê-leão of the tax paid) as the computation counts it;
+// `carneLeao` is the month's due.
+TEST(DeclarationDocument, TheCarneLeaoPaidIsTheMonthsDarfPaid) {
+  struct Case {
+    bool paid_only;  // SO_REC
+    const char* january_paid;
+    const char* year_paid;
+  };
+  for (const Case& c : {Case{true, "300,00", "400,00"}, Case{false, "548,85", "648,85"}}) {
+    DeclarationData d = simple_declaration();
+    d.vars.set("CAL_AUTO", Decimal(2));
+    d.vars.set("SO_REC", c.paid_only);
+    Record table;
+    table.set_text("CPFDEPEN", "");
+    table.set("I2_101", D("5000"));
+    table.set("I2_601", D("548.85"));  // as the screen computes it
+    table.set("I2_501", D("300"));
+    table.set("I2_502", D("100"));
+    d.monthly = {table};
+    vormel::tax::Computation(d).BALANCO();
+    const std::string doc = document_of(d);
+    EXPECT_EQ(attribute(doc, "janeiro", "carneLeao"), "548,85") << c.paid_only;
+    EXPECT_EQ(attribute(doc, "janeiro", "darfPago"), c.january_paid) << c.paid_only;
+    EXPECT_EQ(attribute(doc, "fevereiro", "darfPago"), "100,00") << c.paid_only;
+    EXPECT_EQ(attribute(doc, "rendPFTitular", "totalDarfPago"), c.year_paid) << c.paid_only;
+    EXPECT_EQ(attribute(doc, "impostoPago", "carneLeaoTitular"), c.year_paid) << c.paid_only;
+  }
+}
+
 }  // namespace
