@@ -70,13 +70,9 @@ void add_gains_summary(const std::vector<core::Record>& gains, const std::vector
       ++operations_count;
       continue;
     }
-    // A sale received at once has its tax due in the month of the sale, and the tax paid
-    // typed for the whole operation.
-    const bool at_once = core::trim(row.text("VEN_PRAZO")) != "S" && core::trim(row.text("VENDAANT")) != "S";
+    // A sale received at once has its tax due and paid in the month of the sale.
     for (int m = 1; m <= 12; ++m) {
-      const core::Money due = row.money("IMP_DEV" + two(m));
-      core::Money paid = row.money("IMP_PAG" + two(m));
-      if (at_once && due > core::Money() && !row.money("IMPPAGO").is_zero()) paid = row.money("IMPPAGO");
+      const core::Money due = row.money("IMP_DEV" + two(m)), paid = row.money("IMP_PAG" + two(m));
       capital[size_t(m)] += due - paid;
       if (due > core::Money()) ++operations_count;
     }

@@ -8,14 +8,16 @@
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
 #include "core/text.h"
+#include "interchange/document_assets.h"
 #include "interchange/xml_out.h"
 #include "interchange/xml_values.h"
+#include "tax/carne_leao.h"
 
 namespace vormel::interchange {
 
-// The official program's documentation fixes this value; until it is copied from there,
-// a placeholder of ours that no other document uses.
-const char* const kDeclarationNamespace = "urn:vormel:irpf:2016:declaracao";
+// The tax authority's declaration namespace: the value its program writes in its own
+// documents and expects in the ones it reads.
+const char* const kDeclarationNamespace = "http://www.receita.fazenda.gov.br/declaracao";
 
 namespace {
 
@@ -85,8 +87,8 @@ class Document {
     herdeiros();
     pagamentos();
     doacoes();
-    bens();
-    dividas();
+    write_assets(x_, d_, lookups_);
+    write_debts(x_, d_);
     espolio();
     resumo();
     eca();
@@ -297,9 +299,11 @@ class Document {
 
   // The monthly columns of one person (BUSRENDPF). In the filling modes 1 and 3 the
   // receipts, abroad, livro-caixa and social security come from the person's entry rows;
-  // in the modes 2 and 4 from his typed monthly table. The DARF and carnê-leão paid
-  // always come from the monthly table, which the computation has already filled from
-  // the rows of kind "I" in the modes 1 and 3 (so those rows are not counted twice).
+  // in the modes 2 and 4 from his typed monthly table. The carnê-leão always comes from
+  // the monthly table, which the computation has already filled from the rows of kind
+  // "I" in the modes 1 and 3 (so those rows are not counted twice): `darf` is the paid
+  // carnê-leão as lines 29 and 30 count it, which the official program reads as the tax
+  // paid, and `carne` the month's carnê-leão due.
   struct Months {
     Money individuals[13], rents[13], other[13], abroad[13], cashbook[13], dependants[13], social[13], alimony[13],
         darf[13], carne[13];
@@ -360,8 +364,7 @@ class Document {
           m.social[k - 1] += row.money("I2_4" + mm);
         }
         m.carne[k - 1] += row.money("I2_6" + mm);
-        const Money due = row.money("I2_5" + mm), paid = row.money("I2_6" + mm);
-        m.darf[k - 1] += v_.logical("SO_REC") ? due : std::max(due, paid);
+        m.darf[k - 1] += tax::counted_carne_leao(row, k, v_.logical("SO_REC"));
       }
     }
     if (person.empty()) {
@@ -827,128 +830,6 @@ class Document {
       x_.payee_attr("nomeBeneficiario", r.text("I6_1"));
       F("parcelaNaoDedutivel", "0,00");
       A("valorPago", r.money("I6_4"));
-      x_.empty();
-    }
-    x_.end();
-  }
-
-  // Asset or debt rows in groups: a row with values (or an item number) starts an item;
-  // the following rows without values and without a number carry on its description.
-  struct Group {
-    const Record* head;
-    std::string description;
-  };
-
-  static std::vector<Group> groups_of(const std::vector<Record>& rows, const char* number, const char* text,
-                                      std::initializer_list<const char*> values) {
-    std::vector<Group> out;
-    for (const Record& r : rows) {
-      bool has_value = false;
-      for (const char* f : values) has_value = has_value || !r.money(f).is_zero();
-      const bool continuation = !out.empty() && !has_value && r.integer(number) == 0;
-      const std::string piece = core::trim(r.text(text));
-      if (continuation) {
-        if (!piece.empty()) out.back().description += (out.back().description.empty() ? "" : " ") + piece;
-        continue;
-      }
-      out.push_back({&r, piece});
-    }
-    return out;
-  }
-
-  static int last_number(const std::vector<Record>& rows, const char* number) {
-    int last = 0;
-    for (const Record& r : rows)
-      if (r.integer(number) != 0) last = r.integer(number);
-    return last;
-  }
-
-  void bens() {
-    x_.start("bens");
-    F("tipoItens", "serpro.ppgd.irpf.bens.Bem");
-    A("totalExercicioAnterior", "I13_39");
-    A("totalExercicioAtual", "I13_40");
-    F("ultimoIndiceGerado", std::to_string(last_number(d_.assets, "I7_0")));
-    for (const Group& g : groups_of(d_.assets, "I7_0", "I7_2", {"I7_3", "I7_4"})) {
-      if (g.description.empty()) continue;
-      const Record& r = *g.head;
-      const std::string country = core::trim(r.text("I7_8"));
-      const bool in_brazil = r.text("I7_7") != "S";
-      const int code = r.integer("I7_1");
-      x_.start("item");
-      F("areaTotal", one_decimal(r.number("AREAIMO")));
-      T("bairro", r.text("BAIRIMO"));
-      T("cep", r.text("CEPIMO"));
-      F("cidade", "");
-      F("codigo", nn(code == 0 ? 99 : code));
-      T("complemento", r.text("COMPIMO"));
-      T("discriminacao", g.description);
-      F("indice", std::to_string(r.integer("I7_0")));
-      T("logradouro", r.text("ENDEIMO"));
-      T("matricula", r.text("MATRICU"));
-      T("municipio", r.text("CODMIMO"));
-      T("nomeCartorio", r.text("CARTORIO"));
-      T("nomeMunicipio", r.text("MUNICIMO"));
-      const std::string country_name = lookups_.country_name ? core::trim(lookups_.country_name(country)) : "";
-      // Abroad: "249 - ESTADOS UNIDOS"; a code the country table does not have, alone.
-      const std::string abroad_name = country_name.empty() ? country : country + " - " + country_name;
-      T("nomePais", in_brazil ? (final_estate() ? "105 - Brasil" : "Brasil") : abroad_name);
-      T("numero", r.text("NUMIMO"));
-      T("pais", in_brazil || country.empty() ? "105" : country);
-      const std::string registered = r.text("REGISTRO");
-      F("registrado", registered == "S" ? "1" : registered == "N" ? "0" : "2");
-      T("registro", r.text("LIVRORG"));
-      T("uf", r.text("UFIMO"));
-      const std::string unit = r.text("UNIDADE");
-      F("unidade", unit == "S" ? "0" : unit == "N" ? "1" : "2");  // S: square metres, N: hectares
-      A("valorExercicioAnterior", r.money("I7_3"));
-      A("valorExercicioAtual", r.money("I7_4"));
-      heirs_shares(r);
-      x_.end();
-    }
-    x_.end();
-  }
-
-  // The heirs' shares of one asset of a final estate (the IMP20 rows of its reference).
-  void heirs_shares(const Record& asset) {
-    std::vector<const Record*> shares;
-    const int reference = asset.integer("I7_6");
-    if (final_estate() && reference != 0)
-      for (const Record& share : d_.heir_shares)
-        if (share.integer("REFEREN") == reference) shares.push_back(&share);
-    core::Decimal total;
-    for (const Record* share : shares) total += share->number("PERCENT");
-    x_.start("participacoesInventario");
-    F("tipoItens", "serpro.ppgd.irpf.bens.ItemPercentualParticipacaoInvetario");
-    // A whole number: three heirs of 33.33 % make 100, not 99.
-    F("totalPercentual", whole(total.rescaled(0, core::Rounding::HalfUp).to_int()));
-    for (const Record* share : shares) {
-      x_.start("item");
-      T("ni", share->text("CPFHERDE"));
-      T("nome", share->text("NOMEDEPEN"));
-      A("percentual", share->money("PERCENT"));
-      x_.empty();
-    }
-    x_.end();
-  }
-
-  void dividas() {
-    x_.start("dividas");
-    F("tipoItens", "serpro.ppgd.irpf.dividas.Divida");
-    A("totalExercicioAnterior", "I13_41");
-    A("totalExercicioAtual", "I13_42");
-    A("totalPgtoAnual", "I13_51");
-    F("ultimoIndiceGerado", std::to_string(last_number(d_.debts, "I8_0")));
-    for (const Group& g : groups_of(d_.debts, "I8_0", "I8_2", {"I8_3", "I8_4", "I8_7"})) {
-      if (g.description.empty()) continue;
-      const Record& r = *g.head;
-      const int code = r.integer("I8_1");
-      x_.start("item");
-      F("codigo", nn(code == 0 ? 16 : code));
-      T("discriminacao", g.description);
-      A("valorExercicioAnterior", r.money("I8_3"));
-      A("valorExercicioAtual", r.money("I8_4"));
-      A("valorPgtoAnual", r.money("I8_7"));
       x_.empty();
     }
     x_.end();

@@ -13,7 +13,8 @@
 
 namespace vormel::interchange {
 
-// The namespace of the official program's declaration documents.
+// The namespace of the official program's declaration documents and of its list of
+// declarations.
 extern const char* const kDeclarationNamespace;
 
 // Writes the document of `d` (already computed) to `out`; `now` stamps it. What is worth

@@ -412,7 +412,7 @@ class Annexes {
   // --- capital gains (GANHOCAP) ---
 
   struct Sums {
-    Money received, taxable, due, paid, withheld;
+    Money received, taxable, due, withheld;
   };
 
   static Sums sums_of(const Record& r) {
@@ -421,7 +421,6 @@ class Annexes {
       s.received += r.money("REC_MES" + nn(m));
       s.taxable += r.money("VAL_TRI" + nn(m));
       s.due += r.money("IMP_DEV" + nn(m));
-      s.paid += r.money("IMP_PAG" + nn(m));
       s.withheld += r.money("IMP_LEI" + nn(m));
     }
     return s;
@@ -433,14 +432,17 @@ class Annexes {
     int number;
     Sums sums;
     bool instalments, earlier, fully_received;
-    Money tax_due, withheld, net_sale, gain1;
+    Money tax_due, paid, withheld, net_sale, gain1;
     std::string last_date;
   };
 
   Operation operation_of(const Record& r, int number) const {
     Operation o{r, number, sums_of(r), r.text("VEN_PRAZO") == "S", r.text("VENDAANT") == "S", false, {}, {}, {}, {},
-                {}};
+                {}, {}};
     o.tax_due = o.instalments ? r.money("VAL_IMPOSP") : r.money("VAL_IMPOSV");
+    // The tax paid as the computation keeps it: typed for a sale received at once (and put
+    // in the month of the sale), the months' sum for instalments.
+    o.paid = r.money("IMPPAGO");
     o.withheld = o.instalments ? o.sums.withheld : r.money("VAL_PARTE");
     o.fully_received = !o.instalments || (r.money("VAL_ALI") - o.sums.received).units() <= 0;
     if (o.fully_received) {
@@ -510,10 +512,10 @@ class Annexes {
     F("tipoItens", "serpro.ppgd.irpf.ganhosdecapital.ItemDadosCPGC");
     F("percentualDiferimento", with_decimals(share, 6));
     A("totalGanhoCapital", o.sums.taxable);
-    A("totalImpostoAposComp", shares ? o.sums.due - o.sums.withheld : Money());
+    A("totalImpostoAposComp", shares ? o.sums.due - o.withheld : Money());
     A("totalImpostoDevido", o.sums.due);
-    A("totalImpostoPago", o.sums.paid);
-    A("totalImpostoRendaFonte", shares ? o.sums.withheld : Money());
+    A("totalImpostoPago", o.paid);
+    A("totalImpostoRendaFonte", shares ? o.withheld : Money());
     A("totalValorRecebido", o.sums.received);
     if (o.instalments)
       for (int m = 1; m <= 12; ++m) {
@@ -550,7 +552,7 @@ class Annexes {
       A("impPagarDifAnosPosteriores", deferred - r.money("VAL_IMPOSP"));
       A("impPagarRefExercicio", Money());
       A("impPagarTotal", deferred);
-      A("impPagoTotal", o.sums.paid);
+      A("impPagoTotal", o.paid);
       if (shares) A("impRetidoFonte", o.withheld);
       A("rendIsentosTotal", r.money("VAL_NAOTRI"));
       A("rendTribExclusivaTotal", Money());
@@ -562,10 +564,10 @@ class Annexes {
       A("impPagarDifAnosPosteriores", later);
       A("impPagarRefExercicio", r.money("VAL_IMPOSV"));
       A("impPagarTotal", o.tax_due);
-      A("impPagoTotal", o.sums.paid);
+      A("impPagoTotal", o.paid);
       if (shares) A("impRetidoFonte", o.withheld);
       A("rendIsentosTotal", r.money("VAL_NAOTRI"));
-      A("rendTribExclusivaTotal", r.money("VAL_TRIBU") - o.sums.paid);
+      A("rendTribExclusivaTotal", r.money("VAL_TRIBU") - o.paid);
     }
     x_.empty();
   }
@@ -629,7 +631,7 @@ class Annexes {
     T("enderecoNumero", r.text("NUMIMO"));
     T("enderecoUF", r.text("UFIMO"));
     A("impostoDevido", o.tax_due);
-    A("impostoPago", o.sums.paid);
+    A("impostoPago", o.paid);
     F("indAlienacaoPrazo", o.instalments ? "S" : "N");
     F("indConjuntoBensSuperiorAoLimiteIsencao", sale <= tax_small_value_limit() ? (small ? "N" : "S") : " ");
     F("indImovelResidencial", "S");
@@ -711,7 +713,7 @@ class Annexes {
     T("descricao", r.text("ESPC_BEM"));
     T("flagSemRegistroPublico", r.text("SUJREG"));
     A("impostoDevido", o.tax_due);
-    A("impostoPago", o.sums.paid);
+    A("impostoPago", o.paid);
     F("indAlienacaoAnoAnterior", o.earlier ? "S" : "N");
     F("indAlienacaoPrazo", o.instalments ? "S" : "N");
     F("indConjuntoBensSuperiorAoLimiteIsencao", r.text("PEQ_VALOR") == "S" ? "N" : "S");
@@ -755,7 +757,7 @@ class Annexes {
     A("ganhoCapital", r.money("GAN_TRIV"));
     A("impostoAposComp", std::max(Money(), o.tax_due - o.withheld));
     A("impostoDevido", o.tax_due);
-    A("impostoPago", o.sums.paid);
+    A("impostoPago", o.paid);
     A("impostoRendaFonte", o.withheld);
     F("indAlienacaoAnoAnterior", o.earlier ? "S" : "N");
     F("indAlienacaoPrazo", o.instalments ? "S" : "N");

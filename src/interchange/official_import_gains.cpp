@@ -51,6 +51,13 @@ class Gains {
       if (op.dropped) continue;
       ++number;
       op.row.set_number("BEM_NRO", core::Decimal(number));
+      // A sale received at once keeps its tax paid in IMPPAGO, which the computation
+      // puts in the month of the sale; the file may give it month by month only.
+      if (op.row.text("VEN_PRAZO") != "S" && op.row.text("VENDAANT") != "S" && op.row.money("IMPPAGO").is_zero()) {
+        core::Money paid;
+        for (int m = 1; m <= 12; ++m) paid += op.row.money("IMP_PAG" + two(m));
+        op.row.set_money("IMPPAGO", paid);
+      }
       c_.target.add_row(7, op.row);
       for (core::Record& cost : op.costs) {
         cost.set_number("BEM_NRO", core::Decimal(number));

@@ -286,6 +286,8 @@ GainResult FCALGAN(const Record& op, const std::vector<Record>& part_rows, Money
     for (int m = 1; m <= 12; ++m) {
       GainMonth& g = r.months[size_t(m - 1)];
       g.REC_MES = op.money("REC_MES" + mm(m));
+      g.IMP_PAG = op.money("IMP_PAG" + mm(m));
+      g.IMP_LEI = op.money("IMP_LEI" + mm(m));
       if (exempt) continue;
       g.VAL_TRI = trunc(Decimal::divide(trunc(g.REC_MES * r.PER_TRI).to_decimal(), Decimal(100), 4).value_or(Decimal(0)));
       g.IMP_DEV = trunc(g.VAL_TRI * rate);
@@ -295,24 +297,26 @@ GainResult FCALGAN(const Record& op, const std::vector<Record>& part_rows, Money
       r.VAL_TRIBU += g.VAL_TRI;
       r.VAL_IMPOSP += g.IMP_DEV;
       r.VAL_RECOL += g.REC_MES;
-      r.IMPPAGO += op.money("IMP_PAG" + mm(m));
-      r.withheld += op.money("IMP_LEI" + mm(m));
+      r.IMPPAGO += g.IMP_PAG;
+      r.withheld += g.IMP_LEI;
     }
     if (earlier) r.GAN_TRIV = r.VAL_TRIBU, r.VAL_IMPOSV = r.VAL_IMPOSP;
   } else {
+    r.VAL_TRIBU = r.GAN_TRIV;
+    r.VAL_IMPOSP = r.VAL_IMPOSV;
+    r.VAL_RECOL = sale - brokerage;
+    r.IMPPAGO = op.money("IMPPAGO");  // typed for the whole operation
+    if (kind == kHoldings) r.withheld = op.money("VAL_PARTE");
+    // Received at once: everything in the month of the sale, the tax paid and withheld
+    // included, so that the months add up to the operation.
     if (!sale_date.is_empty() && sale_date.year() == 2015) {
       GainMonth& g = r.months[size_t(sale_date.month() - 1)];
       g.REC_MES = sale;
       g.VAL_TRI = r.GAN_TRIV;
       g.IMP_DEV = r.VAL_IMPOSV;
+      g.IMP_PAG = r.IMPPAGO;
+      g.IMP_LEI = r.withheld;
     }
-    r.VAL_TRIBU = r.GAN_TRIV;
-    r.VAL_IMPOSP = r.VAL_IMPOSV;
-    r.VAL_RECOL = sale - brokerage;
-    r.IMPPAGO = op.money("IMPPAGO");
-    if (r.IMPPAGO.is_zero())
-      for (int m = 1; m <= 12; ++m) r.IMPPAGO += op.money("IMP_PAG" + mm(m));
-    if (kind == kHoldings) r.withheld = op.money("VAL_PARTE");
   }
   if (kind == kHoldings) r.tax_after_withheld = max0(r.VAL_IMPOSV - (instalments ? r.withheld : op.money("VAL_PARTE")));
   else r.tax_after_withheld = r.VAL_IMPOSV;
@@ -333,8 +337,8 @@ void write_gain(const GainResult& r, Record& op, std::vector<Record*>& parts) {
   op.set_money("VAL_IMPOSP", r.VAL_IMPOSP);
   op.set_money("VAL_RECOL", r.VAL_RECOL);
   if (op.integer("TIPO_BEM") == kRealEstate) op.set_number("PERART31", r.PERART31.rescaled(6));
+  op.set_money("IMPPAGO", r.IMPPAGO);
   if (yes(op, "VEN_PRAZO") || yes(op, "VENDAANT")) {
-    op.set_money("IMPPAGO", r.IMPPAGO);
     if (!yes(op, "VENDAANT")) op.set_number("PER_TRI", r.PER_TRI.rescaled(6));
     if (is_shares(op)) op.set_money("VAL_PARTE", r.withheld);
   }
@@ -343,6 +347,8 @@ void write_gain(const GainResult& r, Record& op, std::vector<Record*>& parts) {
     op.set_money("REC_MES" + mm(m), g.REC_MES);
     op.set_money("VAL_TRI" + mm(m), g.VAL_TRI);
     op.set_money("IMP_DEV" + mm(m), g.IMP_DEV);
+    op.set_money("IMP_PAG" + mm(m), g.IMP_PAG);
+    op.set_money("IMP_LEI" + mm(m), g.IMP_LEI);
   }
   if (op.integer("TIPO_BEM") != kRealEstate) return;
   for (size_t i = 0; i < parts.size() && i < r.parts.size(); ++i) {

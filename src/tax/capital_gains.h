@@ -36,8 +36,10 @@ struct CostPartResult {
   Money RESUL_3;         // reduction by factor 2
 };
 
+// One month of the operation. The tax paid and withheld are typed month by month for a
+// sale in instalments; a sale received at once has them in the month of the sale.
 struct GainMonth {
-  Money REC_MES, VAL_TRI, IMP_DEV;
+  Money REC_MES, VAL_TRI, IMP_DEV, IMP_PAG, IMP_LEI;
 };
 
 // One operation, as computed.

@@ -21,6 +21,11 @@ std::string monthly_field(int column, int month) {
   return "I2_" + std::to_string(column) + core::pad_left(std::to_string(month), 2, '0');
 }
 
+Money counted_carne_leao(const Record& table, int month, bool paid_only) {
+  const Money paid = cell(table, 5, month), due = cell(table, 6, month);
+  return paid_only ? paid : std::max(paid, due);
+}
+
 Money monthly_carne_leao(Money base, int month, const YearConstants& k) {
   return base > Money() ? monthly_tax(base, month, k) : Money();
 }

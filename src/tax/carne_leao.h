@@ -25,6 +25,12 @@ namespace vormel::tax {
 // "I2_603": column 6 of March; month 13 is the year.
 std::string monthly_field(int column, int month);
 
+// The carnê-leão a month of the table counts as paid in the declaration (lines 29 and
+// 30, and the DARF paid of the official document): what was paid, or, when not only
+// the paid amount counts (`paid_only` is the declaration's SO_REC), the larger of paid
+// and due, the difference being paid late by a DARF.
+Money counted_carne_leao(const Record& table, int month, bool paid_only);
+
 // The tax of one month on its base (never below 0), truncated to cents.
 Money monthly_carne_leao(Money base, int month, const YearConstants& k = base_year_2015());
 

@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "tax/age65_exemption.h"
+#include "tax/carne_leao.h"
 #include "tax/computation.h"
 #include "tax/tax_tables.h"
 
@@ -174,11 +175,7 @@ void Computation::CALC_LEAOTOTAL() {
   Money own, deps;
   for (const auto& row : d_.monthly) {
     Money sum;
-    for (int m = 1; m <= 12; ++m) {
-      std::string mm = core::pad_left(std::to_string(m), 2, '0');
-      Money paid = row.money("I2_5" + mm), due = row.money("I2_6" + mm);
-      sum += paid_only || paid > due ? paid : due;
-    }
+    for (int m = 1; m <= 12; ++m) sum += counted_carne_leao(row, m, paid_only);
     (row.text("CPFDEPEN").empty() ? own : deps) += sum;
   }
   v_.set_money("I13_29", own);

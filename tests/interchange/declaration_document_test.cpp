@@ -88,18 +88,21 @@ DeclarationData simple_declaration() {
   code93.set("I6_4", D("100"));
   d.payments.push_back(code93);
   Record house;
-  house.set("I7_0", D("1"));
-  house.set("I7_1", D("11"));
+  house.set("I7_0", D("10"));
+  house.set("I7_1", D("1"));
+  house.set("I7_5", D("11"));
   house.set_text("I7_2", "APARTAMENTO NA RUA DAS FLORES");
   house.set("I7_3", D("200000"));
   house.set("I7_4", D("200000"));
   d.assets.push_back(house);
   Record more;
+  more.set("I7_0", D("20"));
   more.set_text("I7_2", "12, ADQUIRIDO EM 2001");
   d.assets.push_back(more);
   Record loan;
-  loan.set("I8_0", D("1"));
-  loan.set("I8_1", D("11"));
+  loan.set("I8_0", D("10"));
+  loan.set("I8_1", D("1"));
+  loan.set("I8_5", D("11"));
   loan.set_text("I8_2", "EMPRESTIMO BANCO");
   loan.set("I8_3", D("5000"));
   loan.set("I8_4", D("2000"));
@@ -137,8 +140,12 @@ TEST(DeclarationDocument, SimpleDeclarationMatchesItsGoldenElementByElement) {
   const auto dir = interchange_test::fresh_dir("golden");
   interchange_test::write_file(dir / "simple.xml", doc);
   EXPECT_TRUE(interchange_test::xmllint_accepts({(dir / "simple.xml").string()}));
-  // Layout: the declaration line with CR LF, then everything on one line.
-  EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<classe ", 0), 0u);
+  // Layout: the declaration line with CR LF, then everything on one line; the root in the
+  // tax authority's declaration namespace.
+  EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                      "<classe xmlns=\"http://www.receita.fazenda.gov.br/declaracao\" ",
+                      0),
+            0u);
   EXPECT_EQ(doc.find('\n', doc.find("\r\n") + 2), std::string::npos);
 
   const auto got = tags_of(doc);
@@ -315,6 +322,38 @@ TEST(DeclarationDocument, IncomeFromIndividualsMonthByMonthAndCumulativeIncome) 
   EXPECT_EQ(attribute(acm, "item", "numMeses"), "12,5");
   EXPECT_EQ(attribute(acm, "item", "opcaoTributacao"), "E");
   EXPECT_NE(acm.find("<item alimentando=\"MARIA NONO\" valor=\"1.000,00\"/>"), std::string::npos);
+}
+
+// The carnê-leão table of the holder typed month by month (mode 2): January's income of
+// 5,000.00 is due 548.85 (27.5% less 826.15), of which 300.00 was paid; 100.00 paid in
+// February. The paid carnê-leão goes where the official program reads the tax paid
+// (`darfPago`, summed into the carnê-leão of the tax paid) as the computation counts it;
+// `carneLeao` is the month's due.
+TEST(DeclarationDocument, TheCarneLeaoPaidIsTheMonthsDarfPaid) {
+  struct Case {
+    bool paid_only;  // SO_REC
+    const char* january_paid;
+    const char* year_paid;
+  };
+  for (const Case& c : {Case{true, "300,00", "400,00"}, Case{false, "548,85", "648,85"}}) {
+    DeclarationData d = simple_declaration();
+    d.vars.set("CAL_AUTO", Decimal(2));
+    d.vars.set("SO_REC", c.paid_only);
+    Record table;
+    table.set_text("CPFDEPEN", "");
+    table.set("I2_101", D("5000"));
+    table.set("I2_601", D("548.85"));  // as the screen computes it
+    table.set("I2_501", D("300"));
+    table.set("I2_502", D("100"));
+    d.monthly = {table};
+    vormel::tax::Computation(d).BALANCO();
+    const std::string doc = document_of(d);
+    EXPECT_EQ(attribute(doc, "janeiro", "carneLeao"), "548,85") << c.paid_only;
+    EXPECT_EQ(attribute(doc, "janeiro", "darfPago"), c.january_paid) << c.paid_only;
+    EXPECT_EQ(attribute(doc, "fevereiro", "darfPago"), "100,00") << c.paid_only;
+    EXPECT_EQ(attribute(doc, "rendPFTitular", "totalDarfPago"), c.year_paid) << c.paid_only;
+    EXPECT_EQ(attribute(doc, "impostoPago", "carneLeaoTitular"), c.year_paid) << c.paid_only;
+  }
 }
 
 }  // namespace

@@ -91,8 +91,9 @@ TEST(DeclarationList, ThreeFoldersOneEmptyGiveTwoItemsAndTheEmptyFolderGoes) {
   EXPECT_TRUE(fs::exists(o.official / "backup"));
   EXPECT_TRUE(fs::exists(o.official / "leiame.txt"));
   const std::string list = interchange_test::read_file(o.official / "iddeclaracoes.xml");
-  // No declaration line; the items in CPF order, each closing itself.
-  EXPECT_EQ(list.rfind("<classe xmlns=\"", 0), 0u);
+  // No declaration line; the tax authority's namespace; the items in CPF order, each
+  // closing itself.
+  EXPECT_EQ(list.rfind("<classe xmlns=\"http://www.receita.fazenda.gov.br/declaracao\" ", 0), 0u);
   EXPECT_NE(list.find("classeJava=\"serpro.ppgd.irpf.ColecaoIdDeclaracao\" "
                       "tipoItens=\"serpro.ppgd.irpf.IdentificadorDeclaracao\">"
                       "<item cpf=\"000.000.001-91\" nome=\"CAIO\"/>"

@@ -57,20 +57,20 @@ DeclarationData people_declaration() {
       row({{"I6_1", "SEM CODIGO"}, {"I6_3", "#0"}, {"I6_4", "#10"}}),
   };
   d.assets = {
-      row({{"I7_0", "#10"}, {"I7_1", "#11"}, {"I7_2", "APARTAMENTO RUA A"}, {"I7_3", "#200000"}, {"I7_4", "#200000"},
-           {"ENDEIMO", "RUA A"}, {"MUNICIMO", "CAMPINAS"}, {"UFIMO", "SP"}, {"REGISTRO", "S"}, {"UNIDADE", "S"},
-           {"AREAIMO", "#80.5"}}),
+      row({{"I7_0", "#10"}, {"I7_1", "#1"}, {"I7_5", "#11"}, {"I7_2", "APARTAMENTO RUA A"}, {"I7_3", "#200000"},
+           {"I7_4", "#200000"}, {"ENDEIMO", "RUA A"}, {"MUNICIMO", "CAMPINAS"}, {"UFIMO", "SP"}, {"REGISTRO", "S"},
+           {"UNIDADE", "S"}, {"AREAIMO", "#80.5"}}),
       row({{"I7_2", "NUMERO 12, COMPRADO EM 2001"}}),
       row({{"I7_2", "ESCRITURA NO 3o CARTORIO"}}),
-      row({{"I7_0", "#20"}, {"I7_1", "#0"}, {"I7_2", "CONTA NO EXTERIOR"}, {"I7_3", "#1000"}, {"I7_4", "#1500"},
-           {"I7_7", "S"}, {"I7_8", "249"}}),
-      row({{"I7_0", "#30"}, {"I7_1", "#21"}, {"I7_3", "#100"}}),
+      row({{"I7_0", "#20"}, {"I7_1", "#2"}, {"I7_5", "#0"}, {"I7_2", "CONTA NO EXTERIOR"}, {"I7_3", "#1000"},
+           {"I7_4", "#1500"}, {"I7_7", "S"}, {"I7_8", "249"}}),
+      row({{"I7_0", "#30"}, {"I7_1", "#3"}, {"I7_5", "#21"}, {"I7_3", "#100"}}),
   };
   d.debts = {
-      row({{"I8_0", "#10"}, {"I8_1", "#11"}, {"I8_2", "EMPRESTIMO BANCO"}, {"I8_3", "#5000"}, {"I8_4", "#2000"},
-           {"I8_7", "#3000"}}),
+      row({{"I8_0", "#10"}, {"I8_1", "#1"}, {"I8_5", "#11"}, {"I8_2", "EMPRESTIMO BANCO"}, {"I8_3", "#5000"},
+           {"I8_4", "#2000"}, {"I8_7", "#3000"}}),
       row({{"I8_2", "CONTRATO 123"}}),
-      row({{"I8_0", "#20"}, {"I8_1", "#0"}, {"I8_2", "DIVIDA COM PARENTE"}, {"I8_3", "#1000"}}),
+      row({{"I8_0", "#20"}, {"I8_1", "#2"}, {"I8_5", "#0"}, {"I8_2", "DIVIDA COM PARENTE"}, {"I8_3", "#1000"}}),
   };
   vormel::tax::Computation(d).BALANCO();
   return d;
@@ -95,11 +95,12 @@ DeclarationData estate_declaration() {
            {"NRODEPEN", "#4"}}),
   };
   d.assets = {
-      row({{"I7_0", "#10"}, {"I7_1", "#11"}, {"I7_2", "CASA"}, {"I7_3", "#300000"}, {"I7_4", "#300000"},
+      row({{"I7_0", "#10"}, {"I7_1", "#1"}, {"I7_5", "#11"}, {"I7_2", "CASA"}, {"I7_3", "#300000"}, {"I7_4", "#300000"},
            {"I7_6", "#1"}}),
-      row({{"I7_0", "#20"}, {"I7_1", "#21"}, {"I7_2", "CARRO"}, {"I7_3", "#30000"}, {"I7_4", "#30000"},
+      row({{"I7_0", "#20"}, {"I7_1", "#2"}, {"I7_5", "#21"}, {"I7_2", "CARRO"}, {"I7_3", "#30000"}, {"I7_4", "#30000"},
            {"I7_6", "#2"}}),
-      row({{"I7_0", "#30"}, {"I7_1", "#61"}, {"I7_2", "POUPANCA"}, {"I7_3", "#1000"}, {"I7_4", "#1000"}}),
+      row({{"I7_0", "#30"}, {"I7_1", "#3"}, {"I7_5", "#61"}, {"I7_2", "POUPANCA"}, {"I7_3", "#1000"},
+           {"I7_4", "#1000"}}),
   };
   d.heir_shares = {
       row({{"REFEREN", "#1"}, {"NOMEDEPEN", "HERDEIRO UM"}, {"CPFHERDE", "111.222.333-96"}, {"PERCENT", "#50"}}),
@@ -341,6 +342,27 @@ TEST(DocumentAnnexes, TheValueBandsOfARealEstateSale) {
     EXPECT_EQ(attribute(item, "item", "indOutraAlienacao"), c.other) << c.sale;
     EXPECT_EQ(attribute(item, "item", "indPropriedadeOutroImov"), c.other) << c.sale;
   }
+}
+
+// A car sold at once in March for 100,000.00 (cost 60,000.00): 6,000.00 of tax, 1,000.00 of
+// it paid, which every total of the operation and of the section carries.
+TEST(DocumentAnnexes, TheTaxPaidOfASaleReceivedAtOnce) {
+  DeclarationData d = holder();
+  d.gains = {row({{"TIPO_BEM", "#2"}, {"BEM_NRO", "#1"}, {"CPFALIEN", "11144477735"}, {"ESPC_BEM", "CARRO"},
+                  {"VAL_ALI", "#100000"}, {"CUS_ATUAL", "#60000"}, {"DATA_ALI", "@20150315"},
+                  {"DATA_ADQ", "@20100510"}, {"VEN_PRAZO", "N"}, {"IMPPAGO", "#1000"}})};
+  vormel::tax::Computation(d).BALANCO();
+  EXPECT_EQ(d.vars.money("I13_46").to_string(), "1000.00");
+  const std::string doc = document(d);
+  const std::string car = section(section(doc, "bensMoveis"), "item");
+  EXPECT_EQ(attribute(car, "item", "impostoDevido"), "6.000,00");
+  EXPECT_EQ(attribute(car, "item", "impostoPago"), "1.000,00");
+  EXPECT_EQ(attribute(car, "dadosApuracao", "impostoPago"), "1.000,00");
+  EXPECT_EQ(attribute(car, "colCPGC", "totalImpostoPago"), "1.000,00");
+  EXPECT_EQ(attribute(car, "consolidacao", "impPagoTotal"), "1.000,00");
+  EXPECT_EQ(attribute(car, "consolidacao", "rendTribExclusivaTotal"), "39.000,00");
+  EXPECT_EQ(attribute(doc, "ganhosDeCapital", "totalImpostoPagoSobreGanhosCapital"), "1.000,00");
+  EXPECT_EQ(attribute(section(doc, "declarantes"), "item", "valorImpostoPago"), "1.000,00");
 }
 
 TEST(DocumentAnnexes, SharesWithoutASaleOrAKindAreTold) {

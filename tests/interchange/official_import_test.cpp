@@ -246,10 +246,12 @@ TEST_F(Import, EachChoiceTakesItsPartOnly) {
       .put(578, "01");
   Line sale("63", kAna, 342);
   sale.put(14, "1").put(76, "15062015").put(84, "N").amount(85, 50000000).amount(98, 10000000).put(341, "01");
+  Line paid("64", kAna, 342);  // the tax paid in the month of the sale only
+  paid.put(14, "1").put(17, "06").amount(89, 150000).put(341, "01");
   Line parcel("68", kAna, 126);
   parcel.put(16, "1980").put(20, "03").amount(22, 8000000).put(125, "01");
   const auto parts = declaration(kAna, "ANA", {rural_property.record(), rural_result.record(), gain.record(),
-                                               sale.record(), parcel.record()},
+                                               sale.record(), paid.record(), parcel.record()},
                                  "2016", "2222222222");
 
   struct Case {
@@ -276,6 +278,9 @@ TEST_F(Import, EachChoiceTakesItsPartOnly) {
          EXPECT_EQ(t.rows(7, kAna, {"TIPO_BEM", "REFIRPF", "ESPC_BEM", "NATUOPER", "DATA_ALI", "VAL_ALI", "CUS_ATUAL"}),
                    (std::vector<std::vector<std::string>>{
                        {"1", "101", "APARTAMENTO VENDIDO", "Venda", "20150615", "500000.00", "100000.00"}}));
+         // A sale received at once keeps its tax paid for the whole operation.
+         EXPECT_EQ(t.rows(7, kAna, {"IMPPAGO", "IMP_PAG06"}),
+                   (std::vector<std::vector<std::string>>{{"1500.00", "1500.00"}}));
          // The acquisition parcel is the operation's first cost part, dated on the day
          // of the acquisition; the sale adds its cost.
          EXPECT_EQ(t.rows(8, kAna, {"BEM_NRO", "VALOR_CUST", "DATA_CUST"}),

@@ -2,6 +2,7 @@
 // exemptions at their limits, instalments, holdings, and the year's totals.
 #include <gtest/gtest.h>
 
+#include "core/text.h"
 #include "tax/capital_gains.h"
 
 namespace vormel::tax {
@@ -269,6 +270,31 @@ TEST(CapitalGains, YearTotalsPutEachExemptPartInOneLine) {
   EXPECT_EQ(S(t.I13_46), "10835.67");
   EXPECT_EQ(t.ULTIMOV, day(2015, 8, 1));
   EXPECT_EQ(S(t.CUSTOANT), "210000.00");
+}
+
+TEST(CapitalGains, ASaleReceivedAtOnceHasItsTaxPaidInTheMonthOfTheSale) {
+  // A car sold in March for 100,000.00 (cost 60,000.00), 1,000.00 of its tax paid; shares
+  // sold in August with 1.50 withheld under Lei 11.033.
+  std::vector<Record> ops = {operation(2, "100000", "60000", day(2010, 5, 10), day(2015, 3, 15)),
+                             operation(3, "30000", "20000", day(2014, 12, 31), day(2015, 8, 10))};
+  ops[1].set_number("BEM_NRO", 2);
+  ops[1].set_number("TIPOPART", 1);
+  ops[0].set_money("IMPPAGO", M("1000"));
+  ops[1].set_money("VAL_PARTE", M("1.50"));
+  std::vector<Record> parts;
+  GainTotals t = SOMA_NTRIB(ops, parts);
+  EXPECT_EQ(S(ops[0].money("IMP_PAG03")), "1000.00");
+  EXPECT_EQ(S(ops[0].money("IMP_DEV03")), "6000.00");
+  EXPECT_EQ(S(ops[1].money("IMP_LEI08")), "1.50");
+  Money paid_months;
+  for (int m = 1; m <= 12; ++m) paid_months += ops[0].money("IMP_PAG" + core::pad_left(std::to_string(m), 2, '0'));
+  EXPECT_EQ(S(paid_months), "1000.00");  // the months add up to the operation
+  EXPECT_EQ(S(t.I13_46), "1001.50");
+  // The tax paid typed away again leaves nothing paid, whatever the months held before.
+  ops[0].set_money("IMPPAGO", Money());
+  t = SOMA_NTRIB(ops, parts);
+  EXPECT_EQ(S(ops[0].money("IMP_PAG03")), "0.00");
+  EXPECT_EQ(S(t.I13_46), "1.50");
 }
 
 TEST(CapitalGains, HoldingCellsChecked) {
