@@ -9,6 +9,7 @@
 #include "core/picture.h"
 #include "core/text.h"
 #include "interchange/xml_values.h"
+#include "tax/age65_exemption.h"
 #include "tax/computation.h"
 #include "tax/row_limits.h"
 
@@ -118,7 +119,9 @@ class Builder {
   }
 
   // LIMIT3 keeps what the person's limit takes and moves the excess to the row's
-  // taxable income; what it refuses altogether (no proven age of 65) goes there too.
+  // taxable income. What it refuses altogether (not 65 by December, or no proven age)
+  // goes where it belongs: the thirteenth's portion to the thirteenth salary, taxed
+  // exclusively, the months' to taxable income.
   void age65_portion(size_t row, Money value) {
     if (value <= Money()) return;
     const Money before = d_.income[row].money("I1_4");
@@ -126,8 +129,17 @@ class Builder {
     Record& r = d_.income[row];
     const Money rest = value - kept - (r.money("I1_4") - before);
     if (rest > Money()) {
-      r.set_money("I1_4", r.money("I1_4") + rest);
-      out_.notes.push_back("R$ " + shown(rest) + s(" da parcela isenta (65 anos) foram lançados no rendimento tributável."_cp));
+      const tax::Age65Excess e = tax::age65_not_granted(rest);
+      if (e.thirteenth > Money()) {
+        r.set_money("I1_7", r.money("I1_7") + e.thirteenth);
+        out_.notes.push_back("R$ " + shown(e.thirteenth) +
+                             s(" da parcela isenta (65 anos) foram lançados no 13º salário (tributação exclusiva)."_cp));
+      }
+      if (e.months > Money()) {
+        r.set_money("I1_4", r.money("I1_4") + e.months);
+        out_.notes.push_back("R$ " + shown(e.months) +
+                             s(" da parcela isenta (65 anos) foram lançados no rendimento tributável."_cp));
+      }
     }
     set(row, "I1_17", kept);
   }

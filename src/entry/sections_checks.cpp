@@ -39,6 +39,15 @@ class Reference {
   Reference(const Reference&) = delete;
   Reference& operator=(const Reference&) = delete;
 
+  // False when the table holds no row at all: a list not loaded yet, against which no
+  // code can be checked.
+  bool loaded() {
+    storage::WorkArea& a = db_.area(table_);
+    if (!a.used()) return false;
+    a.go_top();
+    return !a.eof();
+  }
+
   // The text field of the row whose key is `key`; nullopt when there is none.
   std::optional<std::string> find(const Value& key, const std::string& text_field) {
     storage::WorkArea& a = db_.area(table_);
@@ -66,9 +75,22 @@ Check code_check(int table, std::string text_field, std::string lookup, bool tel
   return [=](CellEdit& e) {
     if (!core::is_number(e.value) || std::get<Decimal>(e.value).is_zero()) return true;
     std::optional<std::string> text;
+    bool loaded = false;
     {
       Reference ref(e.db, table);
-      text = ref.find(e.value, text_field);
+      loaded = ref.loaded();
+      if (loaded) text = ref.find(e.value, text_field);
+    }
+    if (!loaded) {
+      // Without its list a code cannot be checked: the code typed stands, and the
+      // operator knows it was not checked (an empty list to choose from would only
+      // turn it into 0).
+      const std::string code = std::to_string(std::get<Decimal>(e.value).to_int());
+      screen::AVISOSN(e.ui,
+                      std::vector<std::string>{std::string("A lista de códigos não está carregada."_cp),
+                                               std::string("O código "_cp) + code + std::string(" foi aceito sem conferência."_cp)},
+                      0);
+      return true;
     }
     if (text) {
       if (tell) screen::AVISOSN(e.ui, *text, 0);

@@ -10,7 +10,8 @@ namespace vormel::entry {
 // TES_COD: the code typed is sought in its reference table (work area `table`, by its
 // first order): found, a notice with its `text_field` and the code is kept; not found,
 // the code list `lookup` opens and its choice is stored (0 when none). 0 is taken as it is.
-// Without `tell` a code found is taken silently.
+// Without `tell` a code found is taken silently. A reference table without any row (its
+// list not loaded) checks nothing: the code typed is kept, with a notice saying so.
 Check code_check(int table, std::string text_field, std::string lookup, bool tell = true);
 
 // TES_PAIS mode 1, the "Ext." column: blank or "S" (with a reminder to fill the country

@@ -21,16 +21,17 @@ bool same_person(const Record& a, const Record& b) {
 
 // One pass over the rows: the persons, and what each row keeps exempt. The limit of a
 // person is taken row by row in table order: each row keeps what is left of the limit,
-// up to its own amount, and the rest of its amount is its taxable income. So a second
-// paying source only gets what the first one left.
+// up to its own amount, and the rest of its amount is not exempt. So a second paying
+// source only gets what the first one left.
 struct Split {
   std::vector<Age65Portion> persons;
-  std::vector<Money> exempt;
+  std::vector<bool> by_december;  // of each person
+  std::vector<Age65Row> rows;
 };
 
 Split split(const DeclarationData& d, const YearConstants& k) {
   Split s;
-  s.exempt.resize(d.income.size());
+  s.rows.resize(d.income.size());
   std::vector<size_t> first_row;  // of each person
   std::vector<Money> left;        // of each person's limit
   for (size_t i = 0; i < d.income.size(); ++i) {
@@ -48,13 +49,20 @@ Split split(const DeclarationData& d, const YearConstants& k) {
       person.born = birth_date_of(d, row);
       person.limit = age65_limit(person.born, k);
       s.persons.push_back(person);
+      s.by_december.push_back(age65_by_december(person.born, k));
       first_row.push_back(i);
       left.push_back(person.limit);
     }
-    s.exempt[i] = std::min(amount, left[p]);
-    left[p] -= s.exempt[i];
+    Age65Row& r = s.rows[i];
+    r.exempt = std::min(amount, left[p]);
+    left[p] -= r.exempt;
+    const Money rest = amount - r.exempt;
+    // The thirteenth's portion of one who is 65 by December is within the limit; all that
+    // is over it is of the months.
+    if (s.by_december[p]) r.excess.months = rest;
+    else r.excess = age65_not_granted(rest, k);
     s.persons[p].declared += amount;
-    s.persons[p].excess += amount - s.exempt[i];
+    s.persons[p].excess += rest;
   }
   return s;
 }
@@ -68,6 +76,17 @@ Money age65_limit(core::Date born, const YearConstants& k) {
   Money limit;
   for (int month = born.month(); month <= 13; ++month) limit += k.NVALAPOSE[size_t(period_of(month))];
   return limit;
+}
+
+bool age65_by_december(core::Date born, const YearConstants& k) {
+  return !born.is_empty() && born.year() <= k.base_year - 65;
+}
+
+Age65Excess age65_not_granted(Money amount, const YearConstants& k) {
+  Age65Excess e;
+  e.thirteenth = std::min(max0(amount), k.NVALAPOSE[size_t(period_of(13))]);
+  e.months = amount - e.thirteenth;
+  return e;
 }
 
 const Record* dependant_with_cpf(const DeclarationData& d, const std::string& cpf) {
@@ -87,8 +106,8 @@ std::vector<Age65Portion> age65_portions(const DeclarationData& d, const YearCon
   return split(d, k).persons;
 }
 
-std::vector<Money> age65_exempt_by_row(const DeclarationData& d, const YearConstants& k) {
-  return split(d, k).exempt;
+std::vector<Age65Row> age65_by_row(const DeclarationData& d, const YearConstants& k) {
+  return split(d, k).rows;
 }
 
 }  // namespace vormel::tax

@@ -7,6 +7,7 @@
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
+#include "tax/patrimonial_variation.h"
 
 namespace vormel::tax {
 
@@ -180,26 +181,18 @@ std::vector<DetailRow> capital_gains(const DeclarationData& d) {
   return rows;
 }
 
-std::vector<DetailRow> patrimonial_variation(const DeclarationData& d) {
-  Money assets_start, assets_end, debts_start, debts_end, paid;
-  for (const auto& a : d.assets) {
-    assets_start += a.money("I7_3");
-    assets_end += a.money("I7_4");
-  }
-  for (const auto& b : d.debts) {
-    debts_start += b.money("I8_3");
-    debts_end += b.money("I8_4");
-    paid += b.money("I8_7");
-  }
+// The rows of the balance's own figure: its total is the variation the balance counts
+// as an increase (or a reduction) of the net worth.
+std::vector<DetailRow> variation_rows(const DeclarationData& d) {
+  const PatrimonialVariation p = patrimonial_variation(d);
   Rows r(d.vars);
-  r.always(" Valor dos Bens declarado em 2015 (+)", assets_end);
-  r.always(" Valor das Dívidas declarado em 2014 (-)"_cp.data(), debts_start);
-  r.always(" Valor dos Bens declarado em 2014 (+)", assets_start);
-  r.always(" Valor das Dívidas declarado em 2015 (=)"_cp.data(), debts_end);
-  r.always(" Variação nos Bens "_cp.data(), assets_end - assets_start);
-  r.always(" Variação nas Dívidas"_cp.data(), -(debts_end - debts_start));
-  return r.with_total(" Variação Patrimonial total"_cp.data(),
-                      (assets_end + debts_start) - (assets_start + debts_end) - paid, true);
+  r.always(" Valor dos Bens declarado em 2015 (+)", p.assets_end);
+  r.always(" Valor das Dívidas declarado em 2014 (-)"_cp.data(), p.debts_start);
+  r.always(" Valor dos Bens declarado em 2014 (+)", p.assets_start);
+  r.always(" Valor das Dívidas declarado em 2015 (=)"_cp.data(), p.debts_end);
+  r.always(" Variação nos Bens "_cp.data(), p.assets_change());
+  r.always(" Variação nas Dívidas"_cp.data(), -p.debts_change());
+  return r.with_total(" Variação Patrimonial total"_cp.data(), p.total(), true);
 }
 
 std::vector<DetailRow> taxes_paid(const Record& v) {
@@ -265,7 +258,7 @@ std::vector<DetailRow> B_DETAL(int list, const DeclarationData& d) {
     case 4: return variable_income(d);
     case 5: return spouse(d.vars);
     case 6: return capital_gains(d);
-    case 7: return patrimonial_variation(d);
+    case 7: return variation_rows(d);
     case 8: return taxes_paid(d.vars);
     case 9: return expenses(d.vars);
     default: return {};

@@ -78,7 +78,9 @@ Decimal gain_rate(const Record& operation) { return is_fund(operation) ? dec("0.
 
 int DIF_MESES(const core::Date& from, const core::Date& to) {
   int fy = from.year(), fm = from.month();
-  if (from.is_empty() || from < *core::Date::from_ymd(1995, 12, 31)) fy = 1996, fm = 1;
+  // Acquired up to 31/12/1995, that day included: counted from 01/01/1996 (Lei
+  // 11.196/2005, art. 40, par. 2).
+  if (from.is_empty() || from.year() <= 1995) fy = 1996, fm = 1;
   return (to.year() - fy) * 12 + (to.month() - fm) + 1;
 }
 
@@ -143,10 +145,15 @@ void real_estate(const Record& op, const std::vector<const Record*>& typed_parts
     for (const Record* p : typed_parts) parts.push_back({p->money("VALOR_CUST"), p->date("DATA_CUST")});
   else
     parts.push_back({r.cost, op.date("DATA_ADQ")});
+  // Each part's share of the gain is its part of what was paid: shares of 0 to 100 that
+  // add up to 100 at most, so the reductions of all parts never take more than the gain.
+  // (An amount below zero paid nothing and takes no share.)
   Money total;
-  for (const Part& p : parts) total += p.cost;
+  for (const Part& p : parts) total += max0(p.cost);
   const core::Date sale = op.date("DATA_ALI");
   const core::Date acquired = op.date("DATA_ADQ");
+  // FR1 counts the months up to the law's publication (11/2005), FR2 those from the month
+  // after it, or from the part's month when later (Lei 11.196/2005, art. 40, par. 1).
   const core::Date end_fr1 = *core::Date::from_ymd(2005, 11, 30), start_fr2 = *core::Date::from_ymd(2005, 12, 1);
   for (size_t i = 0; i < parts.size(); ++i) {
     const Part& p = parts[i];
@@ -161,8 +168,7 @@ void real_estate(const Record& op, const std::vector<const Record*>& typed_parts
     // The share of the part in the cost. Without any cost the parts share the gain
     // equally: a part without cost among others with cost has no share.
     if (total > Money())
-      c.PER_CUST = std::min(Decimal::divide(p.cost * Decimal(100), total.to_decimal(), 6).value_or(Decimal(0)),
-                            Decimal(100));
+      c.PER_CUST = Decimal::divide(max0(p.cost) * Decimal(100), total.to_decimal(), 6).value_or(Decimal(0));
     else
       c.PER_CUST = Decimal::divide(Decimal(100), Decimal(int64_t(parts.size())), 6).value_or(Decimal(0));
     c.VALOR_REDU = trunc(Decimal::divide(c.PER_CUST * r.result1.to_decimal() * Decimal(c.PER_RED), Decimal(10000), 6)
@@ -178,8 +184,8 @@ void real_estate(const Record& op, const std::vector<const Record*>& typed_parts
       if (p.date > sale || m2 <= 0) {
         r.notices.push_back({"Data invalida. Posterior ao mes da venda"});
       } else {
-        c.PER_RED1 = reduction_factor(dec("0.0060"), m1);
-        c.PER_RED2 = reduction_factor(dec("0.0035"), m2);
+        c.PER_RED1 = reduction_factor(dec("0.0060"), m1);  // 1 − FR1, FR1 = 1 / 1.0060^m1
+        c.PER_RED2 = reduction_factor(dec("0.0035"), m2);  // 1 − FR2, FR2 = 1 / 1.0035^m2
       }
     }
     c.CUST_UNI = trunc(Decimal::divide(c.PER_CUST * r.result1.to_decimal(), Decimal(100), 6).value_or(Decimal(0)));
@@ -197,13 +203,7 @@ void real_estate(const Record& op, const std::vector<const Record*>& typed_parts
     }
     r.parts.push_back(c);
   }
-  // The reductions never take more than the gain.
-  Money reduced = r.REDUCAO + r.FATOR1 + r.FATOR2;
-  if (reduced > r.result1) {
-    const Money over = reduced - r.result1;
-    r.FATOR2 = max0(r.FATOR2 - over);
-    reduced = r.REDUCAO + r.FATOR1 + r.FATOR2;
-  }
+  const Money reduced = r.REDUCAO + r.FATOR1 + r.FATOR2;
   // Reinvestment in a home within 180 days (Lei 11.196/2005, art. 39).
   const Money net = op.money("VAL_ALI") - op.money("VAL_CORR");
   if (yes(op, "USA_ART31") && !non_resident && !earlier && net > Money()) {

@@ -66,7 +66,7 @@ struct GainResult {
 
 // The rate of an operation: 20% for real-estate fund quotas, 15% otherwise.
 Decimal gain_rate(const Record& operation);
-// Months counted inclusively between two dates; a start before 31/12/1995 counts from
+// Months counted inclusively between two dates; a start up to 31/12/1995 counts from
 // 01/01/1996.
 int DIF_MESES(const core::Date& from, const core::Date& to);
 // The Lei 7.713 percentage of a year: after 1988 0, before 1970 100, else (1989 − year) × 5.

@@ -73,8 +73,8 @@ void Computation::FI1_T() {
 
   auto add = [&](const std::string& name, Money m) { v_.set_money(name, v_.money(name) + m); };
   // The age-65 portion counts as exempt only up to the person's limit, whatever the rows
-  // hold; what is over it is taxable income of its row.
-  const std::vector<Money> age65_exempt = age65_exempt_by_row(d_, k_);
+  // hold; what is over it is thirteenth salary or taxable income of its row.
+  const std::vector<Age65Row> age65 = age65_by_row(d_, k_);
   Money largest;
   bool any_source = false;
   for (size_t i = 0; i < d_.income.size(); ++i) {
@@ -87,19 +87,19 @@ void Computation::FI1_T() {
         any_source = true;
         v_.set_text("CGCPAGADOR", row.text("I1_3"));
       }
+      const Money thirteenth = row.money("I1_7") + age65[i].excess.thirteenth;
       if (row.money("I1_18") > Money()) {
         add(holder ? "I13_27" : "I13_28", row.money("I1_39"));
-        add("I3_07", row.money("I1_18") + row.money("I1_7"));
+        add("I3_07", row.money("I1_18") + thirteenth);
       } else {
-        add(holder ? "I4_01" : "I4_06", row.money("I1_7"));
+        add(holder ? "I4_01" : "I4_06", thirteenth);
       }
-      const Money age65_excess = std::max(row.money("I1_17"), Money()) - age65_exempt[i];
-      add(holder ? "I13_01" : "I13_02", row.money("I1_4") + age65_excess);
+      add(holder ? "I13_01" : "I13_02", row.money("I1_4") + age65[i].excess.months);
       add(holder ? "I13_27" : "I13_28", row.money("I1_5"));
       add(holder ? "NPREVTIT" : "NPREVDEP", row.money("I1_6"));
       Money exempt, exclusive;
       for (const auto& c : kExemptColumns) {
-        const Money amount = c.column == 17 ? age65_exempt[i] : row.money(column(c.column));
+        const Money amount = c.column == 17 ? age65[i].exempt : row.money(column(c.column));
         add(line("I3_", c.line), amount);
         exempt += amount;
       }

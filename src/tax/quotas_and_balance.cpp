@@ -3,6 +3,7 @@
 
 #include "core/cp850_literal.h"
 #include "tax/computation.h"
+#include "tax/patrimonial_variation.h"
 
 namespace vormel::tax {
 
@@ -38,18 +39,10 @@ void Computation::FQTD_QUOTA() {
 }
 
 void Computation::FI10_1() {
-  Money assets_start, assets_end, debts_start, debts_end;
-  for (const auto& a : d_.assets) {
-    assets_start += a.money("I7_3");
-    assets_end += a.money("I7_4");
-  }
-  for (const auto& b : d_.debts) {
-    debts_start += b.money("I8_3");
-    debts_end += b.money("I8_4");
-  }
-  const Money variation = (assets_end + debts_start) - (assets_start + debts_end);
+  const PatrimonialVariation p = patrimonial_variation(d_);
+  const Money variation = p.total();
   v_.set_money("I10_1", variation > Money() ? variation : Money());
-  const Money d_assets = assets_end - assets_start, d_debts = debts_end - debts_start;
+  const Money d_assets = p.assets_change(), d_debts = p.debts_change();
   Money loans, reduction;
   if (d_assets >= Money() && d_debts >= Money()) {
     loans = d_debts - d_assets > Money() ? d_debts - d_assets : Money();

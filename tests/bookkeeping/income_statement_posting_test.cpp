@@ -133,20 +133,28 @@ TEST(StatementPosting, TheAge65PortionGoesThroughTheLimitOfTypedRows) {
   };
   const std::string x = "J EMPRESA X 11.222.333/0001-81";
   const Case cases[] = {
-      {"within the limit", "10/05/1940", "61", "20000", x + " I1_4=1000.00 I1_17=20000.00", ""},
-      {"above it: the excess is taxable", "10/05/1940", "61", "30000", x + " I1_4=6596.89 I1_17=24403.11",
+      {"within the limit", "10/05/1940", "61", "20000", x + " I1_4=1000.00 I1_7=4000.00 I1_17=20000.00", ""},
+      {"above it: the excess is taxable", "10/05/1940", "61", "30000", x + " I1_4=6596.89 I1_7=4000.00 I1_17=24403.11",
        "de R$ 5.596,89 deve ser somado ao rendimento tributável"},
       // Turned 65 in March 1950: March to December and the thirteenth, 1,787.77 + 10 x 1,903.98.
-      {"turned 65 during the year", "15/03/1950", "61", "25000", x + " I1_4=5172.43 I1_17=20827.57",
+      {"turned 65 during the year", "15/03/1950", "61", "25000", x + " I1_4=5172.43 I1_7=4000.00 I1_17=20827.57",
        "fez 65 anos no mês 3"},
-      {"no birth date: nothing proven exempt, all taxable", "", "61", "10000", x + " I1_4=11000.00",
-       "tem menos de 65 anos"},
-      {"another nature of occupation is told", "10/05/1940", "11", "1000", x + " I1_4=1000.00 I1_17=1000.00",
+      // Nothing proven exempt: the thirteenth's portion (1,903.98) to the thirteenth
+      // (4,000.00 + 1,903.98), the rest taxable.
+      {"no birth date", "", "61", "10000", x + " I1_4=9096.02 I1_7=5903.98", "tem menos de 65 anos"},
+      // 65 only on 01/01/2016: the source's portions of December and of the thirteenth
+      // (2 x 1,903.98) are not exempt; December's is taxable in the annual base, the
+      // thirteenth's stays with the thirteenth salary (4,000.00 + 1,903.98), taxed
+      // exclusively.
+      {"65 only in January of the next year", "01/01/1951", "61", "3807.96",
+       x + " I1_4=2903.98 I1_7=5903.98", "foram lançados no 13º salário"},
+      {"another nature of occupation is told", "10/05/1940", "11", "1000", x + " I1_4=1000.00 I1_7=4000.00 I1_17=1000.00",
        "aposentados, reformados ou pensionistas"},
   };
   for (const Case& c : cases) {
     const StatementPosting p =
-        post_statements({statement({{"RENDIMENT", "1000"}, {"ISENTOAPO", c.portion}})}, declaration(c.born, c.codat));
+        post_statements({statement({{"RENDIMENT", "1000"}, {"DECIMO3RO", "4000"}, {"ISENTOAPO", c.portion}})},
+                        declaration(c.born, c.codat));
     ASSERT_EQ(p.income.size(), 1u) << c.what;
     EXPECT_EQ(shown(p.income[0]), c.row) << c.what;
     std::string notes;

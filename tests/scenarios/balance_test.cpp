@@ -121,6 +121,27 @@ TEST(Balance, TheExpensesListWithItsSharesAndItsTotalToTheCent) {
                       {"Total das despesas declaradas", "2484.66", "100.00", "24.85"}}));
 }
 
+// Assets up by 7,000.00 and a debt paid from 10,000.00 down to 2,000.00 (8,000.00 paid in
+// the year): the net worth grew by 15,000.00, and that is both the balance's "Aumento
+// Patrimonial" and the total of its list (Alt+F7).
+TEST(Balance, ThePatrimonialVariationListTotalsTheBalancesIncrease) {
+  Program p = scenario::with_client("balance-variation");
+  salary(p);
+  add_rows(p, 4, {{{"CPF", std::string(kClient)}, {"I7_0", Decimal(10)}, {"I7_3", Decimal(20000)}, {"I7_4", Decimal(27000)}}});
+  add_rows(p, 5, {{{"CPF", std::string(kClient)}, {"I8_0", Decimal(10)}, {"I8_3", Decimal(10000)}, {"I8_4", Decimal(2000)},
+                   {"I8_7", Decimal(8000)}}});
+  auto r = run(p, kToBalance + "<Dump balance><Alt+F7><Dump list><Esc>" + kSaveAndLeave);
+  EXPECT_TRUE(contains(r.line("balance", 13), "Aumento Patrimonial  (7)")) << r.screen("balance");
+  EXPECT_TRUE(contains(r.line("balance", 13), "15.000,00")) << r.screen("balance");
+  scenario::FolderTables t(p, "07");
+  ASSERT_TRUE(t.db.ABERTURA(68));
+  std::vector<std::vector<std::string>> rows;
+  for (auto& a = t.db.area(68); !a.eof(); a.skip())
+    rows.push_back({trim(vormel::core::cp850::to_utf8(a.text("DESCRICAO"))), a.number("VALORDOC").to_string()});
+  ASSERT_FALSE(rows.empty()) << r.screen("list");
+  EXPECT_EQ(rows.back(), (std::vector<std::string>{"Variação Patrimonial total", "15000.00"})) << r.screen("list");
+}
+
 TEST(Balance, TheUpkeepListIsFilledFromTheAssets) {
   Program p = scenario::with_client("balance-upkeep");
   salary(p);

@@ -172,4 +172,29 @@ TEST(GainsScreens, TheMovementsOfAHoldingInShares) {
             (std::vector<std::vector<std::string>>{{"1", "1000", "30000.00"}, {"3", "1000", "0.00"}}));
 }
 
+// Land bought in 03/1985 for 40,000.00 and a house built on it in 09/2008 for 160,000.00,
+// sold in 06/2015 for 600,000.00: each cost part is reduced by its own date (the worked
+// case of the unit tests), so 138,701.22 of the 400,000.00 gain is exempt and 261,298.78
+// taxed; the batch computation carries the same figures into the exempt and exclusive
+// lines.
+TEST(GainsScreens, APropertyBoughtInPartsIsReducedPartByPart) {
+  Program p = scenario::with_client("gains-parts");
+  auto r = run(p, kOpen + "<Alt+G>i<Ins>Venda<Enter>CASA E TERRENO<Enter>52998224725<Enter>JOSE<Enter>"
+                          "10031985<Enter>20062015<Enter>600000<Enter><Enter><Enter>"
+                          "S<Enter>10031985<Enter>40000<Enter><Down><Left>15092008<Enter>160000<Enter><Dump parts><Esc>"
+                          "<Dump form>N<Enter><Enter><Esc>" + kLeave);
+  const std::string& parts = r.screen("parts");
+  EXPECT_TRUE(contains(parts, "│ 20.00│  20│50.93│33.09│    80.000,00│    16.000,00│10/03/1985│    40.000,00")) << parts;
+  EXPECT_TRUE(contains(parts, "│ 80.00│    │     │24.91│   320.000,00│             │15/09/2008│   160.000,00")) << parts;
+  const std::string& form = r.screen("form");
+  for (const char* line : {"Custo considerado...:    200.000,00       Ganho (Resultado 1):     400.000,00",
+                           "Redução Lei 7.713...:     16.000,00       Redução FR1.........:     32.593,44",
+                           "Redução FR2.........:     90.107,78       Parte isenta........:    138.701,22",
+                           "Ganho tributável....:    261.298,78       Imposto devido......:     39.194,81"})
+    EXPECT_TRUE(contains(form, line)) << line << "\n" << form;
+  const std::string out = calcula(p);
+  EXPECT_EQ(value_in(out, "I3_04REDUC"), "138701.22") << out;
+  EXPECT_EQ(value_in(out, "I4_02"), "261298.78") << out;
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "../support/raw_dbf.h"
+#include "core/date.h"
 #include "core/text.h"
 #include "harness.h"
 #include "storage/database.h"
@@ -197,6 +198,31 @@ TEST(IncomeStatements, TransferredStatementsGiveTheTaxAndTwiceTheSameRows) {
   EXPECT_EQ(raw_rows(p, 2, kBruno), first.at(1));
   EXPECT_EQ(raw_rows(p, 2, kCarla), carla_income);
   EXPECT_EQ(raw_rows(p, 6, kCarla), carla_payments);
+}
+
+// CARLA turns 65 only on 01/01/2016, but her source's statement gives the exempt portions
+// of December and of the thirteenth (2 x 1,903.98). December's goes into her taxable
+// income (20,000.00 + 1,903.98), the thirteenth's stays with the thirteenth salary
+// (4,000.00 + 1,903.98), taxed exclusively and outside the annual base.
+TEST(IncomeStatements, AnAge65PortionGrantedBeforeTheBirthdayGoesWhereTheLawPutsIt) {
+  Program p = statements("transfer-age65");
+  add_rows(p, 9, {{{"CPF", std::string(kCarla)}, {"NOMECONTR", std::string("CARLA")}, {"USAPADRAO", std::string("N")},
+                   {"NASCIMENTO", *vormel::core::Date::from_ymd(1951, 1, 1)}, {"CODAT", std::string("61")}}});
+  write_file(p, "\"52998224725\",\"CARLA\",\"INSTITUTO Z\",\"11.222.333/0001-81\",20000.00,0,0,0,0,3807.96,0,0,0,0,0,"
+                "4000.00\r\n");
+  ASSERT_EQ(operation(p, 1, "<Enter><Enter>").status, 0);
+  const auto r = operation(p, 4, "N<Dump notes><Enter><Dump report><Enter>");
+  ASSERT_EQ(r.status, 0) << r.final_screen();
+  for (const char* line : {"tem menos de 65 anos", "R$ 1.903,98 da parcela isenta (65 anos) foram lançados no 13º salário",
+                           "R$ 1.903,98 da parcela isenta (65 anos) foram lançados no rendimento"})
+    EXPECT_TRUE(contains(r.screen("notes"), line)) << line << "\n" << r.screen("notes");
+  EXPECT_TRUE(contains(r.screen("report"), "Lancou........   1")) << r.screen("report");
+  EXPECT_EQ(scenario::client_rows(p, 2, kCarla, {"I1_1", "I1_4", "I1_7", "I1_17"}),
+            (std::vector<std::vector<std::string>>{{"J", "21903.98", "5903.98", "0.00"}}));
+  std::string out;
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", p.cwd.string(), "--cpf", kCarla}, &out), 0) << out;
+  for (const char* f : {"I13_01=21903.98", "I3_06=0.00", "I4_01=5903.98"})
+    EXPECT_TRUE(contains(out + " ", std::string(" ") + f + " ")) << f << "\n" << out;
 }
 
 // What a transfer keeps back in the table: a statement without a valid CPF, the

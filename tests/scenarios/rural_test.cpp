@@ -1,6 +1,7 @@
 // The rural activity on the real program: the receipts and expenses of screen 13 typed
 // month by month, the month with more expenses marked, and the months kept in the rural
-// summary row of the activity after the save.
+// summary row of the activity after the save; a rural asset's code typed while the list
+// of codes is not loaded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +44,20 @@ TEST(RuralScreens, MonthlyReceiptsAndExpensesAreTypedMarkedAndKept) {
     EXPECT_EQ(a.number("I3_02OD"), Decimal(200));
   }
   EXPECT_EQ(rows, 1);
+}
+
+// The rural asset codes (CODABENS) are not loaded yet: a code typed is kept as typed, with
+// a notice that it was not checked, never turned into 0 by an empty list.
+TEST(RuralScreens, ARuralAssetCodeIsKeptWhileItsListIsNotLoaded) {
+  Program p = scenario::with_rural_client("rural-codes");
+  auto r = run(p, "<Alt+I>11144477735<Enter><Esc><F12><Tab><Tab><Tab><Tab>"
+                  "1<Enter>TRATOR<Enter>45<Enter><Dump notice><Enter>100000,00<Enter><Dump typed>"
+                  "<Esc><Alt+F><Enter><Wait 100>");
+  for (const char* line : {"A lista de códigos não está carregada.", "O código 45 foi aceito sem conferência."})
+    EXPECT_TRUE(contains(r.screen("notice"), line)) << line << "\n" << r.screen("notice");
+  EXPECT_TRUE(contains(r.screen("typed"), "│TRATOR")) << r.screen("typed");
+  EXPECT_EQ(scenario::client_rows(p, 17, kClient, {"CODIGO", "I8R_1", "I8R_2"}),
+            (std::vector<std::vector<std::string>>{{"45", "TRATOR", "100000.00"}}));
 }
 
 }  // namespace

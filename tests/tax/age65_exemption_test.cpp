@@ -76,10 +76,41 @@ TEST(Age65Exemption, ExcessPerPersonInTheOrderOfTheRows) {
 
   // The limit is taken row by row in table order: the first row of a person keeps all
   // it can, the next one what is left.
-  const auto exempt = age65_exempt_by_row(d);
+  const auto split = age65_by_row(d);
   const char* expected[] = {"20000", "15000", "0", "5827.57", "4403.11", "1000", "0"};
-  ASSERT_EQ(exempt.size(), d.income.size());
-  for (size_t i = 0; i < exempt.size(); ++i) EXPECT_EQ(exempt[i], M(expected[i])) << i;
+  ASSERT_EQ(split.size(), d.income.size());
+  for (size_t i = 0; i < split.size(); ++i) EXPECT_EQ(split[i].exempt, M(expected[i])) << i;
+  // Over the limit of one who is 65 by December, everything is of the months; the
+  // alimony recipient's 500.00 (no limit) is within the thirteenth's portion.
+  EXPECT_EQ(split[4].excess.months, M("5596.89"));
+  EXPECT_EQ(split[4].excess.thirteenth, Money());
+  EXPECT_EQ(split[6].excess.thirteenth, M("500"));
+  EXPECT_EQ(split[6].excess.months, Money());
+}
+
+TEST(Age65Exemption, WhatASourceGrantedToOneNot65ByDecember) {
+  struct Case {
+    const char *born, *granted, *thirteenth, *months;
+  } cases[] = {
+      {"19510101", "3807.96", "1903.98", "1903.98"},  // December and the thirteenth
+      {"19510101", "1000", "1000", "0"},
+      {"19510101", "24403.11", "1903.98", "22499.13"},
+      {"", "3807.96", "1903.98", "1903.98"},  // the age is not proven
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(age65_by_december(core::STOD(c.born))) << c.born;
+    DeclarationData d;
+    d.vars.set("NASCIMENTO", core::STOD(c.born));
+    Record r;
+    r.set_text("I1_1", "J");
+    r.set_money("I1_17", M(c.granted));
+    d.income.push_back(r);
+    const Age65Row row = age65_by_row(d).front();
+    EXPECT_EQ(row.exempt, Money()) << c.granted;
+    EXPECT_EQ(row.excess.thirteenth, M(c.thirteenth)) << c.granted;
+    EXPECT_EQ(row.excess.months, M(c.months)) << c.granted;
+  }
+  EXPECT_TRUE(age65_by_december(core::STOD("19501231")));
 }
 
 }  // namespace

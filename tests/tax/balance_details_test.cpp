@@ -97,7 +97,10 @@ TEST(BalanceDetails, ListsWithNothingToShowAndThePatrimonialVariation) {
   Computation(d).BALANCO();
   const auto rows = B_DETAL(7, d);
   ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(total_of(rows), M("4000"));  // (5,000 + 300) − (1,000 + 100) − 200 paid
+  // (5,000 + 300) − (1,000 + 100): the 200 paid on the debt is its fall from 300 to 100,
+  // already counted once.
+  EXPECT_EQ(total_of(rows), M("4200"));
+  EXPECT_EQ(total_of(rows), rows[4].value + rows[5].value);  // the two variations shown
   // The totals the full recomputation keeps for the lists and the printout.
   EXPECT_EQ(d.vars.money("I13_39"), M("1000"));
   EXPECT_EQ(d.vars.money("I13_40"), M("5000"));
@@ -106,6 +109,43 @@ TEST(BalanceDetails, ListsWithNothingToShowAndThePatrimonialVariation) {
   EXPECT_EQ(d.vars.money("I13_51"), M("200"));
   EXPECT_EQ(d.vars.money("AMORT"), M("200"));
   EXPECT_EQ(d.vars.money("I10_1"), M("4200"));
+}
+
+// The list behind "Aumento Patrimonial" (and "Redução Patrimonial") totals the figure the
+// balance counts, whatever was paid on the debts in the year.
+TEST(BalanceDetails, ThePatrimonialVariationListTotalsTheBalancesFigure) {
+  struct Case {
+    const char* name;
+    const char *assets_start, *assets_end, *debt_start, *debt_end, *paid;
+    const char *variation, *increase, *reduction;
+  } cases[] = {
+      // Assets up by 7,000.00 and a debt of 10,000.00 paid down to 2,000.00 (8,000.00
+      // paid): the net worth grew by 15,000.00.
+      {"debt paid", "20000", "27000", "10000", "2000", "8000", "15000", "15000", "0"},
+      // A loan of 5,000.00 taken and 1,000.00 of it paid back, spent on a car of 4,000.00:
+      // the net worth did not move.
+      {"loan spent", "0", "4000", "0", "4000", "1000", "0", "0", "0"},
+      // Assets of 5,000.00 gone, 2,000.00 of them on the debt: the net worth fell by
+      // 3,000.00.
+      {"assets down", "10000", "5000", "3000", "1000", "2000", "-3000", "0", "3000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeclarationData d;
+    d.vars.set_text("USAPADRAO", "N");
+    Record asset, debt;
+    asset.set_money("I7_3", M(c.assets_start));
+    asset.set_money("I7_4", M(c.assets_end));
+    debt.set_money("I8_3", M(c.debt_start));
+    debt.set_money("I8_4", M(c.debt_end));
+    debt.set_money("I8_7", M(c.paid));
+    d.assets.push_back(asset);
+    d.debts.push_back(debt);
+    Computation(d).BALANCO();
+    EXPECT_EQ(total_of(B_DETAL(7, d)), M(c.variation));
+    EXPECT_EQ(d.vars.money("I10_1"), M(c.increase));
+    EXPECT_EQ(d.vars.money("I10_2"), M(c.reduction));
+  }
 }
 
 TEST(BalanceDetails, SharesOfAnEmptyTotalAreZero) {

@@ -33,6 +33,8 @@ Record part(const char* cost, core::Date date) {
 
 TEST(CapitalGains, MonthsAndFactorsOfLei11196) {
   EXPECT_EQ(DIF_MESES(day(1980, 5, 10), day(2005, 11, 30)), 119);  // counted from 01/1996
+  EXPECT_EQ(DIF_MESES(day(1995, 12, 31), day(2005, 11, 30)), 119);  // up to 31/12/1995 included
+  EXPECT_EQ(DIF_MESES(day(1996, 1, 1), day(2005, 11, 30)), 119);
   EXPECT_EQ(DIF_MESES(day(2005, 12, 1), day(2015, 6, 15)), 115);
   EXPECT_EQ(DIF_MESES(day(2010, 3, 1), day(2015, 6, 15)), 64);
   EXPECT_EQ(reduction_factor(*Decimal::parse("0.0060"), 119).to_string(), "0.50927262");
@@ -91,6 +93,53 @@ TEST(CapitalGains, RealEstateReductionsWorkedOut) {
   }
 }
 
+// Land bought on 10/03/1985 for 40,000.00, a house built on it finished on 15/09/2008 for
+// 160,000.00; the whole sold on 20/06/2015 for 600,000.00. Gain (Result 1) 400,000.00.
+// Each part takes its share of the gain and its own reductions by its own date:
+// - land: 40,000 ÷ 200,000 = 20%, 80,000.00 of the gain. Lei 7.713 for 1985:
+//   (1989 − 1985) × 5 = 20% → 16,000.00. FR1 over 01/1996 to 11/2005, 119 months:
+//   1 − 1/1.006^119 = 0.50927262; 80,000.00 × FR1 = 40,741.80, × 80% = 32,593.44.
+//   FR2 over 12/2005 to 06/2015, 115 months: 0.33088361;
+//   (80,000.00 − 40,741.80) × FR2 = 12,989.89, × 80% = 10,391.91.
+//   Exempt 58,985.35 of its 80,000.00.
+// - house: 80%, 320,000.00 of the gain. No Lei 7.713 reduction (after 1988), no FR1
+//   (after 11/2005); FR2 over 09/2008 to 06/2015, 82 months: 1 − 1/1.0035^82 = 0.24911211;
+//   320,000.00 × FR2 = 79,715.87.
+//   Exempt 79,715.87 of its 320,000.00.
+// Reductions: Lei 7.713 16,000.00; FR1 32,593.44; FR2 10,391.91 + 79,715.87 = 90,107.78.
+// Exempt 138,701.22, never more than the gain; taxable 261,298.78, tax 15% 39,194.81.
+TEST(CapitalGains, APropertyBoughtInPartsIsReducedPartByPart) {
+  Record op = operation(1, "600000", "0", day(1985, 3, 10), day(2015, 6, 20));
+  op.set_text("PARCOMPRA", "S");
+  const GainResult r = FCALGAN(op, {part("40000", day(1985, 3, 10)), part("160000", day(2008, 9, 15))});
+  EXPECT_EQ(S(r.cost), "200000.00");
+  EXPECT_EQ(S(r.result1), "400000.00");
+  ASSERT_EQ(r.parts.size(), 2u);
+  struct Expected {
+    int per_red;
+    const char *share, *fr1, *fr2, *gain, *reducao, *fator1, *fator2;
+  } parts[] = {{20, "20.000000", "0.50927262", "0.33088361", "80000.00", "16000.00", "32593.44", "10391.91"},
+               {0, "80.000000", "0", "0.24911211", "320000.00", "0.00", "0.00", "79715.87"}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const CostPartResult& c = r.parts[i];
+    EXPECT_EQ(c.PER_RED, parts[i].per_red);
+    EXPECT_EQ(c.PER_CUST.to_string(), parts[i].share);
+    EXPECT_EQ(c.PER_RED1.to_string(), parts[i].fr1);
+    EXPECT_EQ(c.PER_RED2.to_string(), parts[i].fr2);
+    EXPECT_EQ(S(c.CUST_UNI), parts[i].gain);
+    EXPECT_EQ(S(c.VALOR_REDU), parts[i].reducao);
+    EXPECT_EQ(S(c.RESUL_2), parts[i].fator1);
+    EXPECT_EQ(S(c.RESUL_3), parts[i].fator2);
+  }
+  EXPECT_EQ(S(r.REDUCAO), "16000.00");
+  EXPECT_EQ(S(r.FATOR1), "32593.44");
+  EXPECT_EQ(S(r.FATOR2), "90107.78");
+  EXPECT_EQ(S(r.VAL_NAOTRI), "138701.22");
+  EXPECT_EQ(S(r.GAN_TRIV), "261298.78");
+  EXPECT_EQ(S(r.VAL_IMPOSV), "39194.81");
+}
+
 TEST(CapitalGains, ACostPartWithoutCostTakesNoShareOfTheGain) {
   // Parts of 100,000.00 (1980) and 0.00 (2010): the first is the whole cost, so the gain
   // is reduced exactly as with the single cost of 1980 (72,237.83 taxable). A part of
@@ -109,6 +158,20 @@ TEST(CapitalGains, ACostPartWithoutCostTakesNoShareOfTheGain) {
   EXPECT_EQ(g.parts[0].PER_CUST.to_string(), "50.000000");
   EXPECT_EQ(S(g.REDUCAO), "112500.00");  // 50 × 500,000.00 × 45 ÷ 10,000
   EXPECT_LE(g.VAL_NAOTRI, g.result1);
+  // A part below zero paid nothing: it takes no share, and the others' shares still add
+  // up to 100%. Parts of 150,000.00 (1965), 150,000.00 (1966) and −100,000.00 (2015):
+  // 50% each for the first two, both wholly reduced (Lei 7.713, before 1970), so the
+  // whole gain of 300,000.00 is exempt and no more (shares of 75%, 75% and −50% made it
+  // 450,000.00).
+  Record below = operation(1, "500000", "0", day(1965, 5, 10), day(2015, 6, 15));
+  below.set_text("PARCOMPRA", "S");
+  const GainResult b = FCALGAN(below, {part("150000", day(1965, 5, 10)), part("150000", day(1966, 5, 10)),
+                                       part("-100000", day(2015, 1, 10))});
+  EXPECT_EQ(S(b.result1), "300000.00");
+  EXPECT_EQ(b.parts[0].PER_CUST.to_string(), "50.000000");
+  EXPECT_EQ(b.parts[2].PER_CUST.to_string(), "0.000000");
+  EXPECT_EQ(S(b.VAL_NAOTRI), "300000.00");
+  EXPECT_EQ(S(b.GAN_TRIV), "0.00");
 }
 
 TEST(CapitalGains, ExemptionsAtTheirLimitsOneCentEitherSide) {

@@ -242,6 +242,7 @@ TEST(Declaration, ExemptPortionFromAge65UpToEachPersonsLimit) {
     const char *holder_born, *dependant_born;  // yyyymmdd, "" when not given
     std::vector<Row> rows;
     const char *i13_01, *i13_02, *i3_06, *nisendep, *i13_26;
+    const char* thirteenth = "0";  // of the portion, in I4_01 + I4_06
   } cases[] = {
       // Turned 65 on 15/03/2015: March to December and the thirteenth,
       // 1,787.77 + 10 × 1,903.98 = 20,827.57. Two sources of 15,000 and 10,000: the
@@ -260,11 +261,20 @@ TEST(Declaration, ExemptPortionFromAge65UpToEachPersonsLimit) {
        "0"},
       // 65 on 31/12/2015: December and the thirteenth, 2 × 1,903.98 = 3,807.96.
       {"65 on the last day of the year", "19501231", "", {{"J", "0", "5000"}}, "1192.04", "0", "3807.96", "0", "0"},
-      {"holder under 65", "19510101", "", {{"J", "0", "5000"}}, "5000", "0", "0", "0", "0"},
-      {"holder without a birth date", "", "", {{"J", "0", "5000"}}, "5000", "0", "0", "0", "0"},
-      // A dependant under 65 gets nothing: his 5,000.00 is taxable income.
-      {"dependant under 65", "19400510", "19800510", {{"D", "1000", "5000"}}, "0", "6000", "0", "0", "0"},
-      {"dependant without a birth date", "19400510", "", {{"D", "0", "5000"}}, "0", "5000", "0", "0", "0"},
+      // 65 only on 01/01/2016: nothing is exempt. Of the 5,000.00 the source granted, the
+      // thirteenth's portion (1,903.98) is thirteenth salary, taxed exclusively; the
+      // other 3,096.02 is taxable income of the months.
+      {"holder 65 only in January of the next year", "19510101", "", {{"J", "0", "5000"}}, "3096.02", "0", "0", "0",
+       "0", "1903.98"},
+      {"holder without a birth date", "", "", {{"J", "0", "5000"}}, "3096.02", "0", "0", "0", "0", "1903.98"},
+      // A dependant under 65 gets nothing: his 5,000.00 is thirteenth and taxable income.
+      {"dependant under 65", "19400510", "19800510", {{"D", "1000", "5000"}}, "0", "4096.02", "0", "0", "0",
+       "1903.98"},
+      {"dependant without a birth date", "19400510", "", {{"D", "0", "5000"}}, "0", "3096.02", "0", "0", "0",
+       "1903.98"},
+      // Two sources that both granted the portions: each one's thirteenth.
+      {"under 65, two sources", "19510101", "", {{"J", "0", "3807.96"}, {"J", "0", "1000"}}, "1903.98", "0", "0",
+       "0", "0", "2903.98"},
       // Each person has a limit of his own.
       {"holder and dependant over 65", "19400510", "19450720",
        {{"J", "0", "24000"}, {"D", "0", "20000"}, {"D", "0", "10000"}}, "0", "5596.89", "48403.11", "24403.11",
@@ -294,10 +304,13 @@ TEST(Declaration, ExemptPortionFromAge65UpToEachPersonsLimit) {
     EXPECT_EQ(v.money("I13_44"), M(c.i3_06)) << c.name;  // the only exempt line here
     EXPECT_EQ(v.money("NISENDEP"), M(c.nisendep)) << c.name;
     EXPECT_EQ(v.money("I13_26"), M(c.i13_26)) << c.name;
-    // Nothing is lost or counted twice: what leaves the exempt line is taxable.
+    EXPECT_EQ(v.money("I4_01") + v.money("I4_06"), M(c.thirteenth)) << c.name;
+    // Nothing is lost or counted twice: what leaves the exempt line is taxable income or
+    // thirteenth salary.
     Money typed;
     for (const auto& r : c.rows) typed += M(r.taxable) + M(r.age65);
-    EXPECT_EQ(v.money("I13_01") + v.money("I13_02") + v.money("I3_06"), typed) << c.name;
+    EXPECT_EQ(v.money("I13_01") + v.money("I13_02") + v.money("I3_06") + v.money("I4_01") + v.money("I4_06"), typed)
+        << c.name;
   }
 }
 
