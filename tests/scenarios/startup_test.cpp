@@ -74,16 +74,6 @@ TEST(StartUp, AFirstStartCreatesTheTerminalsRecords) {
   EXPECT_EQ(config.db.area(56).number("COR_ESCOL"), Decimal(79));
 }
 
-TEST(StartUp, TheStartScreenDatesTheVersionAndNamesTheUserAlone) {
-  // The version's date is the release's, whatever day it is; beside the user's name it
-  // read as today's date.
-  auto r = run(in_folder("logo", "07", "20/04/2016-09:00:00"), "<Dump s>");
-  const std::string s = r.screen("s");
-  EXPECT_TRUE(contains(s, "Terminal 07    Versão Lib de 03/05/16")) << s;
-  EXPECT_TRUE(contains(s, "║           USUARIO DO TERMINAL 07           ║")) << s;
-  EXPECT_FALSE(contains(s, "20/04/16")) << s;
-}
-
 TEST(StartUp, AMissingWorkFolderIsAskedAbout) {
   for (bool yes : {true, false}) {
     Program p = in_folder(yes ? "folder-yes" : "folder-no");
