@@ -87,6 +87,8 @@ FeeRates fee_rates(storage::Database& db) {
   return rates;
 }
 
+long long size_in_kbytes(const core::Record& v) { return (v.integer("TAM_USO") + 500LL) / 1000; }
+
 Money suggested_fee(const core::Record& v, const FeeRates& rates) {
   // bytes / 1000 × per_kbyte + seconds / 60 × per_minute, over one common divisor.
   const Decimal numerator = v.number("TAM_USO") * rates.per_kbyte * Decimal(60) + v.number("TEM_USO") * rates.per_minute * Decimal(1000);

@@ -32,6 +32,10 @@ BalanceLine balance_line(const core::Record& v);
 // Seconds as "hh:mm:ss" (hours beyond 99 in as many digits as they take).
 std::string time_spent(long seconds);
 
+// The size of the declaration (TAM_USO, in bytes) as the screen shows it beside "Kb":
+// thousands of bytes, the half rounded up.
+long long size_in_kbytes(const core::Record& v);
+
 // The office's rates for the suggested fee (per thousand bytes, per minute, the least).
 struct FeeRates {
   core::Decimal per_kbyte = core::Decimal(3), per_minute = core::Decimal(4), least = core::Decimal(120);

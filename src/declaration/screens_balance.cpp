@@ -108,7 +108,7 @@ void MOS_BALAN(ScreenRun& run) {
   put(17, kRight, b.monthly_balance, normal);
   // The time spent, the size of the declaration and the suggested fee.
   g.write(20, 13, time_spent(v.integer("TEM_USO")), normal);
-  g.write(20, 29, core::TRANSFORM(Value(v.number("TAM_USO")), "@Ez 999,999"), normal);
+  g.write(20, 29, core::TRANSFORM(Value(Decimal(size_in_kbytes(v))), "@Ez 999,999"), normal);
   g.write(20, 61, core::TRANSFORM(Value(suggested_fee(v, fee_rates(run.db)).to_decimal()), "@Ez 99,999,999.99"), normal);
   show_fields(run);
 }

@@ -254,7 +254,9 @@ Frame income_row_frame(int section) {
     repeat(f, "", 2);
     return f;
   }
-  pair(f, 1, "IR retido fonte", "CNPJ/CPF fonte");
+  // The payer's CNPJ/CPF (18 characters) is typed at column 46, the last place where it
+  // fits in the window whole; its label moves left to leave a blank on either side.
+  pair(f, 1, "IR retido fonte", "CNPJ/CPF fonte", 31);
   pair(f, 2, "13ro Salário", "IR do 13ro");
   f.put(3, 8, "---- RENDIMENTOS ISENTOS E NAO TRIBUTAVEIS ----");
   pair(f, 4, "Bolsa Escola", "Indenizacao");

@@ -142,7 +142,7 @@ bool income_row_form(SectionKey& k) {
   });
   form.add(0, 48, "I1_6", kMoney);
   form.add(1, 17, "I1_5", kMoney);
-  form.add(1, 48, "I1_3", "@S16", [&](Value& v) { return document_valid(ui, v); });
+  form.add(1, 46, "I1_3", "@S18", [&](Value& v) { return document_valid(ui, v); });
   form.add(2, 17, "I1_7", kMoney);
   form.add(2, 48, "I1_39", kMoney);
   form.add(4, 17, "I1_29", kMoney);

@@ -60,7 +60,8 @@ void draw_year_totals(screen::Ui& ui, const core::Record& vars, int row, const D
   const bool alert = (rectifying.empty() || rectifying == "N") && !(previous == start);
   const screen::Attr first = alert ? screen::attr_of(ui.colours.CORATEN) : normal;
   const std::string shown = core::TRANSFORM(Value(previous), kTotal);
-  if (previous.is_zero()) {
+  if (alert && previous.is_zero()) {
+    // The picture blanks a zero, and a blank in the alert colour would not be seen.
     g.write(row, 20, std::string(shown.size(), ' '), normal);
     g.write(row, 30, "0.00", first);
   } else {

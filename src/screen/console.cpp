@@ -122,10 +122,15 @@ void Console::status_text(const std::string& cp850_text) {
     }
 }
 
-std::string Console::status_line() const {
+const StatusBar* Console::status_bar() const {
   for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-    if ((*it)->status) return (*it)->status->line(Frame::kCols);
-  return std::string(Frame::kCols, ' ');
+    if ((*it)->status) return &*(*it)->status;
+  return nullptr;
+}
+
+std::string Console::status_line() const {
+  const StatusBar* bar = status_bar();
+  return bar ? bar->line(Frame::kCols) : std::string(Frame::kCols, ' ');
 }
 
 std::string Console::status_message() const {
@@ -140,6 +145,10 @@ Frame Console::compose() const {
   for (int row = 0; row < Grid::kRows; ++row)
     for (int col = 0; col < Grid::kCols; ++col) f.cells[row + 1][col] = grid_.get(row, col);
   f.write(Frame::kRows - 1, 0, status_line(), 0x70);
+  if (const StatusBar* bar = status_bar()) {
+    f.status_left = bar->left();
+    f.status_right = bar->right();
+  }
   for (const auto& p : painters_) p(f);
   if (cursor_visible_ && Grid::inside(cur_row_, cur_col_)) {
     f.cursor_row = cur_row_ + 1;

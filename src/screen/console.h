@@ -63,6 +63,7 @@ class Console {
   void status_text(const std::string& cp850_text);
   std::string status_line() const;
   std::string status_message() const;  // the text of that first part
+  const StatusBar* status_bar() const;  // the bar shown (the last window's that has one)
 
   // --- keys ---
   // Waits for a key. Menu picks, accelerators and hot keys are carried out inside the

@@ -65,6 +65,10 @@ struct Frame {
   std::array<std::array<Cell, kCols>, kRows> cells{};
   int cursor_row = -1, cursor_col = -1;  // frame coordinates; -1 = hidden
   int cursor_shape = 1;                  // 1 normal, 2 block
+  // The status bar's texts whole (CP850): the last row holds them cut to 80 columns, and
+  // a terminal wider than that shows the bar across its width, as a window's bar spans
+  // the window, so a message longer than 80 characters can be read whole there.
+  std::string status_left, status_right;
 
   void write(int row, int col, std::string_view text, Attr attr);
   std::string row_text(int row) const;  // CP850

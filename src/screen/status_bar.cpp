@@ -2,21 +2,29 @@
 
 namespace vormel::screen {
 
-std::string StatusBar::line(int width) const {
-  std::string out, right;
-  for (const StatusPart& p : parts)
-    if (p.right) right += p.block ? p.block() : p.text;
+std::string StatusBar::left() const {
+  std::string out;
   bool first = true;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const StatusPart& p = parts[i];
+  for (const StatusPart& p : parts) {
     if (p.right) continue;
     std::string t = p.block ? p.block() : p.text;
     if (p.width > 0) t.resize(static_cast<size_t>(p.width), ' ');
     if (!first) out += static_cast<char>(0xB3);  // │ between parts
     first = false;
     out += t;
-    if (static_cast<int>(out.size()) >= width) break;
   }
+  return out;
+}
+
+std::string StatusBar::right() const {
+  std::string out;
+  for (const StatusPart& p : parts)
+    if (p.right) out += p.block ? p.block() : p.text;
+  return out;
+}
+
+std::string StatusBar::fit(const std::string& left, const std::string& right, int width) {
+  std::string out = left;
   if (!right.empty()) {
     const size_t used = out.find_last_not_of(' ') == std::string::npos ? 0 : out.find_last_not_of(' ') + 1;
     if (used + 1 + right.size() <= static_cast<size_t>(width)) {

@@ -26,7 +26,12 @@ struct StatusBar {
   }
   // The parts side by side, cut or padded to width; the right-hand parts after them at
   // the end when they fit.
-  std::string line(int width) const;
+  std::string line(int width) const { return fit(left(), right(), width); }
+  // The parts side by side, however long, and the right-hand parts' text.
+  std::string left() const;
+  std::string right() const;
+  // The bar of a given width from those two texts.
+  static std::string fit(const std::string& left, const std::string& right, int width);
 };
 
 }  // namespace vormel::screen

@@ -11,6 +11,7 @@
 #include <ncursesw/curses.h>
 
 #include "core/cp850.h"
+#include "screen/status_bar.h"
 
 namespace vormel::screen {
 namespace {
@@ -92,20 +93,27 @@ void TerminalBackend::show_too_small() {
   refresh();
 }
 
+void TerminalBackend::put(int row, int col, const Cell& c) {
+  wchar_t wc[2] = {static_cast<wchar_t>(c.ch < 32 ? U' ' : core::cp850::to_unicode(c.ch)), 0};
+  attr_t a = A_NORMAL;
+  int pair = full_colour_ ? c.attr + 1 : pair_for(c.attr);
+  if (!full_colour_ && (c.attr % 16) >= 8) a |= A_BOLD;
+  cchar_t cc;
+  setcchar(&cc, wc, a, static_cast<short>(full_colour_ ? 0 : pair), full_colour_ ? &pair : nullptr);
+  mvadd_wch(row, col, &cc);
+}
+
 void TerminalBackend::present(const Frame& frame) {
   last_ = frame;
   if (too_small_) return show_too_small();
-  for (int row = 0; row < Frame::kRows; ++row) {
-    for (int col = 0; col < Frame::kCols; ++col) {
-      const Cell& c = frame.cells[row][col];
-      wchar_t wc[2] = {static_cast<wchar_t>(c.ch < 32 ? U' ' : core::cp850::to_unicode(c.ch)), 0};
-      attr_t a = A_NORMAL;
-      int pair = full_colour_ ? c.attr + 1 : pair_for(c.attr);
-      if (!full_colour_ && (c.attr % 16) >= 8) a |= A_BOLD;
-      cchar_t cc;
-      setcchar(&cc, wc, a, static_cast<short>(full_colour_ ? 0 : pair), full_colour_ ? &pair : nullptr);
-      mvadd_wch(row, col, &cc);
-    }
+  for (int row = 0; row < Frame::kRows; ++row)
+    for (int col = 0; col < Frame::kCols; ++col) put(row, col, frame.cells[row][col]);
+  // A wider terminal: the status bar spans it, so a longer message is read whole.
+  if (COLS > Frame::kCols) {
+    const int row = Frame::kRows - 1;
+    const std::string bar = StatusBar::fit(frame.status_left, frame.status_right, COLS);
+    const Attr attr = frame.cells[row][0].attr;
+    for (int col = 0; col < COLS; ++col) put(row, col, Cell{static_cast<unsigned char>(bar[size_t(col)]), attr});
   }
   if (frame.cursor_row >= 0) {
     curs_set(frame.cursor_shape == 2 ? 2 : 1);

@@ -36,6 +36,7 @@ class TerminalBackend : public Backend {
  private:
   void setup_colours();
   short pair_for(unsigned char attr);
+  void put(int row, int col, const Cell& c);  // one cell at a place of the terminal
   bool fill_decoder(int timeout_ms);
   void show_too_small();
 

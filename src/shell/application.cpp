@@ -87,8 +87,11 @@ void Application::TELA_INICIAL() {
   };
   centred(top + 8, std::string("Imposto de Renda Pessoa Física"_cp), text);
   centred(top + 9, std::string("Exercício 2016 - Ano-calendário 2015"_cp), text);
-  centred(top + 11, "Terminal " + g_.NUSU + std::string("    Versão "_cp) + g_.VERSAO, frame);
-  centred(top + 12, core::trim(g_.NOMEAG) + "  " + g_.CULTIMAVER, text);
+  // The release date goes with the version it dates: beside the user's name it read as
+  // today's date.
+  centred(top + 11, "Terminal " + g_.NUSU + std::string("    Versão "_cp) + core::trim(g_.VERSAO) + " de " + g_.CULTIMAVER,
+          frame);
+  centred(top + 12, core::trim(g_.NOMEAG), text);
 }
 
 void Application::ROTSAIDA(int option) {

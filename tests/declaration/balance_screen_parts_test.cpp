@@ -43,6 +43,15 @@ TEST(BalanceScreen, TimeAndTheSuggestedFeeNeverBelowTheLeast) {
   EXPECT_EQ(suggested_fee(v, rates), *Money::parse("120"));  // 78 + 6 is less than the least
 }
 
+TEST(BalanceScreen, TheSizeBesideKbIsInThousandsOfBytes) {
+  const std::pair<int, long long> cases[] = {{0, 0}, {499, 0}, {500, 1}, {26153, 26}, {26500, 27}, {999999, 1000}};
+  for (const auto& [bytes, kbytes] : cases) {
+    core::Record v;
+    v.set_number("TAM_USO", bytes);
+    EXPECT_EQ(size_in_kbytes(v), kbytes) << bytes;
+  }
+}
+
 // The counters come from the operations and sheets as the computation works them out:
 // rows holding only what was typed count as rows computed on screen.
 TEST(BalanceScreen, TheGainsSummaryIsCountedAfreshFromTheComputation) {

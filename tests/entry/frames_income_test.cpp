@@ -105,7 +105,14 @@ TEST(IncomeFrames, LeaveTheFieldsBlank) {
   for (int row = 0; row <= 16; ++row) {
     if (row == 3 || row == 14) continue;  // the heads of the exempt and exclusive parts
     fields.push_back({"income_row_section1", row, 17, 13});
-    if (row != 12) fields.push_back({"income_row_section1", row, 48, 13});
+    if (row == 1) {
+      // The payer's CNPJ/CPF: its 18 characters from column 46, a blank before them and
+      // one between the amount at the left and the label.
+      fields.push_back({"income_row_section1", row, 45, 19});
+      fields.push_back({"income_row_section1", row, 30, 1});
+    } else if (row != 12) {
+      fields.push_back({"income_row_section1", row, 48, 13});
+    }
   }
   for (int row = 1; row <= 11; ++row) fields.push_back({"income_screen3_item32", row, 65, 14});
   for (int row = 0; row <= 24; ++row) fields.push_back({"income_screen3_item31", row, 65, 14});

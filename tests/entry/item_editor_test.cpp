@@ -221,7 +221,8 @@ TEST_F(ItemEditor, AssetHeadingsByTheKindOfDeclarationAndTheTotalsAlert) {
     EXPECT_EQ(s.columns[3].heading, core::cp850::from_utf8(c.a2));
   }
   // The previous year's total differs from this year's start: alert colour, unless the
-  // declaration is a rectifying one; zero shows as "0.00" at column 30.
+  // declaration is a rectifying one; a zero in the alert colour shows as "0.00" at column
+  // 30, one without the alert as the picture shows it (blank).
   const screen::Attr alert = screen::attr_of(ui.colours.CORATEN);
   vars.set_number("I13_39", Decimal(100));
   vars.set_number("NTOTBANT1", Decimal(90));
@@ -235,6 +236,13 @@ TEST_F(ItemEditor, AssetHeadingsByTheKindOfDeclarationAndTheTotalsAlert) {
   entry::draw_asset_totals(ui, vars, 12);
   EXPECT_EQ(con.grid().row_text(12).substr(20, 14), "          0.00");
   EXPECT_EQ(con.grid().get(12, 30).attr, alert);
+  vars.set_text("RETIFICA", "S");
+  entry::draw_asset_totals(ui, vars, 12);
+  EXPECT_EQ(con.grid().row_text(12).substr(20, 14), std::string(14, ' '));
+  vars.set_text("RETIFICA", "N");
+  vars.set_number("I13_39", Decimal(0));
+  entry::draw_asset_totals(ui, vars, 12);
+  EXPECT_EQ(con.grid().row_text(12).substr(20, 14), std::string(14, ' '));
 }
 
 TEST_F(ItemEditor, AltOOrdersTheRowsByTheCurrentColumn) {

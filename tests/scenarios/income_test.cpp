@@ -133,3 +133,18 @@ TEST(IncomeScreen, EmployersRraAndADependantsIncomeAreTypedSavedAndFoundAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(IncomeScreen, TheFullRowFormShowsThePayersWholeCnpj) {
+  Program p = with_client("income_row_form");
+  auto r = run(p,
+               "<Alt+I>11144477735<Enter><Esc><F1>"
+               "EMPRESA ALFA LTDA<Enter>60000,00<Enter>6600,00<Enter>5000,00<Enter>5000,00<Enter>400,00<Enter>"
+               "45678912000155<Enter><Up><Alt+=><Dump form><Esc><Esc><Alt+F><Enter><Wait 100>");
+  // The form's row 1 (screen row 5): the tax withheld, the label, the CNPJ whole.
+  const std::string form = r.screen("form");
+  EXPECT_TRUE(contains(r.line("form", 6), "IR retido fonte       5.000,00 CNPJ/CPF fonte 45.678.912/0001-55│")) << form;
+}
+
+}  // namespace

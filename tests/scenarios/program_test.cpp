@@ -25,8 +25,11 @@ TEST(Program, StartScreenShowsTerminalVersionAndUser) {
   auto r = run(vormel_program({"7"}), "<Dump start>");
   EXPECT_EQ(r.status, 3);  // the script ended while the program waited for a key
   const std::string s = r.screen("start");
-  EXPECT_TRUE(contains(s, "Terminal 07    Versão Lib")) << s;
-  EXPECT_TRUE(contains(s, "USUARIO DO TERMINAL 07  03/05/16")) << s;
+  // The version's release date goes with the version, whatever day it is: beside the
+  // user's name it read as today's date.
+  EXPECT_TRUE(contains(s, "Terminal 07    Versão Lib de 03/05/16")) << s;
+  EXPECT_TRUE(contains(s, "║           USUARIO DO TERMINAL 07           ║")) << s;
+  EXPECT_FALSE(contains(s, "15/04/16")) << s;
   EXPECT_TRUE(contains(r.line("start", 0), "Declaração  Opções  Selecão  Impressão  Envia p/ Receita  Backup  Fim"))
       << r.line("start", 0);
   EXPECT_EQ(r.final_screen(), s);

@@ -75,6 +75,26 @@ TEST(Terminal, RunsAt80x27ByKeysAndLeaves) {
   EXPECT_TRUE(t.wait_gone()) << t.screen();
 }
 
+// The bottom row is cut to 80 columns; a wider terminal shows the whole status bar, and a
+// message longer than 80 characters is read there whole.
+TEST(Terminal, AWiderTerminalShowsTheWholeMessageLine) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  const scenario::Program p = scenario::with_client("wide");
+  Tmux t;
+  ASSERT_TRUE(t.start(100, 27, "env LANG=C.UTF-8 TERM=xterm-256color DVORMEL=" + p.cwd.string() + " " + VORMEL_BIN +
+                                   " 07 --hoje 15/04/2016"));
+  ASSERT_TRUE(t.wait_for("Terminal 07")) << t.screen();
+  t.keys({"M-i"});
+  ASSERT_TRUE(t.wait_for("Pasta atual")) << t.screen();
+  t.keys({"-l", "11144477735"});
+  t.keys({"Enter"});
+  ASSERT_TRUE(t.wait_for("p.Jur  p.Fis")) << t.screen();
+  t.keys({"Escape"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  t.keys({"F7"});
+  EXPECT_TRUE(t.wait_for("[Ctrl Enter]=Preenche valores mensais [ESC] Tela inicial")) << t.screen();
+}
+
 TEST(Terminal, TooSmallATerminalGetsAMessageAndNothingIsWritten) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
   auto folder = scenario::fresh_dir("program");
