@@ -12,6 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using vormel::interchange::deliver_document;
 using vormel::interchange::Delivery;
+using vormel::interchange::DeliveryBatch;
 using vormel::interchange::HashOutcome;
 using vormel::interchange::HashTool;
 
@@ -48,8 +49,10 @@ int staging_folders(const fs::path& official) {
   return n;
 }
 
+// The official program's folder, as its installation leaves it.
 Folder fresh(const std::string& name) {
   const fs::path base = interchange_test::fresh_dir(name);
+  fs::create_directories(base / "irpf");
   return {base / "irpf", base / "tools"};
 }
 
@@ -163,6 +166,22 @@ TEST(Delivery, AFolderThatCannotBeMadeIsReported) {
   const Delivery d = deliver_document(f.official.string(), kCpf, "<a/>", nullptr);
   EXPECT_FALSE(d.delivered);
   EXPECT_NE(d.problem.find("Problemas ao criar a pasta"), std::string::npos);
+}
+
+// Where the official program's folder is missing the program is not installed there:
+// nothing is delivered and no folder is made.
+TEST(Delivery, AMissingOfficialFolderIsNeverMade) {
+  const Folder f = fresh("missing");
+  const fs::path missing = f.official / "IRPF2016" / "dados";
+  const Delivery one = deliver_document(missing.string(), kCpf, "<a/>", nullptr);
+  EXPECT_FALSE(one.delivered);
+  EXPECT_NE(one.problem.find("Problemas ao criar a pasta"), std::string::npos);
+  DeliveryBatch batch(missing.string(), nullptr);
+  batch.add(kCpf, "<a/>");
+  const auto many = batch.finish();
+  ASSERT_EQ(many.size(), 1u);
+  EXPECT_FALSE(many[0].delivered);
+  EXPECT_FALSE(fs::exists(f.official / "IRPF2016"));
 }
 
 // A batch: the documents are staged unflushed and put in place together; each client's

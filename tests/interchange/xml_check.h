@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "../support/scratch_cleanup.h"
+
 extern char** environ;
 
 namespace interchange_test {
 
 inline std::filesystem::path fresh_dir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("vormel-interchange-" + std::to_string(getpid())) / name;
+  static const std::filesystem::path scratch = vormel::testing::removed_when_passed(
+      std::filesystem::temp_directory_path() / ("vormel-interchange-" + std::to_string(getpid())));
+  auto dir = scratch / name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

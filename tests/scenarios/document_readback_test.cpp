@@ -74,6 +74,7 @@ TEST(DocumentReadBack, WhatWasTypedIsWhatTheDocumentSays) {
   EXPECT_TRUE(contains(r.screen("gain"), "CARRO ANTIGO")) << r.screen("gain");
 
   const fs::path official = p.cwd / "irpf";
+  fs::create_directories(official);
   std::string out, err;
   ASSERT_EQ(scenario::run_command({VORMEL_BIN, "envia", "--pasta", p.cwd.string() + "/", "--receita",
                                    official.string(), "--sem-hash", "--hoje", "10/03/2016-09:00:00"},

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/scratch_cleanup.h"
+
 namespace scenario {
 
 namespace fs = std::filesystem;
@@ -37,8 +39,9 @@ std::string Run::line(const std::string& name, int row) const {
 fs::path fresh_dir(const std::string& name) {
   // Short paths: the program stores folders in fields of 80 characters.
   static std::atomic<int> counter{0};
-  fs::path d = fs::temp_directory_path() / ("vm-" + std::to_string(getpid())) /
-               (std::to_string(counter++) + "-" + name);
+  static const fs::path scratch =
+      vormel::testing::removed_when_passed(fs::temp_directory_path() / ("vm-" + std::to_string(getpid())));
+  fs::path d = scratch / (std::to_string(counter++) + "-" + name);
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
