@@ -11,6 +11,7 @@
 #include "interchange/document_assets.h"
 #include "interchange/xml_out.h"
 #include "interchange/xml_values.h"
+#include "tax/age65_exemption.h"
 #include "tax/carne_leao.h"
 
 namespace vormel::interchange {
@@ -66,7 +67,7 @@ class Document {
  public:
   Document(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out, const DocumentLookups& lookups,
            DocumentNotices& notices)
-      : d_(d), v_(d.vars), now_(now), x_(out), lookups_(lookups), notices_(notices) {}
+      : d_(d), v_(d.vars), now_(now), x_(out), lookups_(lookups), notices_(notices), age65_(tax::age65_by_row(d)) {}
 
   void write() {
     x_.start("classe");
@@ -200,14 +201,20 @@ class Document {
     x_.empty();
   }
 
+  // A row's age-65 portion as the computation splits it: what is exempt, and what of the
+  // rest is thirteenth salary or income of the months. The document says what was taxed.
+  const tax::Age65Row& age65(const Record& r) const { return age65_[size_t(&r - d_.income.data())]; }
+  Money taxed_income(const Record& r) const { return r.money("I1_4") + age65(r).excess.months; }
+  Money thirteenth(const Record& r) const { return r.money("I1_7") + age65(r).excess.thirteenth; }
+
   // Legal-entity income of the titular ("J") or of dependants ("D") without serious illness.
   std::vector<const Record*> pj_items(const char* type) const {
     std::vector<const Record*> out;
     for (const Record& r : d_.income) {
       if (r.text("I1_1") != type || !r.money("I1_18").is_zero()) continue;
       const bool identified = !core::trim(r.text("I1_2")).empty() || !core::trim(r.text("I1_3")).empty();
-      const bool values = !(r.money("I1_4").is_zero() && r.money("I1_5").is_zero() && r.money("I1_6").is_zero() &&
-                            r.money("I1_7").is_zero() && r.money("I1_39").is_zero());
+      const bool values = !(taxed_income(r).is_zero() && r.money("I1_5").is_zero() && r.money("I1_6").is_zero() &&
+                            thirteenth(r).is_zero() && r.money("I1_39").is_zero());
       if (identified && values) out.push_back(&r);
     }
     return out;
@@ -215,21 +222,21 @@ class Document {
 
   void pj_collection(const char* element, const char* item_class, const char* type, bool dependant) {
     const auto items = pj_items(type);
-    Money prev, thirteenth, tax13, withheld, income;
+    Money prev, thirteenths, tax13, withheld, income;
     const Record* largest = nullptr;
     for (const Record* r : items) {
       prev += r->money("I1_6");
-      thirteenth += r->money("I1_7");
+      thirteenths += thirteenth(*r);
       tax13 += r->money("I1_39");
       withheld += r->money("I1_5");
-      income += r->money("I1_4");
-      if (!largest || r->money("I1_4") > largest->money("I1_4")) largest = r;
+      income += taxed_income(*r);
+      if (!largest || taxed_income(*r) > taxed_income(*largest)) largest = r;
     }
     x_.start(element);
     T("niMaiorFontePagadora", largest ? largest->text("I1_3") : "");
     F("tipoItens", item_class);
     A("totaisContribuicaoPrevOficial", prev);
-    A("totaisDecimoTerceiro", thirteenth);
+    A("totaisDecimoTerceiro", thirteenths);
     A("totaisIRRFDecimoTerceiro", tax13);
     A("totaisImpostoRetidoFonte", withheld);
     A("totaisRendRecebidoPJ", income);
@@ -240,24 +247,24 @@ class Document {
       A("contribuicaoPrevOficial", r->money("I1_6"));
       if (dependant) F("cpfDependente", cpf_mask(r->text("I1_8")));
       if (!dependant) F("dataComunicacaoSaida", date(r->date("DT_LC")));
-      A("decimoTerceiro", r->money("I1_7"));
+      A("decimoTerceiro", thirteenth(*r));
       A("impostoRetidoFonte", r->money("I1_5"));
       T("nomeFontePagadora", r->text("I1_2"));
-      A("rendRecebidoPJ", r->money("I1_4"));
+      A("rendRecebidoPJ", taxed_income(*r));
       x_.empty();
     }
     x_.end();
   }
 
-  Money sum_income(const char* type, const char* field) const {
+  Money sum_income(const char* type) const {
     Money total;
-    for (const Record* r : pj_items(type)) total += r->money(field);
+    for (const Record* r : pj_items(type)) total += taxed_income(*r);
     return total;
   }
 
   void rend_pj() {
     x_.start("rendPJ");
-    A("totalRendRecebPessoaJuridica", sum_income("J", "I1_4") + sum_income("D", "I1_4"));
+    A("totalRendRecebPessoaJuridica", sum_income("J") + sum_income("D"));
     pj_collection("colecaoRendPJTitular", "serpro.ppgd.irpf.rendpj.RendPJTitular", "J", false);
     pj_collection("colecaoRendPJDependente", "serpro.ppgd.irpf.rendpj.RendPJDependente", "D", true);
     x_.end();
@@ -641,7 +648,7 @@ class Document {
       for (const Record& r : d_.income) {
         if (r.money("I1_18").is_zero()) continue;
         const bool dep = r.text("I1_1") == "D";
-        serious13 += r.money("I1_7");
+        serious13 += thirteenth(r);
         (dep ? tax13_dep : tax13_tit) += r.money("I1_39");
         (dep ? tax_dep : tax_tit) += r.money("I1_5");
         (dep ? prev_dep : prev_tit) += r.money("I1_6");
@@ -663,7 +670,9 @@ class Document {
     if (total.units() > 0)
       for (const Record& r : d_.income) {
         const std::string type = r.text("I1_1");
-        if ((type != "J" && type != "D") || r.money(field).is_zero()) continue;
+        // The age-65 portion's items hold what the law exempts, as the total does.
+        const Money value = std::string_view(field) == "I1_17" ? age65(r).exempt : r.money(field);
+        if ((type != "J" && type != "D") || value.is_zero()) continue;
         const bool dep = type == "D";
         const std::string beneficiary = cpf_mask(dep ? r.text("I1_8") : v_.text("CPF"));
         x_.start("item");
@@ -677,13 +686,13 @@ class Document {
         if (layout == 3 || layout == 6) T("niEmpresa", r.text("I1_3"));
         if (layout == 1 || layout == 3 || layout == 5 || layout == 6) T("nomeFonte", r.text("I1_2"));
         F("tipo", dep ? "Dependente" : "Titular");
-        A("valor", r.money(field));
+        A("valor", value);
         if (layout == 6) {
-          A("valor13Salario", r.money("I1_7"));
+          A("valor13Salario", thirteenth(r));
           A("valorIRRF", r.money("I1_5"));
           A("valorIRRF13Salario", r.money("I1_39"));
           A("valorPrevidenciaOficial", r.money("I1_6"));
-          A("valorTotal", r.money("I1_18") + r.money("I1_7"));
+          A("valorTotal", r.money("I1_18") + thirteenth(r));
         }
         x_.empty();
       }
@@ -1080,6 +1089,7 @@ class Document {
   XmlOut x_;
   const DocumentLookups& lookups_;
   DocumentNotices& notices_;
+  std::vector<tax::Age65Row> age65_;  // of each income row
 };
 
 }  // namespace

@@ -324,6 +324,42 @@ TEST(DeclarationDocument, IncomeFromIndividualsMonthByMonthAndCumulativeIncome) 
   EXPECT_NE(acm.find("<item alimentando=\"MARIA NONO\" valor=\"1.000,00\"/>"), std::string::npos);
 }
 
+// The age-65 portion as the computation splits it. Born 01/01/1951, the holder is 65 only
+// in January 2016, yet the source exempted December and the thirteenth (2 × 1,903.98):
+// nothing is exempt, 1,903.98 goes back to the year's income (90,000.00 → 91,903.98) and
+// 1,903.98 to the thirteenth (5,000.00 → 6,903.98). Born in 1940, the limit of the year
+// is 24,403.11: of 30,000.00 declared, 5,596.89 is income of the months.
+TEST(DeclarationDocument, TheAge65PortionIsWrittenAsTheComputationTaxesIt) {
+  struct Case {
+    const char* born;
+    const char* declared;
+    const char* income, *thirteenth, *exempt;
+  };
+  const Case cases[] = {
+      {"19510101", "3807.96", "91.903,98", "6.903,98", "0,00"},
+      {"19400101", "30000", "95.596,89", "5.000,00", "24.403,11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.born);
+    DeclarationData d = simple_declaration();
+    d.vars.set("NASCIMENTO", STOD(c.born));
+    d.income[0].set("I1_7", D("5000"));
+    d.income[0].set("I1_17", D(c.declared));
+    vormel::tax::Computation(d).BALANCO();
+    const std::string doc = document_of(d);
+    auto from = [&](const char* element) { return doc.substr(doc.find(std::string("<") + element + " ")); };
+    EXPECT_EQ(attribute(doc, "colecaoRendPJTitular", "totaisRendRecebidoPJ"), c.income);
+    EXPECT_EQ(attribute(from("colecaoRendPJTitular"), "item", "rendRecebidoPJ"), c.income);
+    EXPECT_EQ(attribute(from("colecaoRendPJTitular"), "item", "decimoTerceiro"), c.thirteenth);
+    EXPECT_EQ(attribute(doc, "rendTributacaoExclusiva", "decimoTerceiro"), c.thirteenth);
+    std::string portion = from("parcIsentaAposentadoriaQuadroAuxiliar");
+    portion = portion.substr(0, portion.find("</parcIsentaAposentadoriaQuadroAuxiliar>"));
+    EXPECT_EQ(attribute(portion, "parcIsentaAposentadoriaQuadroAuxiliar", "totais"), c.exempt);
+    if (std::string(c.exempt) == "0,00") EXPECT_EQ(portion.find("<item "), std::string::npos) << portion;
+    else EXPECT_EQ(attribute(portion, "item", "valor"), c.exempt);
+  }
+}
+
 // The carnê-leão table of the holder typed month by month (mode 2): January's income of
 // 5,000.00 is due 548.85 (27.5% less 826.15), of which 300.00 was paid; 100.00 paid in
 // February. The paid carnê-leão goes where the official program reads the tax paid
