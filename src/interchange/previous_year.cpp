@@ -203,8 +203,10 @@ void payments(const ClientTables& origin, ClientTables& out, const std::map<int,
 
 // --- assets and debts ---
 
-// The rows of one item: those without values up to the one that has them (the first
-// with the item number). `valued` is the index of the row with values, -1 when none.
+// The rows of one item, in line order: a row with an item number starts an item, and so
+// does a row with values when the item in hand has its values already; any other row
+// carries on the item in hand, before or after the row with its values (a description
+// continued on the next rows). `valued` is the index of the row with values, -1 when none.
 struct Item {
   std::vector<const Record*> rows;
   int valued = -1;
@@ -217,17 +219,12 @@ std::vector<Item> items_of(const Rows& rows, const char* order, const char* numb
   std::stable_sort(sorted.begin(), sorted.end(),
                    [order](const Record* a, const Record* b) { return a->number(order) < b->number(order); });
   std::vector<Item> items;
-  bool open = false;
   for (const Record* r : sorted) {
-    if (!open || r->integer(number) != 0) {
-      items.emplace_back();
-      open = true;
-    }
-    items.back().rows.push_back(r);
-    if (!r->number(start).is_zero() || !r->number(end).is_zero()) {
-      items.back().valued = int(items.back().rows.size()) - 1;
-      open = false;  // the item ends at its values
-    }
+    const bool values = !r->number(start).is_zero() || !r->number(end).is_zero();
+    if (items.empty() || r->integer(number) != 0 || (values && items.back().valued >= 0)) items.emplace_back();
+    Item& item = items.back();
+    item.rows.push_back(r);
+    if (values && item.valued < 0) item.valued = int(item.rows.size()) - 1;
   }
   return items;
 }

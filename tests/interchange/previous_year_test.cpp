@@ -106,6 +106,10 @@ TEST(PreviousYear, AssetsOpenWithLastYearsClosingValue) {
   assets.push_back(row({{"I7_0", Decimal(40)}, {"I7_1", Decimal(3)}, {"I7_2", std::string("ACOES VENDIDAS")},
                         {"I7_3", money("5000.00")}, {"I7_4", Decimal(0)}}));
   assets.push_back(row({{"I7_0", Decimal(50)}, {"I7_1", Decimal(4)}, {"I7_2", std::string("SEM VALOR")}}));
+  // A house with its values on its first row and its description running on below them.
+  assets.push_back(row({{"I7_0", Decimal(60)}, {"I7_1", Decimal(5)}, {"I7_2", std::string("CASA NA PRAIA")},
+                        {"I7_3", money("80000.00")}, {"I7_4", money("90000.00")}, {"I7_5", Decimal(12)}}));
+  assets.push_back(row({{"I7_0", Decimal(70)}, {"I7_1", Decimal(0)}, {"I7_2", std::string("LOTE 7 QUADRA 2")}}));
 
   for (bool carry : {false, true}) {
     SCOPED_TRACE(carry);
@@ -113,8 +117,11 @@ TEST(PreviousYear, AssetsOpenWithLastYearsClosingValue) {
     auto out = CONV_ZORNIR(t, PreviousYearChoices{carry}, q);
     ASSERT_TRUE(out);
     const Rows& a = out->of(4);
-    ASSERT_EQ(a.size(), carry ? 3u : 2u);
+    ASSERT_EQ(a.size(), carry ? 4u : 3u);
     EXPECT_EQ(a[0].text("I7_2"), "CARRO");
+    const Record& house = a[carry ? 3 : 2];
+    EXPECT_EQ(house.text("I7_2"), "CASA NA PRAIA LOTE 7 QUADRA 2");
+    EXPECT_EQ(house.number("I7_3"), money("90000.00"));
     for (const char* f : {"I7_3", "I7_4", "I7_9"}) EXPECT_EQ(a[0].number(f), money("100000.00")) << f;
     EXPECT_EQ(a[1].text("I7_2"), "APARTAMENTO NA RUA A NUMERO 10");
     EXPECT_EQ(a[1].integer("I7_5"), 11);
@@ -134,11 +141,15 @@ TEST(PreviousYear, DebtsStillOpenAreCarried) {
   ClientTables t = client();
   t.add(5).push_back(row({{"I8_0", Decimal(10)}, {"I8_1", Decimal(1)}, {"I8_2", std::string("EMPRESTIMO")},
                           {"I8_3", money("9000.00")}, {"I8_4", money("6000.00")}, {"I8_7", money("3000.00")}}));
-  t.add(5).push_back(row({{"I8_0", Decimal(20)}, {"I8_1", Decimal(2)}, {"I8_2", std::string("PAGA")},
+  t.add(5).push_back(row({{"I8_0", Decimal(20)}, {"I8_1", Decimal(0)}, {"I8_2", std::string("NO BANCO X")}}));
+  t.add(5).push_back(row({{"I8_0", Decimal(30)}, {"I8_1", Decimal(2)}, {"I8_2", std::string("PAGA")},
                           {"I8_3", money("500.00")}, {"I8_4", Decimal(0)}}));
   ScriptedQuestions q;
   auto out = CONV_ZORNIR(t, {}, q);
-  ASSERT_EQ(out->of(5).size(), 1u);
+  // The loan's description runs on a second row, which travels with it.
+  ASSERT_EQ(out->of(5).size(), 2u);
+  EXPECT_EQ(out->of(5)[1].text("I8_2"), "NO BANCO X");
+  EXPECT_EQ(out->of(5)[1].integer("I8_1"), 0);
   const Record& d = out->of(5)[0];
   for (const char* f : {"I8_3", "I8_4", "I8_6"}) EXPECT_EQ(d.number(f), money("6000.00")) << f;
   EXPECT_TRUE(d.number("I8_7").is_zero());
