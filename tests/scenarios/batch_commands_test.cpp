@@ -224,7 +224,7 @@ TEST(BatchCommands, EnviaNeverMakesTheOfficialProgramsFolder) {
 // list alone, and keeps it there a while; gives its pid.
 pid_t program_open(const fs::path& program, const fs::path& scratch) {
   const fs::path keys = scratch / "keys.txt";
-  std::ofstream(keys) << "<Alt+D>i<Wait 8000>";
+  std::ofstream(keys) << "<Alt+D>i<Wait 60000>";
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("DVORMEL", program.c_str(), 1);
