@@ -93,7 +93,7 @@ Key Browser::run() {
   for (;;) {
     draw();
     if (handle(ui_.con.read_key([this](const Key& k) { return owns(k); }))) break;
-    if (ctx_.leaving_now()) {
+    if (ctx_.ending_now()) {
       ended_ = Key(Key::Esc);
       break;
     }
@@ -188,9 +188,8 @@ bool Browser::handle(const Key& k) {
     case Key::Left | Key::Ctrl: pan(-1); break;
     case Key::Right | Key::Ctrl: pan(1); break;
     case Key::Enter:
-      if (!column_enter(k)) edit_cell(Key());
-      else if (ended_ != Key()) return true;
-      break;
+      if (!column_enter(k)) return edit_cell(Key());
+      return ended_ != Key();
     case Key::Del:
       // A section that deletes its own way (the persons' cascade) acts on Del itself.
       if (section_.keys.del && !section_key(k)) delete_row();
@@ -215,7 +214,7 @@ bool Browser::handle(const Key& k) {
       else if (k == Key::alt('J')) append_clip();
       else if (section_key(k)) return ended_ != Key();
       else if (k.is_mouse()) click(k);
-      else if (k.is_char()) edit_cell(k);
+      else if (k.is_char()) return edit_cell(k);
       break;
   }
   return false;

@@ -61,6 +61,10 @@ struct EditContext {
   // open list ends at once, as Esc ends it.
   const bool* leaving = nullptr;
   bool leaving_now() const { return leaving && *leaving; }
+  // The bar chose another screen while a cell was typed (the Esc that ends the screen
+  // went to the cell): every open list ends too, as Esc ends it.
+  const bool* screen_chosen = nullptr;
+  bool ending_now() const { return leaving_now() || (screen_chosen && *screen_chosen); }
 
   // The editor's own bookkeeping of the Alt+S key while lists are open inside lists.
   struct KeyOwner {
