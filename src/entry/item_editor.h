@@ -144,6 +144,11 @@ struct Column {
   std::function<std::string(storage::WorkArea&, storage::Database&)> display;
   // A computed column: this notice is shown instead of an edit.
   std::string locked;
+  // An amount made only by the column's Enter action (a total of twelve monthly
+  // amounts), never typed in the cell: a character typed shows this notice and then runs
+  // the action, a paste or the calculator shows it and changes nothing. On the blank line
+  // the action gets a new row, taken away again when it leaves the amount at zero.
+  std::vector<std::string> through_enter;
 
   // A column of that heading over that field, edited with that picture.
   static Column of(std::string heading, std::string field, std::string picture, int shown = 0) {

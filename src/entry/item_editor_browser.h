@@ -25,6 +25,8 @@ class Browser {
   bool owns(const core::Key& k) const;  // keys of the list before the bar's
   bool section_key(const core::Key& k);  // the section's own handler; true when it acted
   bool column_enter(const core::Key& k);  // Enter on a column with its own action; true when it acted
+  // A row added for a column's action only, taken away when the action left its value empty.
+  void drop_if_empty(uint32_t recno, const Column& c);
   bool ends_section(const core::Key& k) const;
 
   // --- view (item_editor_view.cpp) ---

@@ -44,6 +44,12 @@ bool Browser::edit_cell(Key replay) {
     screen::AVISOSN(ui_, c.locked, 0);
     return false;
   }
+  if (!c.through_enter.empty()) {
+    // Not typed here: the action that makes the value opens instead.
+    screen::AVISOSN(ui_, c.through_enter, 0);
+    column_enter(Key(Key::Enter));
+    return ended_ != Key();
+  }
   const storage::Field* f = field_of(c);
   if (!f) return false;
   const bool was_new = append_mode();
@@ -153,6 +159,10 @@ void Browser::after_edit(const Key& k, bool was_new, int skip) {
 
 bool Browser::write_cell(const Column& c, const Value& value, const std::vector<std::pair<std::string, Value>>& also) {
   if (!c.locked.empty()) return false;  // computed: neither pasted into nor calculated
+  if (!c.through_enter.empty()) {
+    screen::AVISOSN(ui_, c.through_enter, 0);
+    return false;
+  }
   if (append_mode()) {
     const uint32_t r = ADIC_REG();
     if (r == 0) return false;
