@@ -152,14 +152,18 @@ Key balance_screen(ScreenRun& run) {
     Value value = value_of(run.vars(), f);
     screen::FieldSpec spec = spec_of(f, &value);
     spec.also_leaves = [&run](Key k) { return detail_list_of(k) > 0 || (run.forms.ending_keys && run.forms.ending_keys(k)); };
+    auto keep = [&run, &f](const Value& v) {
+      run.vars().set(f.var, v);
+      if (run.forms.accepted) run.forms.accepted(f.var);
+      after_check(run, f.var);
+    };
+    spec.kept = keep;
     const Key k = screen::edit_field(run.ui, spec);
     if (k == Key(Key::Esc) || run.forms.leaving()) {
       run.ui.con.status_text("");
       return k;
     }
-    run.vars().set(f.var, value);
-    if (run.forms.accepted) run.forms.accepted(f.var);
-    after_check(run, f.var);
+    keep(value);
     if (k == Key(Key::Enter | Key::Ctrl) && std::string(f.var) == "DESPNAO") upkeep(run);
     if (const int list = detail_list_of(k)) {
       if (f.redraws) recompute(run);

@@ -196,8 +196,16 @@ Key individuals_screen(ScreenRun& run) {
   entry::Matrix grid = entry::REC_MENSAL(monthly);
   draw_summary(run, dependant);
   entry::MatrixSection section = entry::individual_income_section(
-      v, dependant, run.lists.carne_leao,
-      [&run, &grid, dependant](int column) { open_entries(run, grid, column, dependant); });
+      v, dependant, run.lists.carne_leao, [&run, &grid, dependant, recno](int column) {
+        open_entries(run, grid, column, dependant);
+        keep_grid(run, recno, grid);
+      });
+  // The person's row follows the grid as its amounts are accepted and computed: a save
+  // meanwhile (Alt+W) keeps what the grid shows.
+  section.stored = [&run, recno, computed = section.stored](entry::MatrixEdit& e) {
+    if (computed) computed(e);
+    keep_grid(run, recno, e.grid);
+  };
   entry::MatrixSection shown = section;
   shown.display_only = true;
   entry::MBROWSE(run.ui, grid, shown, run.lists);

@@ -154,6 +154,8 @@ void Session::build_menu() {
     }
     m.end_menu();
   }
+  // Its items open other screens or leave: the field being typed is kept before it opens.
+  m.keeps_field = true;
 }
 
 void Session::MENU2SELECT(int item) {
@@ -309,6 +311,7 @@ Key Session::GTELA(const entry::Frame& frame) {
   edit_context_.declaration = true;
   edit_context_.rural = walk_.rural;
   edit_context_.leaving = &leave_;
+  edit_context_.screen_chosen = &chosen_by_menu_;
   // The monthly grid of screen 2 recomputes its months as they are typed or their rows edited.
   edit_context_.carne_leao = carne_leao_calls(*workspace_, [this] { return ui_.con.clock().today(); });
   // Alt+U on an income amount or on a payment's total: its twelve months.
@@ -518,9 +521,10 @@ bool Session::run_declaration() {
   // F10 goes to the balance like F4..F9 to their screens; the bar has a key of its own.
   const Key bar_key = con.bar_key;
   con.bar_key = Key(Key::F10 | Key::Alt);
-  con.set_key(Key::alt('T'), [this] { SAI_DA_DEC(111); });
-  con.set_key(Key::alt('F'), [this] { SAI_DA_DEC(17); });
-  if (settings_.TEMP_SAL < 99) con.set_key(Key::alt('W'), [this] { SAL_DEC(); });
+  // Leaving and saving take the field being typed along: it is checked and kept first.
+  con.set_key(Key::alt('T'), [this] { SAI_DA_DEC(111); }, true);
+  con.set_key(Key::alt('F'), [this] { SAI_DA_DEC(17); }, true);
+  if (settings_.TEMP_SAL < 99) con.set_key(Key::alt('W'), [this] { SAL_DEC(); }, true);
   con.set_key(Key::alt('S'), [this] {
     // In a field the calculator's result goes into it, as with Alt+A.
     if (ui_.editing_field) ui_.con.push_key(Key(Key::Calculator));

@@ -115,9 +115,9 @@ class Session {
   bool only_rural_ = false;       // F8: the lists show only declarations with the rural annex
   Walk walk_;
   entry::EditContext edit_context_;  // the lists' state while the declaration is open (CLIPTEX)
-  int TELANT_ = 0;
+  int TELANT_ = 0;               // the last screen shown other than the balance
   bool in_screen_ = false;       // a screen's form or list is running
-  bool chosen_by_menu_ = false;  // the bar chose the next screen meanwhile           // the last screen shown other than the balance
+  bool chosen_by_menu_ = false;  // the bar chose the next screen meanwhile
   std::string cpf_;
   bool leave_ = false;       // LSAI
   std::string INI = "N";     // "I": leave without saving

@@ -103,12 +103,17 @@ Key Form::read(size_t start) {
       has_checked = f.valid(checked);
       return has_checked;
     };
+    // The value accepted goes into its variable (what the check made of it).
+    auto keep = [&](Value& v) {
+      if (has_checked) v = checked;
+      vars_.set(f.var, v);
+      show(f.var);
+      if (accepted) accepted(f.var);
+    };
+    spec.kept = keep;
     last = screen::edit_field(ui_, spec);
     if (last == Key(Key::Esc)) return last;
-    if (has_checked) value = checked;
-    vars_.set(f.var, value);
-    show(f.var);
-    if (accepted) accepted(f.var);
+    keep(value);
     if (last == Key::alt('U') && convertible) {
       if (f.var == "I13_31") {
         screen::MENS(ui_, 0, "Tecle antes CTRL ENTER para acionar o conversor mensal do DOLAR        ");

@@ -93,7 +93,7 @@ Key Browser::run() {
   for (;;) {
     draw();
     if (handle(ui_.con.read_key([this](const Key& k) { return owns(k); }))) break;
-    if (ctx_.leaving_now()) {
+    if (ctx_.ending_now()) {
       ended_ = Key(Key::Esc);
       break;
     }
@@ -147,16 +147,38 @@ bool Browser::section_key(const Key& k) {
 bool Browser::column_enter(const Key& k) {
   const Column& c = current_column();
   if (!c.on_enter) return false;
+  // A value made only by the action: on the blank line the action gets its row first.
+  std::optional<uint32_t> added;
+  if (!c.through_enter.empty() && append_mode()) {
+    const uint32_t r = ADIC_REG();
+    if (r == 0) return true;  // told; there is no row to act on
+    rows_.push_back(r);
+    cur_ = long(rows_.size()) - 1;
+    added = r;
+  }
   if (!append_mode()) go_current();
   SectionKey e{ui_, db_, area_, section_, ctx_, k, col_, append_mode(), cell_row(), cell_col(), true, std::nullopt,
                std::nullopt};
-  if (!c.on_enter(e)) return false;
+  const bool acted = c.on_enter(e);
+  if (added) drop_if_empty(*added, c);
+  if (!acted) return added.has_value();
   if (e.end_with) {
     ended_ = *e.end_with;
     return true;
   }
   if (e.reload) changed(e.go_to ? e.go_to : (append_mode() ? std::nullopt : std::optional<uint32_t>(rows_[size_t(cur_)])));
   return true;
+}
+
+void Browser::drop_if_empty(uint32_t recno, const Column& c) {
+  area_.go_to(recno);
+  if (!area_.number(c.field).is_zero()) return;
+  db_.select(section_.area);
+  if (!db_.REC_LOCK()) return;
+  area_.erase();
+  area_.unlock();
+  changed(std::nullopt);
+  cur_ = long(rows_.size());  // the blank line again
 }
 
 bool Browser::owns(const Key& k) const {
@@ -188,9 +210,8 @@ bool Browser::handle(const Key& k) {
     case Key::Left | Key::Ctrl: pan(-1); break;
     case Key::Right | Key::Ctrl: pan(1); break;
     case Key::Enter:
-      if (!column_enter(k)) edit_cell(Key());
-      else if (ended_ != Key()) return true;
-      break;
+      if (!column_enter(k)) return edit_cell(Key());
+      return ended_ != Key();
     case Key::Del:
       // A section that deletes its own way (the persons' cascade) acts on Del itself.
       if (section_.keys.del && !section_key(k)) delete_row();
@@ -215,7 +236,7 @@ bool Browser::handle(const Key& k) {
       else if (k == Key::alt('J')) append_clip();
       else if (section_key(k)) return ended_ != Key();
       else if (k.is_mouse()) click(k);
-      else if (k.is_char()) edit_cell(k);
+      else if (k.is_char()) return edit_cell(k);
       break;
   }
   return false;

@@ -61,6 +61,10 @@ struct EditContext {
   // open list ends at once, as Esc ends it.
   const bool* leaving = nullptr;
   bool leaving_now() const { return leaving && *leaving; }
+  // The bar chose another screen while a cell was typed (the Esc that ends the screen
+  // went to the cell): every open list ends too, as Esc ends it.
+  const bool* screen_chosen = nullptr;
+  bool ending_now() const { return leaving_now() || (screen_chosen && *screen_chosen); }
 
   // The editor's own bookkeeping of the Alt+S key while lists are open inside lists.
   struct KeyOwner {
@@ -140,6 +144,11 @@ struct Column {
   std::function<std::string(storage::WorkArea&, storage::Database&)> display;
   // A computed column: this notice is shown instead of an edit.
   std::string locked;
+  // An amount made only by the column's Enter action (a total of twelve monthly
+  // amounts), never typed in the cell: a character typed shows this notice and then runs
+  // the action, a paste or the calculator shows it and changes nothing. On the blank line
+  // the action gets a new row, taken away again when it leaves the amount at zero.
+  std::vector<std::string> through_enter;
 
   // A column of that heading over that field, edited with that picture.
   static Column of(std::string heading, std::string field, std::string picture, int shown = 0) {

@@ -25,6 +25,8 @@ class Browser {
   bool owns(const core::Key& k) const;  // keys of the list before the bar's
   bool section_key(const core::Key& k);  // the section's own handler; true when it acted
   bool column_enter(const core::Key& k);  // Enter on a column with its own action; true when it acted
+  // A row added for a column's action only, taken away when the action left its value empty.
+  void drop_if_empty(uint32_t recno, const Column& c);
   bool ends_section(const core::Key& k) const;
 
   // --- view (item_editor_view.cpp) ---
@@ -42,6 +44,7 @@ class Browser {
   std::string cell_text(int column);  // of the row the area is on
   int cell_row() const { return first_row_ + int(cur_ - top_); }
   int cell_col() const;
+  int cell_width() const;  // of the current column, as far as it is shown
   void keep_visible();
   void move_row(long to);   // clamped to the rows; the blank line is reached only by down()
   void down(long step);     // below the last row: the blank line
@@ -51,7 +54,8 @@ class Browser {
   void click(const core::Key& k);
 
   // --- cells (item_editor_cell.cpp) ---
-  void edit_cell(core::Key replay);
+  bool edit_cell(core::Key replay);  // true: the key that left the cell ends the section
+  bool leaves_from_cell(const core::Key& k) const;
   void after_edit(const core::Key& k, bool was_new, int skip = 0);
   // Writes a value into the current cell's field (and the other fields a check decided),
   // appending the row on the blank line.

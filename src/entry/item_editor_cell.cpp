@@ -38,14 +38,20 @@ Value Browser::cell_value(const Column& c) {
   return area_.get(*f);
 }
 
-void Browser::edit_cell(Key replay) {
+bool Browser::edit_cell(Key replay) {
   const Column& c = current_column();
   if (!c.locked.empty()) {
     screen::AVISOSN(ui_, c.locked, 0);
-    return;
+    return false;
+  }
+  if (!c.through_enter.empty()) {
+    // Not typed here: the action that makes the value opens instead.
+    screen::AVISOSN(ui_, c.through_enter, 0);
+    column_enter(Key(Key::Enter));
+    return ended_ != Key();
   }
   const storage::Field* f = field_of(c);
-  if (!f) return;
+  if (!f) return false;
   const bool was_new = append_mode();
   keep_visible();
   const int row = cell_row(), col = cell_col();
@@ -64,7 +70,7 @@ void Browser::edit_cell(Key replay) {
       changed(rows_[size_t(cur_)]);
       draw();
     }
-    if (!go_on) return;
+    if (!go_on) return false;
     value = e.value;
   }
   bool box = false;
@@ -78,7 +84,14 @@ void Browser::edit_cell(Key replay) {
   Value accepted = value;
   std::vector<std::pair<std::string, Value>> also;
   int skip = 0;
-  screen::FieldSpec field = screen::FieldSpec::at(row, col, &value, c.picture, f->type == 'C' ? f->width : 0, f->decimals);
+  const int width = f->type == 'C' ? f->width : 0;
+  // The field takes the cell's place: a number where the list shows it, at the right, and
+  // the rest of the cell blank, so that nothing shown before stays beside what is typed.
+  const int room = cell_width();
+  const int typed_width = screen::field_width(value, c.picture, width);
+  ui_.con.grid().write(row, col, std::string(size_t(room), ' '), normal_);
+  const int field_col = core::is_number(value) && typed_width < room ? col + room - typed_width : col;
+  screen::FieldSpec field = screen::FieldSpec::at(row, field_col, &value, c.picture, width, f->decimals);
   const int column = col_;
   field.valid = [&](const Value& typed) {
     accepted = typed;
@@ -93,6 +106,10 @@ void Browser::edit_cell(Key replay) {
     }
     return ok;
   };
+  // Kept at once when a save or a move away comes while the cell is typed.
+  field.kept = [&](Value&) { write_cell(c, accepted, also); };
+  // A function key ends the list from inside the cell as from the list, after the value.
+  field.also_leaves = [this](Key k) { return leaves_from_cell(k); };
   if (!replay.is_none()) ui_.con.push_key(replay);
   struct Editing {
     Browser& b;
@@ -104,9 +121,20 @@ void Browser::edit_cell(Key replay) {
   } editing{*this, box};
   editing_ = true;
   const Key k = screen::edit_field(ui_, field);
-  if (k == Key(Key::Esc)) return;
-  if (!write_cell(c, accepted, also)) return;
+  if (k == Key(Key::Esc)) return false;
+  if (!write_cell(c, accepted, also)) return false;
+  if (leaves_from_cell(k)) {
+    ended_ = k;
+    return true;
+  }
   after_edit(k, was_new, skip);
+  return false;
+}
+
+bool Browser::leaves_from_cell(const Key& k) const {
+  // Tab and Shift+Tab move along the row from a cell; Esc abandons it.
+  if (k == Key(Key::Esc) || k == Key(Key::Tab) || k == Key(Key::Tab | Key::Shift)) return false;
+  return ends_section(k);
 }
 
 void Browser::after_edit(const Key& k, bool was_new, int skip) {
@@ -131,6 +159,10 @@ void Browser::after_edit(const Key& k, bool was_new, int skip) {
 
 bool Browser::write_cell(const Column& c, const Value& value, const std::vector<std::pair<std::string, Value>>& also) {
   if (!c.locked.empty()) return false;  // computed: neither pasted into nor calculated
+  if (!c.through_enter.empty()) {
+    screen::AVISOSN(ui_, c.through_enter, 0);
+    return false;
+  }
   if (append_mode()) {
     const uint32_t r = ADIC_REG();
     if (r == 0) return false;

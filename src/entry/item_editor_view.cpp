@@ -124,6 +124,12 @@ int Browser::cell_col() const {
   return section_.window.left;
 }
 
+int Browser::cell_width() const {
+  for (const Shown& s : shown())
+    if (s.column == col_) return s.width;
+  return widths_.empty() ? 1 : widths_[size_t(col_)];
+}
+
 void Browser::set_column(int c) {
   const int n = int(section_.columns.size());
   if (n == 0) return;

@@ -70,7 +70,7 @@ class MatrixBrowser {
       draw();
       const Key k = ui_.con.read_key([this](const Key& key) { return owns(key); });
       if (handle(k)) return ended_;
-      if (ctx_.leaving_now()) return Key(Key::Esc);
+      if (ctx_.ending_now()) return Key(Key::Esc);
     }
   }
 
@@ -298,12 +298,26 @@ class MatrixBrowser {
       if (ok) accepted = *ok;
       return ok.has_value();
     };
+    // Kept at once when a save or a move away comes while the cell is typed.
+    field.kept = [&](Value&) { store(r, column, accepted); };
+    // A function key ends the grid from inside the cell as from the grid, after the value.
+    field.also_leaves = [this](Key key) { return leaves_from_cell(key); };
     if (!replay.is_none()) ui_.con.push_key(replay);
     const Key k = screen::edit_field(ui_, field);
     if (k == Key(Key::Esc)) return false;
     store(r, column, accepted);
+    if (leaves_from_cell(k)) {
+      ended_ = k;
+      return true;
+    }
     after_edit(k);
     return false;
+  }
+
+  bool leaves_from_cell(const Key& k) const {
+    // Tab and Shift+Tab move along the row from a cell; Esc abandons it.
+    if (k == Key(Key::Esc) || k == Key(Key::Tab) || k == Key(Key::Tab | Key::Shift)) return false;
+    return ends(k);
   }
 
   // The value through the section's check: what is to be stored, or nothing.

@@ -51,11 +51,18 @@ bool value_months(SectionKey& e) {
   return true;
 }
 
-Column value_column(std::string heading, const char* picture, bool months_on_enter) {
+// The value of a row kept month by month is their sum: the carnê-leão and the year's
+// lines take the months, so the total is never typed by itself.
+Column months_column(std::string heading, const char* picture) {
   Column c = Column::of(std::move(heading), "I1_4", picture);
-  if (months_on_enter) c.on_enter = value_months;
+  c.on_enter = value_months;
+  c.through_enter = {std::string("Esse valor é a soma dos meses e não se digita aqui."_cp),
+                     std::string("Digite o valor de cada mês na janela a seguir."_cp)};
   return c;
 }
+
+// A dated entry's value, typed as it stands: its date says the month.
+Column dated_value_column(std::string heading) { return Column::of(std::move(heading), "I1_4", kValue); }
 
 Column document_column(std::string heading, std::string picture) {
   Column c = Column::of(std::move(heading), "I1_3", std::move(picture));
@@ -123,12 +130,11 @@ std::optional<Section> entry_rows_section(int number, int grid_column, const Edi
       s.window = {8, 1, 21, 78};
       s.wrap = 5;
       Column name = Column::of("Nome da fonte pagadora", "I1_2", "@s40", 28);
-      s.columns = {name, value_column(" Valor   ", kValue, true), document_column("CPF Pagador", kCpf), beneficiary, type};
+      s.columns = {name, months_column(" Valor   ", kValue), document_column("CPF Pagador", kCpf), beneficiary, type};
     } else {
       s.window = {8, 2, 21, 55};
       const std::string heading = kind == "E" ? "Nome fonte exterior" : std::string("Descrição da despesa"_cp);
-      s.columns = {Column::of(heading, "I1_2", "@s40"),
-                   value_column(kind == "E" ? "Total R$  " : "Total R$ ", kValue, false)};
+      s.columns = {Column::of(heading, "I1_2", "@s40"), months_column(kind == "E" ? "Total R$  " : "Total R$ ", kValue)};
     }
     // Alt+U on the value: its months.
     s.owns_key = [](const core::Key& k) { return k == core::Key::alt('U'); };
@@ -146,19 +152,18 @@ std::optional<Section> entry_rows_section(int number, int grid_column, const Edi
       s.wrap = 6;
       Column name = Column::of("Nome da fonte pagadora", "I1_2", "@s40", 22);
       name.order = "upper(I1_2)";
-      s.columns = {date, name, value_column(" Valor   ", kValue, false), document_column("CPF Pagador", kCpf),
-                   beneficiary, type};
+      s.columns = {date, name, dated_value_column(" Valor   "), document_column("CPF Pagador", kCpf), beneficiary, type};
     } else {
       s.wrap = 3;
       s.columns = {date, Column::of(std::string("Descrição "_cp) + std::string("das despesas"), "I1_2", "@S44", 39),
-                   value_column("Valor ", kValue, false), document_column("CPF ou CNPJ", "@S18")};
+                   dated_value_column("Valor "), document_column("CPF ou CNPJ", "@S18")};
     }
   } else {
     s.window = {8, 40, 14, 55};
     s.wrap = 1;
     s.message = kind == "P" ? "Digite só o valor do INSS. Os valores da pensão e dependentes vem da tela 4"_cp.data()
                             : std::string(" ");
-    s.columns = {value_column(kind == "P" ? "Total INSS" : "Total Leao", "@Ez 999,999,999.99", true)};
+    s.columns = {months_column(kind == "P" ? "Total INSS" : "Total Leao", "@Ez 999,999,999.99")};
     s.owns_key = [](const core::Key& k) { return k == core::Key::alt('U'); };
     s.on_key = [](SectionKey& e) {
       if (e.key != core::Key::alt('U')) return false;

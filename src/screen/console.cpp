@@ -174,9 +174,21 @@ void Console::tick() {
     if (h) h();
 }
 
-void Console::set_key(Key k, std::function<void()> handler) {
+void Console::set_key(Key k, std::function<void()> handler, bool keeps_field) {
+  if (handler && keeps_field) keeps_field_.insert(k.code);
+  else keeps_field_.erase(k.code);
   if (handler) hot_keys_[k.code] = std::move(handler);
   else hot_keys_.erase(k.code);
+}
+
+bool Console::acts_after_field(const Key& k) const {
+  if (hot_keys_suspended_ == 0 && hot_keys_.count(k.code)) {
+    auto running = running_keys_.find(k.code);
+    return keeps_field_.count(k.code) > 0 && (running == running_keys_.end() || !running->second);
+  }
+  const Menu& bar = *windows_.front()->menu;
+  if (dialog_open() || !menu_enabled || bar.empty() || !bar.keeps_field) return false;
+  return k == bar_key || bar.pad_for(k) >= 0 || (k.is_mouse() && k.row == 0);
 }
 
 bool Console::handle_special(const Key& k) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,9 +83,14 @@ class Console {
   void push_key(core::Key k) { pushed_.push_back(k); }  // KEYBOARD
   void clear_typeahead();
 
-  // SET KEY: a handler that runs when the key is pressed in any wait for a key.
-  void set_key(core::Key k, std::function<void()> handler);
-  void clear_key(core::Key k) { hot_keys_.erase(k.code); }
+  // SET KEY: a handler that runs when the key is pressed in any wait for a key. A key
+  // that saves, leaves or moves to another screen `keeps_field`: pressed while a field is
+  // being typed, it acts only after the field was checked and kept (see edit_field).
+  void set_key(core::Key k, std::function<void()> handler, bool keeps_field = false);
+  void clear_key(core::Key k) {
+    hot_keys_.erase(k.code);
+    keeps_field_.erase(k.code);
+  }
   bool has_key(core::Key k) const { return hot_keys_.count(k.code) > 0; }
   // The handler bound to a key (empty when none), to bind it back after a while.
   std::function<void()> key_handler(core::Key k) const {
@@ -93,6 +99,12 @@ class Console {
   }
   // While suspended (message boxes), hot keys are ordinary keys.
   void suspend_hot_keys(bool s) { hot_keys_suspended_ += s ? 1 : -1; }
+  // Whether the key, read now, would act away from a field being typed: a hot key that
+  // keeps the field, or one that opens a bar whose picks do (Menu::keeps_field).
+  bool acts_after_field(const core::Key& k) const;
+  // Does what a wait for a key does with a hot key, a menu key or a click on the bars;
+  // false when the key is none of them.
+  bool act_on(const core::Key& k) { return handle_special(k); }
 
   // The menu bar of the main window; F10 and Alt+hot letter open it while the main
   // window is active.
@@ -144,6 +156,7 @@ class Console {
   core::Key last_key_;
   core::DateTime last_typed_{};
   std::map<uint32_t, std::function<void()>> hot_keys_;
+  std::set<uint32_t> keeps_field_;
   std::map<uint32_t, bool> running_keys_;
   int hot_keys_suspended_ = 0;
   std::vector<std::function<void()>> tick_handlers_;

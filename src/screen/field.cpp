@@ -74,14 +74,51 @@ Key edit_field(Ui& ui, const FieldSpec& f) {
   };
   // The message line a refusal covered; it comes back with the next key.
   std::optional<std::string> covered_status;
+  // The value as typed, when it reads as one of the field's type; a date that is not one
+  // (31/02/2015, a month 13) is refused with a beep and a word on why.
+  auto typed = [&]() -> std::optional<Value> {
+    auto v = buf.value();
+    if (v) return v;
+    con.bell();
+    if (core::is_date(*f.var)) {
+      covered_status = con.status_message();
+      con.status_text(std::string(kDateRefused));
+    }
+    return std::nullopt;
+  };
+  // What was kept while the field stayed in hand: leaving with it unchanged needs no
+  // second check (its notices were shown once).
+  std::optional<Value> kept;
+  auto changed = [&] {
+    auto v = buf.value();
+    return !v || *v != *f.var;
+  };
+  // A key that saves, leaves or moves to another screen while the field is typed: the
+  // field is checked as Enter checks it and kept first, or it stays with its message and
+  // the key does nothing.
+  auto keep_then_act = [&](const Key& k) {
+    auto v = typed();
+    if (!v || (f.valid && !f.valid(*v))) return;
+    *f.var = *v;
+    if (f.kept) f.kept(*f.var);
+    buf.set_value(*f.var);
+    kept = *f.var;
+    show_field(ui, f);
+    con.act_on(k);
+  };
   for (;;) {
     con.grid().write(f.row, f.col, buf.display(), attr);
     con.set_cursor(f.row, f.col + buf.cursor());
     con.set_cursor_shape(buf.insert_mode() ? 2 : 1);
-    Key k = con.read_key();
+    bool held = false;  // a key that acts away from the field, held back while it is typed
+    Key k = con.read_key([&](const Key& key) { return held = con.acts_after_field(key) && changed(); });
     if (covered_status) {
       con.status_text(*covered_status);
       covered_status.reset();
+    }
+    if (held) {
+      keep_then_act(k);
+      continue;
     }
     if (k == Key::ctrl('C')) {
       con.clipboard_set(buf.clipboard_text());
@@ -118,18 +155,9 @@ Key edit_field(Ui& ui, const FieldSpec& f) {
       return finish(k);
     }
     if (!leaves) continue;
-    auto v = buf.value();
-    if (!v) {
-      // Only a date can be refused as typed (31/02/2015, a month 13): the beep alone
-      // would not say why.
-      con.bell();
-      if (core::is_date(*f.var)) {
-        covered_status = con.status_message();
-        con.status_text(std::string(kDateRefused));
-      }
-      continue;
-    }
-    if (f.valid && !f.valid(*v)) continue;
+    auto v = typed();
+    if (!v) continue;
+    if (!(kept && *v == *kept) && f.valid && !f.valid(*v)) continue;
     *f.var = *v;
     show_field(ui, f);
     return finish(k);

@@ -49,6 +49,10 @@ class Menu {
   const std::vector<MenuItem>& pads() const { return pads_; }
   bool empty() const { return pads_.empty(); }
 
+  // Its picks move away from what is on the screen (another screen, leaving): a field
+  // being typed is checked and kept before the bar opens.
+  bool keeps_field = false;
+
  private:
   std::vector<MenuItem>& current_level();
   std::vector<MenuItem> pads_;

@@ -38,6 +38,8 @@ void write_label(Frame& f, int row, int col, const MenuItem& it, Attr attr, Attr
   if (hot >= 0 && col + hot < Frame::kCols) f.cells[row][col + hot].attr = hot_attr;
 }
 
+bool is_function_key(const Key& k) { return k.base() >= Key::F1 && k.base() <= Key::F12; }
+
 }  // namespace
 
 int menu_pad_column(const Menu& menu, int pad) {
@@ -178,7 +180,7 @@ void MenuBarRunner::run(int pad) {
       }
       break;
     }
-    if (k == Key(Key::F10)) break;
+    if (k == con_.bar_key) break;  // the key that opens the bar shuts it
     if (k == Key(Key::Left)) {
       if (levels_.size() > 1) levels_.pop_back();
       else open_pad((pad_ + npads - 1) % npads);
@@ -199,6 +201,12 @@ void MenuBarRunner::run(int pad) {
       open_pad(p);
       if (levels_.empty()) picked = &menu_.pads()[static_cast<size_t>(p)];
       continue;
+    }
+    if (is_function_key(k) || con_.has_key(k)) {
+      // The window's own keys (a function key, a hot key) work with the bar open too: it
+      // shuts and the key acts as it would have with the bar shut.
+      con_.push_key(k);
+      break;
     }
     if (levels_.empty()) {  // a command pad highlighted: Enter runs it
       if (k == Key(Key::Enter) || k == Key(Key::Down)) picked = &menu_.pads()[static_cast<size_t>(pad_)];

@@ -143,6 +143,11 @@ struct FieldSpec {
   std::string colour;               // "" = the enhanced colour of the current set
   // Keys that leave the field like Enter does (checked and stored): a form's hot keys.
   std::function<bool(core::Key)> also_leaves;
+  // A key that saves, leaves or changes the screen came while the field was typed
+  // (Console::acts_after_field): the value passed its check and is in *var, and the
+  // field stays in hand while the key acts. The owner keeps it now as it would after
+  // Enter (it may put what it keeps into the value).
+  std::function<void(core::Value&)> kept;
 
   // A field at a place, with its picture and width (and decimals for a number).
   static FieldSpec at(int row, int col, core::Value* var, std::string picture, int width, int decimals = 0) {
@@ -158,7 +163,10 @@ struct FieldSpec {
 };
 // Edits one variable in place. Returns the key that ended it: Esc (the variable keeps
 // its old value) or a leaving key (Enter, Tab, Shift+Tab, Up, Down, PgUp, PgDn,
-// Ctrl+Enter) after the value passed its check and was stored.
+// Ctrl+Enter) after the value passed its check and was stored. A key that would act
+// away from the field (a save, leaving, the bar) while something is typed in it acts only
+// after the value passed its check and was handed to `kept`; a refused value keeps the
+// field with its message and the key does nothing.
 core::Key edit_field(Ui& ui, const FieldSpec& field);
 // Shows a field's current value in its place, as it looks before it is edited (a form
 // shows every field when it opens).

@@ -75,9 +75,10 @@ TEST_F(EntryRows, EachListShowsThePersonsRowsOfItsKindAndNewRowsAreHis) {
     ASSERT_TRUE(s);
     const std::string holder = *c.dependant ? "N" : "S";
     const size_t before = names(c.kind, holder.c_str(), c.dependant).size();
-    // A new row typed on the blank line, in the list's first column (a name, a date, a value).
+    // A new row typed on the blank line, in the list's first column (a name, a date, or a
+    // value, which is typed in its months: January's, then the months close).
     const std::string& field = s->columns.front().field;
-    const std::string first = field == "I1_2" ? "NOVO\n" : field == "DT_LC" ? "15072015\n" : "\n\n";
+    const std::string first = field == "I1_2" ? "NOVO\n" : field == "DT_LC" ? "15072015\n" : "\n80\n\x1b";
     const bool text = field == "I1_2";
     backend.screens.clear();
     run(c.section, c.column,
@@ -148,11 +149,49 @@ TEST_F(EntryRows, EnterOnTheValueOpensItsMonths) {
   income->go_to(5);
   EXPECT_EQ(income->number("I1_401"), Decimal(80));
   EXPECT_EQ(income->number("I1_4"), Decimal(80));
-  // Income abroad: Enter edits the total; the months come with Alt+U.
-  run(17, 3, typed("\n90\n") + std::vector<Key>{Key::Esc});
+  // Income abroad the same: its total is its months' (the carnê-leão takes the months).
+  run(17, 3, typed("\n90\n") + std::vector<Key>{Key::Esc, Key::Esc});
   income->go_to(4);
   EXPECT_EQ(income->number("I1_4"), Decimal(90));
-  EXPECT_EQ(income->number("I1_401"), Decimal(0));
+  EXPECT_EQ(income->number("I1_401"), Decimal(90));
+}
+
+TEST_F(EntryRows, AValueKeptByMonthsIsNeverTypedByItself) {
+  person("");
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    std::string total, january;  // JOAO's row afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a digit typed: the notice, then the months (where it is typed again)",
+       typed("5") + std::vector<Key>{Key::Enter} + typed("500\n") + std::vector<Key>{Key::Esc, Key::Esc}, "500.00",
+       "500.00"},
+      {"a paste: the notice, nothing changes", std::vector<Key>{Key::alt('C'), Key::Enter, Key::Esc}, "0.00", "0.00"},
+      {"the calculator: the notice, nothing changes", std::vector<Key>{Key::alt('S'), Key::Enter, Key::Esc}, "0.00",
+       "0.00"},
+  };
+  ui.calculator = [] { return std::optional<Decimal>(Decimal(1234)); };
+  ctx.CLIPTEX = Value(Decimal(777));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.screens.clear();
+    income->go_to(1);
+    income->try_lock_record();
+    income->set("I1_4", Value(Decimal(0)));
+    income->set("I1_401", Value(Decimal(0)));
+    income->unlock();
+    run(17, 2, c.keys);
+    EXPECT_TRUE(showed("Esse valor é a soma dos meses e não se digita aqui."));
+    income->go_to(1);
+    EXPECT_EQ(income->number("I1_4").to_string(), c.total);
+    EXPECT_EQ(income->number("I1_401").to_string(), c.january);
+  }
+  // The blank line: Enter gives the months a row; left without a month it goes again.
+  const size_t rows = names("F", "S", "").size();
+  run(17, 2, std::vector<Key>{Key(Key::PgDn | Key::Ctrl), Key::Down, Key::Enter, Key::Esc, Key::Esc});
+  EXPECT_TRUE(showed("Valores Mensais - Alt B busca valor"));
+  EXPECT_EQ(names("F", "S", "").size(), rows);
 }
 
 }  // namespace

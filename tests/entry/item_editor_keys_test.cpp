@@ -179,6 +179,37 @@ TEST_F(Keys, Clipboard) {
   EXPECT_EQ(con.clipboard_get(), "A\n      100.00");
 }
 
+TEST_F(Keys, ACellBeingTypedGoesAlongWithTheKeysThatMoveAway) {
+  // A save bound as the declaration binds it sees the item typed (on the blank line, its
+  // row appended); a function key ends the list after keeping it; Esc abandons it.
+  std::vector<std::string> seen;
+  con.set_key(Key::alt('W'), [&] { seen = column(*assets, "I7_1"); }, true);
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    Key ended;
+    std::vector<std::string> after, seen;
+  };
+  const std::vector<Case> cases = {
+      {"typed, then the save", typed("9") + std::vector<Key>{Key::alt('W'), Key::Esc, Key::Esc}, Key::Esc,
+       {"9", "2", "3", "4"}, {"9", "2", "3", "4"}},
+      {"typed on the blank line, then the save",
+       std::vector<Key>{Key(Key::PgDn | Key::Ctrl), Key::Down} + typed("5") +
+           std::vector<Key>{Key::alt('W'), Key::Esc, Key::Esc},
+       Key::Esc, {"1", "2", "3", "4", "5"}, {"1", "2", "3", "4", "5"}},
+      {"typed, then a function key", typed("9") + std::vector<Key>{Key::F6}, Key::F6, {"9", "2", "3", "4"}, {}},
+      {"typed, then Esc", typed("9") + std::vector<Key>{Key::Esc, Key::Esc}, Key::Esc, {"1", "2", "3", "4"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    seen.clear();
+    EXPECT_EQ(run(c.keys), c.ended);
+    EXPECT_EQ(column(*assets, "I7_1"), c.after);
+    EXPECT_EQ(seen, c.seen);
+  }
+}
+
 TEST_F(Keys, AltKeysComeBeforeTheBarAndTheEndingKeys) {
   std::vector<Key> fired;
   for (Key k : {Key::alt('O'), Key::alt('M'), Key::alt('C'), Key::alt('R'), Key::alt('L'), Key::alt('J'),

@@ -147,6 +147,33 @@ TEST_F(Grid, TheKeysThatEndTheGrid) {
   }
 }
 
+TEST_F(Grid, ACellBeingTypedGoesAlongWithTheKeysThatMoveAway) {
+  // A save bound as the declaration binds it sees the month typed; a function key ends the
+  // grid after keeping it; Esc abandons it.
+  std::vector<std::string> seen;
+  con.set_key(Key::alt('W'), [&] { seen = filled(grid); }, true);
+  struct Case {
+    const char* name;
+    std::vector<Key> keys;
+    Key ended;
+    std::vector<std::string> after, seen;
+  };
+  const std::vector<Case> cases = {
+      {"typed, then the save", typed("500") + std::vector<Key>{Key::alt('W'), Key::Esc, Key::Esc}, Key::Esc,
+       {"0,1=500,00"}, {"0,1=500,00"}},
+      {"typed, then a function key", typed("500") + std::vector<Key>{Key::F5}, Key::F5, {"0,1=500,00"}, {}},
+      {"typed, then Esc", typed("500") + std::vector<Key>{Key::Esc, Key::Esc}, Key::Esc, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid = months();
+    seen.clear();
+    EXPECT_EQ(run(c.keys), c.ended);
+    EXPECT_EQ(filled(grid), c.after);
+    EXPECT_EQ(seen, c.seen);
+  }
+}
+
 TEST_F(Grid, ClipboardCalculatorAndConverterKeysPutValuesIntoTheCell) {
   grid[0][1] = core::TRANSFORM(Value(Decimal::from_units(1234, 2)), entry::kGridMoney);
   ui.calculator = [] { return std::optional<Decimal>(Decimal(1234)); };

@@ -92,13 +92,19 @@ TEST(Individuals, MonthlyIncomeOfTheHolderAndOfADependantIsKeptAndFoundAgain) {
 TEST(Individuals, TheModesOfEntriesOpenTheRowsBehindAMonth) {
   Program p = scenario::with_client("individuals-entries");
   // Mode 1: Enter on January's income opens the individuals' entries (on the value); a
-  // payer typed with his value; the list ends with Esc and the grid is there again.
+  // payer typed; his value, begun in its cell, is said to be the sum of its months, which
+  // open; January typed there. The list ends with Esc and the grid has January.
   auto r = scenario::run(p,
-                         "<Alt+I>11144477735<Enter><Esc><F2><Enter><Enter><Dump entries><Left>JOAO<Enter>300<Enter>"
-                         "<Dump typed><Esc><Dump back><Esc><Alt+F><Enter><Wait 100>");
+                         "<Alt+I>11144477735<Enter><Esc><F2><Enter><Enter><Dump entries><Left>JOAO<Enter>3"
+                         "<Dump notice><Enter><Dump months>300<Enter><Esc><Dump typed><Esc><Dump back><Esc>"
+                         "<Alt+F><Enter><Wait 100>");
   EXPECT_TRUE(contains(r.screen("entries"), "Nome da fonte pagadora")) << r.screen("entries");
+  EXPECT_TRUE(contains(r.screen("notice"), "Esse valor é a soma dos meses e não se digita aqui.")) << r.screen("notice");
+  EXPECT_TRUE(contains(r.screen("months"), "01-Jan")) << r.screen("months");
   EXPECT_TRUE(contains(r.screen("typed"), "JOAO")) << r.screen("typed");
+  EXPECT_TRUE(contains(r.screen("typed"), "300,00")) << r.screen("typed");
   EXPECT_TRUE(contains(r.screen("back"), "1)INDIVIDUAL")) << r.screen("back");
+  EXPECT_TRUE(contains(r.screen("back"), "01-Jan│     300,00")) << r.screen("back");
   scenario::FolderTables t(p);
   ASSERT_TRUE(t.db.ABERTURA(2));
   vormel::storage::WorkArea& income = t.db.area(2);
@@ -106,7 +112,41 @@ TEST(Individuals, TheModesOfEntriesOpenTheRowsBehindAMonth) {
   EXPECT_EQ(income.text("I1_1"), "F");
   EXPECT_EQ(income.text("I1_11"), "S");
   EXPECT_EQ(trim(income.text("I1_2")), "JOAO");
+  EXPECT_EQ(income.number("I1_401"), Decimal(300));
   EXPECT_EQ(income.number("I1_4"), Decimal(300));
+}
+
+TEST(Individuals, AltWSavesTheTypedGridAsItShows) {
+  Program p = scenario::with_client("individuals-save");
+  // The mode of typing the totals: January confirmed, February still being typed when
+  // Alt+W saves; the run then ends with the declaration open.
+  scenario::run(p, "<Alt+I>11144477735<Enter><Esc><F2><Enter><Alt+A><Enter>1500,00<Enter><Left><Down>700<Alt+W>");
+  EXPECT_EQ(scenario::client_rows(p, 12, kHolder, {"I2_101", "I2_102", "I2_113"}),
+            (std::vector<std::vector<std::string>>{{"1500.00", "700.00", "2200.00"}}));
+  EXPECT_EQ(scenario::client_rows(p, 1, kHolder, {"CAL_AUTO", "I13_03"}),
+            (std::vector<std::vector<std::string>>{{"2", "2200.00"}}));
+}
+
+TEST(Individuals, AnEntrysValueIsTheSumOfItsMonthsAndTheTaxTakesIt) {
+  Program p = scenario::with_client("individuals-sum");
+  // The payer's list opens on the value of its blank line: Enter gives the row its months
+  // at once; March typed. The name follows. Then Alt+C pastes a copied amount on the value
+  // and is refused: the value is the months' sum.
+  auto r = scenario::run(p,
+                         "<Alt+I>11144477735<Enter><Esc><F2><Enter><Enter><Enter><Down><Down>2000<Enter><Esc>"
+                         "<Left>MARIA<Enter><Alt+M><Alt+C><Dump pasted><Enter><Esc><Esc><Alt+F><Enter><Wait 100>");
+  EXPECT_TRUE(contains(r.screen("pasted"), "Esse valor é a soma dos meses")) << r.screen("pasted");
+  EXPECT_EQ(scenario::client_rows(p, 2, kHolder, {"I1_1", "I1_2", "I1_403", "I1_4"}),
+            (std::vector<std::vector<std::string>>{{"F", "MARIA", "2000.00", "2000.00"}}));
+  // The computation, on screen and from the folder, takes the income.
+  scenario::FolderTables t(p);
+  ASSERT_TRUE(t.db.ABERTURA(1));
+  ASSERT_TRUE(t.db.area(1).seek(std::string(kHolder)));
+  EXPECT_EQ(t.db.area(1).number("I13_03"), Decimal(2000));
+  std::string out;
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", p.cwd.string()}, &out), 0) << out;
+  EXPECT_TRUE(contains(out, " I13_03=2000.00 ")) << out;
+  EXPECT_TRUE(contains(out, " I13_08=2000.00 ")) << out;
 }
 
 }  // namespace

@@ -48,9 +48,10 @@ TEST(MonthlyDetail, AnEmployersIncomeTypedByMonthIsKeptWithItsSum) {
 
 namespace {
 
-// A value being typed when a hot key is pressed is not taken unchecked: Alt+F answered
-// "Sim" gives the cell's edit up, ends the list at once, and saves what was accepted.
-TEST(HotKeysInsideAList, AnUnfinishedCellIsNotStoredWhenThePadOpens) {
+// A value being typed when a hot key is pressed is not taken unchecked: Alt+F first
+// checks it as Enter would and keeps it, then, answered "Sim", ends the list at once and
+// saves it with the rest.
+TEST(HotKeysInsideAList, AnUnfinishedCellIsCheckedAndKeptWhenTheDeclarationIsLeft) {
   Program p = with_client("unfinished-cell");
   auto r = run(p, "<Alt+I>11144477735<Enter><Esc><F1>EMPRESA ALFA LTDA<Enter>7777<Alt+F><Enter><Wait 100><Dump after>");
   scenario::FolderTables t(p);
@@ -61,7 +62,7 @@ TEST(HotKeysInsideAList, AnUnfinishedCellIsNotStoredWhenThePadOpens) {
     if (a.text("CPF") != kClient) continue;
     ++rows;
     EXPECT_EQ(vormel::core::trim(a.text("I1_2")), "EMPRESA ALFA LTDA");
-    EXPECT_EQ(a.number("I1_4"), Decimal(0));
+    EXPECT_EQ(a.number("I1_4"), Decimal(7777));
   }
   EXPECT_EQ(rows, 1) << r.screen("after");
 }

@@ -82,6 +82,20 @@ TEST(PersonsAndPayments, TypedSavedAndFoundAgainAsTyped) {
   EXPECT_EQ(saved_again, kPayments);
 }
 
+TEST(PersonsAndPayments, ANumberTypedStraightIntoItsCellShowsWhatItHolds) {
+  Program p = with_client("persons-number");
+  // A dependant; then a payment whose code and person are typed straight into their cells
+  // (the person's digit waits behind the list of persons).
+  auto r = run(p, "<Alt+I>11144477735<Enter><Esc><F4>JOAO DA SILVA<Enter>21<Enter><Enter>10052005<Enter>"
+                  "12345678909<Enter><Tab><Tab>ESCOLA ABC<Enter>1<Enter><Enter>1<Dump persons><Enter><Dump typing>"
+                  "<Enter><Dump kept><Esc><Alt+F><Enter><Wait 100>");
+  EXPECT_TRUE(contains(r.screen("persons"), "1 - JOAO DA SILVA")) << r.screen("persons");
+  EXPECT_TRUE(contains(r.screen("typing"), "│ESCOLA ABC                │  1│  1│")) << r.screen("typing");
+  EXPECT_TRUE(contains(r.screen("kept"), "│ESCOLA ABC                │  1│  1│")) << r.screen("kept");
+  EXPECT_FALSE(contains(r.screen("kept"), "Não existe dependente")) << r.screen("kept");
+  EXPECT_EQ(rows_of(p, 6, {"I6_1", "I6_3", "I6_6"}), (std::vector<std::vector<std::string>>{{"ESCOLA ABC", "1", "1"}}));
+}
+
 TEST(PersonsAndPayments, DeletingTheDependantTakesHisPaymentsAndKeepsThePensionOnTheAlimentanda) {
   Program p = with_client("persons-delete");
   run(p, kTyped);
