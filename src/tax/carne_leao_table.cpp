@@ -68,6 +68,14 @@ Record& Computation::FDE_LEAO(const std::string& dependant_cpf) {
         (*into)[size_t(m - 1)] += month;
         amount += month;
       }
+      // A total kept without its months (typed before the months were asked for, or
+      // brought by a conversion) is never left out of the tax: it counts in the month of
+      // its date, else in December.
+      if (amount.is_zero() && !row.money("I1_4").is_zero()) {
+        const core::Date date = row.date("DT_LC");
+        amount = row.money("I1_4");
+        (*into)[date.is_empty() ? 11 : size_t(date.month() - 1)] += amount;
+      }
     }
     if (kind == "P") booklet += row.money("I1_4");
     if (kind == "F") {

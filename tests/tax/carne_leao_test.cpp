@@ -178,6 +178,23 @@ TEST(CarneLeao, DatedEntriesCountInTheMonthOfTheirDate) {
   EXPECT_EQ(cell(c.table(), 1, 13), M("2500"));
 }
 
+// A total kept without its months (typed before the months were asked for, or converted
+// from the livro-caixa program) counts in the month of its date, else in December: the
+// tax never leaves a stored amount out.
+TEST(CarneLeao, ATotalWithoutItsMonthsCountsInTheMonthOfItsDate) {
+  Client c;
+  Record& dated = c.entry("F", 0, "1500");
+  dated.set("DT_LC", D(10, 6, 2015));
+  c.entry("F", 0, "700");
+  c.entry("L", 0, "200").set("DT_LC", D(1, 6, 2015));
+  Computation(c.d).CALC(1);
+  EXPECT_EQ(cell(c.table(), 1, 6), M("1500"));
+  EXPECT_EQ(cell(c.table(), 1, 12), M("700"));
+  EXPECT_EQ(cell(c.table(), 1, 13), M("2200"));
+  EXPECT_EQ(c.d.vars.money("I13_03"), M("2200"));
+  EXPECT_EQ(c.d.vars.money("I13_18"), M("200"));
+}
+
 TEST(CarneLeao, TypedAndImportedTablesAreKept) {
   // Mode 2: the typed table stands, rows or not, and its due with it.
   Client typed;
