@@ -47,13 +47,22 @@ Program folder_with(const std::string& name, const std::vector<Client>& clients)
   return p;
 }
 
+// The time a declaration has been worked on runs with the machine's clock, whatever
+// the day the run believes it is: a loaded machine may show a second more.
+std::string without_time_spent(std::string screen) {
+  const std::string label = "Tempo gasto ";
+  for (size_t at = screen.find(label); at != std::string::npos; at = screen.find(label, at + 1))
+    screen.replace(at + label.size(), 8, "hh:mm:ss");
+  return screen;
+}
+
 void expect_reviewed(const scenario::Run& r, const std::string& name) {
   const std::string path = std::string(SCREENS_DIR) + "/" + name + ".txt";
   const std::string got = r.screen(name);
   std::ifstream in(path, std::ios::binary);
   std::stringstream want;
   if (in) want << in.rdbuf();
-  if (!got.empty() && want.str() == got) return;
+  if (!got.empty() && without_time_spent(want.str()) == without_time_spent(got)) return;
   const char* write = std::getenv("VORMEL_WRITE_GOLDEN");
   if (write && std::string(write) == "1" && !got.empty()) {
     std::ofstream(path, std::ios::binary) << got;
