@@ -1,6 +1,7 @@
 #include "declaration/saved_declaration.h"
 
 #include "core/text.h"
+#include "storage/error.h"
 
 namespace vormel::declaration {
 
@@ -15,12 +16,26 @@ void take_fields(core::Record& vars, const core::Record& row) {
   vars.take(row, [](std::string_view name) { return name != "CPF" && name != "NOMEAG" && name != "ATV_BRASIL"; });
 }
 
-void write_fields(storage::WorkArea& a, const core::Record& vars) {
+namespace {
+
+// The current row of `a` with the values of `vars` in the fields whose value differs
+// (CPF never).
+std::string row_with(storage::WorkArea& a, const core::Record& vars) {
+  std::string row = a.record_bytes();
   for (const auto& f : a.table().fields()) {
     if (f.name == "CPF") continue;
     if (const core::Value* v = vars.find(f.name))
-      if (a.get(f) != *v) a.set(f.name, *v);
+      if (a.get(f) != *v) a.table().put(f, row, *v);
   }
+  return row;
+}
+
+}  // namespace
+
+void write_fields(storage::WorkArea& a, const core::Record& vars) {
+  // One write for the whole row: no reader and no crash sees half of the new values.
+  const std::string row = row_with(a, vars);
+  if (row != a.record_bytes()) a.replace_record(row);
 }
 
 tax::Record record_of(storage::WorkArea& area) {
@@ -55,6 +70,8 @@ bool SavedDeclarationReader::load(const std::string& cpf, tax::DeclarationData& 
   out = tax::DeclarationData();
   storage::WorkArea& clients = db_.area(9);
   if (!clients.used() || !clients.seek(cpf, storage::Seek::Exact)) return false;
+  if (const std::string note = notes_.naming(db_.folders.LOCARQ, cpf, completed_note); !note.empty())
+    throw storage::StorageError(cut_short_message(note));
   out.vars = reader_of(9).read(clients);
   out.vars.reserve(kVariables);
   if (out.vars.text("ATV_BRASIL").empty()) out.vars.set_text("ATV_BRASIL", "S");
@@ -117,27 +134,47 @@ core::Record identification_values(const core::Record& vars) {
   return id;
 }
 
-bool store_results(storage::Database& db, const tax::DeclarationData& data) {
-  const std::string cpf = data.vars.text("CPF");
-  tax::Record vars = data.vars;
-  add_save_summary(data, vars);
+namespace {
 
-  // IMP01 keeps the lines as they are.
+// A row store_results wrote: its bytes before (an appended row: none).
+struct StoredRow {
+  int area;
+  uint32_t recno;
+  std::string before;
+};
+
+// The current row (locked) replaced by `row` in one write, when it changes.
+void replace_row(storage::WorkArea& a, int area, const std::string& row, std::vector<StoredRow>& done) {
+  if (row == a.record_bytes()) return;
+  done.push_back({area, a.recno(), a.record_bytes()});
+  a.replace_record(row);
+}
+
+bool store_rows(storage::Database& db, const tax::DeclarationData& data, const tax::Record& vars,
+                std::vector<StoredRow>& done) {
+  const std::string cpf = data.vars.text("CPF");
+  // IMP01 keeps the lines as they are; a new row is written whole, with its CPF.
   storage::WorkArea& summary = db.area(1);
   db.select(1);
   if (summary.seek(cpf, storage::Seek::Exact)) {
     if (!db.REC_LOCK(5)) return false;
-  } else if (!db.ADD_REC(5, {{"CPF", cpf}})) {
-    return false;
+    summary.reread();
+    replace_row(summary, 1, row_with(summary, vars), done);
+  } else {
+    storage::WorkArea::FieldValues values{{"CPF", cpf}};
+    for (const auto& f : summary.table().fields())
+      if (const core::Value* v = vars.find(f.name); v && f.name != "CPF") values.emplace_back(f.name, *v);
+    done.push_back({1, summary.record_count() + 1, {}});
+    if (!db.ADD_REC(5, values)) return false;
   }
-  write_fields(summary, vars);
   summary.unlock();
 
   const tax::Record identification = identification_values(vars);
   storage::WorkArea& clients = db.area(9);
   db.select(9);
   if (!clients.seek(cpf, storage::Seek::Exact) || !db.REC_LOCK(5)) return false;
-  write_fields(clients, identification);
+  clients.reread();
+  replace_row(clients, 9, row_with(clients, identification), done);
   clients.unlock();
 
   // The incentive pass decided the non-deductible parts of the payments.
@@ -149,10 +186,63 @@ bool store_results(storage::Database& db, const tax::DeclarationData& data) {
     const core::Value* part = data.payments[i].find("I6_5");
     if (!part || payments.get("I6_5") == *part) continue;
     if (!db.REC_LOCK(5)) return false;
-    payments.set("I6_5", *part);
+    std::string row = payments.record_bytes();
+    payments.table().put(*payments.table().field("I6_5"), row, *part);
+    replace_row(payments, 6, row, done);
     payments.unlock();
   }
   return true;
+}
+
+// The rows written put back as they were, the last first; false when one could not be.
+bool put_back(storage::Database& db, const std::vector<StoredRow>& done, const std::string& cpf) {
+  try {
+    for (auto row = done.rbegin(); row != done.rend(); ++row) {
+      storage::WorkArea& a = db.area(row->area);
+      a.unlock();
+      if (row->recno > a.record_count()) continue;  // an append that never counted
+      db.select(row->area);
+      a.go_to(row->recno);
+      if (!db.REC_LOCK(5)) return false;
+      a.reread();
+      std::string bytes = row->before;
+      if (bytes.empty()) {
+        // An appended row: deleted and without its CPF, in one write.
+        const storage::Field* key = a.table().field("CPF");
+        bytes = a.record_bytes();
+        if (bytes.compare(size_t(key->offset), size_t(key->width), core::pad_right(cpf, size_t(key->width))) != 0) {
+          a.unlock();
+          continue;  // not the row this store appended
+        }
+        bytes[0] = '*';
+        bytes.replace(size_t(key->offset), size_t(key->width), size_t(key->width), ' ');
+      }
+      a.replace_record(bytes);
+      a.unlock();
+    }
+    return true;
+  } catch (const storage::StorageError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+bool store_results(storage::Database& db, const tax::DeclarationData& data, bool* torn) {
+  if (torn) *torn = false;
+  tax::Record vars = data.vars;
+  add_save_summary(data, vars);
+  std::vector<StoredRow> done;
+  bool stored = false;
+  try {
+    stored = store_rows(db, data, vars, done);
+  } catch (const storage::StorageError&) {
+    // A write that failed: what was written goes back, then the failure is told.
+    if (!put_back(db, done, data.vars.text("CPF")) && torn) *torn = true;
+    throw;
+  }
+  if (!stored && !put_back(db, done, data.vars.text("CPF")) && torn) *torn = true;
+  return stored;
 }
 
 }  // namespace vormel::declaration

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "declaration/cut_short.h"
 #include "storage/database.h"
 #include "storage/row_reader.h"
 #include "tax/declaration_data.h"
@@ -18,7 +19,7 @@ tax::Record record_of(storage::WorkArea& area);
 // A row's fields into the memory variables; CPF, NOMEAG and ATV_BRASIL keep their values.
 void take_fields(core::Record& vars, const core::Record& row);
 // The variables into the fields of the current row (locked, or in an exclusive table):
-// only the fields that differ are written, CPF never.
+// only the fields that differ change, CPF never; the row is written whole in one write.
 void write_fields(storage::WorkArea& area, const core::Record& vars);
 
 // Reads the declaration of `cpf` from the declaration tables open in areas 1–20 (each
@@ -30,10 +31,14 @@ bool load_saved(storage::Database& db, const std::string& cpf, tax::DeclarationD
 
 // The same for many declarations in a row (a whole folder): each table's layout is
 // compiled once into a row reader, then every row is read by field slots.
+// A client a note of the folder names (a save cut short, see cut_short.h) is not read:
+// load throws StorageError with the note's message.
 class SavedDeclarationReader {
  public:
   explicit SavedDeclarationReader(storage::Database& db) : db_(db) {}
   bool load(const std::string& cpf, tax::DeclarationData& out);
+  // The note of a writer that completes what it names itself (calcula --grava its own).
+  std::string completed_note;
 
  private:
   // The rows of `cpf` in area n, in its order.
@@ -42,6 +47,7 @@ class SavedDeclarationReader {
 
   storage::Database& db_;
   std::array<std::optional<storage::RowReader>, 21> readers_;  // by area
+  FolderNotes notes_;
 };
 
 // The values only a save writes: the carnê-leão and quota summary of the list of
@@ -52,8 +58,11 @@ void add_save_summary(const tax::DeclarationData& data, core::Record& vars);
 core::Record identification_values(const core::Record& vars);
 
 // Writes the computed declaration into its IMP09 and IMP01 rows (IMP01 added when
-// missing) and the non-deductible parts into its IMP06 rows, each under a record lock.
-// False, with the message given to the reporter, when a row could not be locked.
-bool store_results(storage::Database& db, const tax::DeclarationData& data);
+// missing) and the non-deductible parts into its IMP06 rows, each under a record lock and
+// each row whole in one write. False, with the message given to the reporter, when a row
+// could not be locked; a StorageError when one could not be written. Either way the rows
+// it had written are put back as they were first; `torn` says they could not be (the
+// client is then half stored: the caller's note must keep naming it).
+bool store_results(storage::Database& db, const tax::DeclarationData& data, bool* torn = nullptr);
 
 }  // namespace vormel::declaration

@@ -152,12 +152,13 @@ void mark_copies_unfinished(const std::string& work_files, const std::string& te
 }
 
 void seal_copies_whole(storage::Database& db, const std::string& work_files, const std::string& terminal,
-                       const std::string& cpf, const storage::KeyValues& notes) {
+                       const std::string& cpf, const storage::KeyValues& notes,
+                       const std::vector<std::shared_ptr<storage::File>>& also_flush) {
   storage::KeyValues state{{"CPF", core::trim(cpf)}, {"INTEIRAS", "S"}, {"SELO", seal_of(&db, work_files, terminal)}};
   state.insert(state.end(), notes.begin(), notes.end());
   // Every copy this process changed, or has not flushed yet (one left by an earlier
   // program may never have reached the disk).
-  std::vector<storage::SharedFile> files;
+  std::vector<storage::SharedFile> files = also_flush;
   for (int table : copied_tables()) {
     storage::WorkArea& copy = db.area(table + 20);
     if (!copy.used()) continue;

@@ -46,8 +46,10 @@ bool open_working_copy(storage::Database& db, const std::string& work_files, int
 // recovery makes them again). The state then holds only while every copy is as sealed, so
 // the next fill of the copies undoes it by itself, with no mark of its own. `notes` are
 // further lines kept with the state (the import's folder).
+// `also_flush`: files flushed together with the copies and the state.
 void seal_copies_whole(storage::Database& db, const std::string& work_files, const std::string& terminal,
-                       const std::string& cpf, const storage::KeyValues& notes = {});
+                       const std::string& cpf, const storage::KeyValues& notes = {},
+                       const std::vector<std::shared_ptr<storage::File>>& also_flush = {});
 // True when the state is a seal: a fill of the copies needs no unfinished mark first.
 bool copies_sealed(const std::string& work_files, const std::string& terminal);
 // A sealed state as written (not checked against the copies): its CPF and further lines.

@@ -5,6 +5,7 @@
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "declaration/balance_inputs.h"
+#include "declaration/cut_short.h"
 #include "declaration/saved_declaration.h"
 #include "storage/catalogue.h"
 #include "storage/error.h"
@@ -138,6 +139,16 @@ bool Workspace::load(const std::string& cpf, bool new_declaration, bool recovery
   owner.activity = "S";
   vars = core::Record(512);
   const std::string& terminal = db_.folders.NUSU;
+  // A save of the client cut short is not read from the folder: the copies that hold it
+  // complete it (a recovery). Only this terminal's own, when no copies are left to
+  // complete it, is loaded as the folder has it, for this load's save to complete.
+  if (!recovery) {
+    const std::string note = FolderNotes().naming(db_.folders.LOCARQ, owner.cpf);
+    if (!note.empty() && (note != "SALVA" + terminal + ".TXT" || copies_hold(work_files_, terminal, owner.cpf))) {
+      db_.reporter().message(core::cp850::from_utf8(cut_short_message(note)));
+      return false;
+    }
+  }
   // From here until the last copy is made, the copies are nobody's declaration.
   // (A run's copies under a seal need no mark: the fill breaks the seal by itself.)
   if (!recovery && !(keep_open && copies_sealed(work_files_, terminal))) mark_copies_unfinished(work_files_, terminal, owner.cpf);

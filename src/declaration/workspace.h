@@ -7,7 +7,9 @@
 // ones appended, and rows left over are marked deleted with their CPF blanked (in one
 // write), so that they are never taken for a deleted declaration to recover. Until a
 // save has completed the working copies hold the whole declaration and the in-use mark
-// stays, so a crash leaves it recoverable.
+// stays, so a crash leaves it recoverable; the terminal's note in the folder names the
+// client meanwhile, so no reader takes half of it (see cut_short.h). A save that fails
+// puts back the rows it had written.
 #pragma once
 #include <functional>
 #include <string>
@@ -18,6 +20,7 @@
 #include "declaration/working_copies.h"
 #include "storage/database.h"
 #include "storage/error.h"
+#include "storage/file_registry.h"
 #include "tax/declaration_data.h"
 
 namespace vormel::declaration {
@@ -25,6 +28,7 @@ namespace vormel::declaration {
 struct SaveResult {
   bool ok = true;
   std::vector<std::string> failed;  // the tables (or "IMP09") that could not be written
+  bool undone = false;              // failed, and the folder's rows were put back as before
 };
 
 // What the workspace asks of the screen while it loads and saves.
@@ -36,8 +40,9 @@ struct WorkspaceHooks {
   // How far: `done` of `total` tables.
   std::function<void(int done, int total)> progress;
   // The copies are as the save writes them and the folder is not touched yet (an import
-  // seals them here). A StorageError thrown stops the save before the folder.
-  std::function<void()> copies_ready;
+  // seals them here, flushing `also_flush` with them: the folder's note of the save). A
+  // StorageError thrown stops the save before the folder.
+  std::function<void(const std::vector<storage::SharedFile>& also_flush)> copies_ready;
 };
 
 class Workspace {
@@ -106,6 +111,15 @@ class Workspace {
   std::string work_files_;
   // The folder's files a save wrote, kept until they are flushed.
   std::vector<storage::SharedFile> written_;
+  // What the save changed in the folder's tables, in order: the row's bytes before (an
+  // appended row: none), so a save that fails puts the folder back as it was.
+  struct UndoRow {
+    int table;
+    uint32_t recno;
+    std::string before;
+  };
+  std::vector<UndoRow> undo_;
+  bool undo_save();
 };
 
 }  // namespace vormel::declaration

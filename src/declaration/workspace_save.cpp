@@ -5,6 +5,7 @@
 
 #include "core/text.h"
 #include "declaration/balance_inputs.h"
+#include "declaration/cut_short.h"
 #include "declaration/saved_declaration.h"
 #include "declaration/workspace.h"
 #include "storage/catalogue.h"
@@ -133,9 +134,11 @@ bool Workspace::replace_rows(int table) {
       row[0] = ' ';
       if (used < slots.size()) {
         folder.go_to(slots[used++]);
+        undo_.push_back({table, folder.recno(), folder.record_bytes()});
         folder.replace_record(row);
       } else {
         // Appended whole under the table lock; the new record is ours.
+        undo_.push_back({table, folder.record_count() + 1, {}});
         if (!folder.try_append(row)) throw storage::StorageError("append");
       }
     }
@@ -144,6 +147,7 @@ bool Workspace::replace_rows(int table) {
     const storage::Field* cpf = folder.table().field("CPF");
     for (; used < slots.size(); ++used) {
       folder.go_to(slots[used]);
+      undo_.push_back({table, folder.recno(), folder.record_bytes()});
       std::string gone = folder.record_bytes();
       gone[0] = '*';
       gone.replace(size_t(cpf->offset), size_t(cpf->width), size_t(cpf->width), ' ');
@@ -171,12 +175,25 @@ SaveResult Workspace::save(bool final) {
     add_gains_summary(rows.gains, rows.gain_parts, vars);
     prepare_copies();
     keep_variables();
-    if (hooks.copies_ready) hooks.copies_ready();
   } catch (const storage::StorageError& e) {
     // Not even the working copies took the values: nothing goes to the folder.
     db_.reporter().message(e.text_cp850());
     return {false, {"TMP_09", "TMP_01"}};
   }
+  // The folder's note names the client, on the disk, before the first row changes: a save
+  // cut short is never read as the client's declaration.
+  SaveNote note(db_.folders.LOCARQ, db_.folders.NUSU);
+  try {
+    bool made = false;
+    const storage::SharedFile written = note.add(owner.cpf, &made);
+    if (hooks.copies_ready) hooks.copies_ready({written});
+    else written->sync();
+    if (made) storage::sync_folder(db_.folders.LOCARQ);
+  } catch (const storage::StorageError& e) {
+    db_.reporter().message(e.text_cp850());
+    return {false, {"SALVA" + db_.folders.NUSU + ".TXT"}};
+  }
+  undo_.clear();
   // The tables in the order of the save: the identification, then the others, the heirs
   // of an estate last.
   std::vector<int> order;
@@ -220,7 +237,52 @@ SaveResult Workspace::save(bool final) {
     result.failed.push_back("disco");
   }
   written_.clear();
+  // A save that failed leaves the folder as it was, when the rows can be put back (on the
+  // disk); otherwise the note stays and the readers say the save was cut short.
+  if (!result.ok) result.undone = undo_save();
+  if (result.ok || result.undone) note.remove(owner.cpf);
+  undo_.clear();
   return result;
+}
+
+bool Workspace::undo_save() {
+  try {
+    int locked = 0;
+    for (auto row = undo_.rbegin(); row != undo_.rend(); ++row) {
+      storage::WorkArea& folder = db_.area(row->table);
+      if (locked != row->table) {
+        if (locked) db_.area(locked).unlock();
+        locked = 0;
+        if (!folder.used() && !db_.ABERTURA(row->table)) return false;
+        db_.select(row->table);
+        if (!db_.FIL_LOCK(30)) return false;
+        locked = row->table;
+      }
+      if (row->recno > folder.record_count()) continue;  // an append that never counted
+      folder.go_to(row->recno);
+      if (!row->before.empty()) {
+        folder.replace_record(row->before);
+        continue;
+      }
+      // A row the save appended: deleted and without its CPF, in one write, as the rows a
+      // save leaves over.
+      const storage::Field* cpf = folder.table().field("CPF");
+      std::string gone = folder.record_bytes();
+      if (gone.compare(size_t(cpf->offset), size_t(cpf->width), owner.cpf) != 0) continue;  // another's
+      gone[0] = '*';
+      gone.replace(size_t(cpf->offset), size_t(cpf->width), size_t(cpf->width), ' ');
+      folder.replace_record(gone);
+    }
+    if (locked) db_.area(locked).unlock();
+    if (!keep_open)
+      for (int table : copied_tables())
+        if (table != 9) db_.close_area(table);
+    storage::sync_written_files();
+    return true;
+  } catch (const storage::StorageError& e) {
+    db_.reporter().message(e.text_cp850());
+    return false;
+  }
 }
 
 }  // namespace vormel::declaration

@@ -289,11 +289,17 @@ ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
   // declaration, whole: a save cut short is completed from them, so they are sealed on
   // the disk, with the note that the save is under way, before the folder is touched.
   no_pending_ = false;
-  workspace.hooks.copies_ready = [&] {
-    declaration::seal_copies_whole(db_, work_files_, terminal_, outcome_.cpf, pending_import_lines(db_.folders.LOCARQ));
+  workspace.hooks.copies_ready = [&](const std::vector<storage::SharedFile>& also_flush) {
+    declaration::seal_copies_whole(db_, work_files_, terminal_, outcome_.cpf, pending_import_lines(db_.folders.LOCARQ),
+                                   also_flush);
   };
   const declaration::SaveResult saved = workspace.save(true);
   if (!saved.ok) {
+    // Put back as it was: nothing is left for the next import to complete.
+    if (saved.undone) {
+      clear_pending_import(work_files_, terminal_);
+      no_pending_ = true;
+    }
     std::string tables;
     for (const auto& t : saved.failed) tables += " " + t;
     return refused(cp("não foi possível gravar"_cp) + tables + (reporter_.last().empty() ? "" : ": " + reporter_.last()));

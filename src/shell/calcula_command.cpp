@@ -1,9 +1,12 @@
 #include "shell/calcula_command.h"
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 
 #include "core/cp850.h"
 #include "core/text.h"
+#include "declaration/cut_short.h"
 #include "declaration/saved_declaration.h"
 #include "storage/database.h"
 #include "storage/dbf_table.h"
@@ -149,7 +152,34 @@ int calcula_command(const ParsedLine& line, BatchContext& run) {
   int status = 0;
   tax::DeclarationData d;
   declaration::SavedDeclarationReader reader(db);
-  for (const auto& cpf : cpfs) {
+  // --grava names the clients it is about to store in the folder's note, a batch at a
+  // time, so that a run cut short leaves no client's results half new unsaid.
+  std::optional<declaration::ResultsNote> note;
+  constexpr size_t kNoteBatch = 64;
+  if (store) {
+    try {
+      note.emplace(db.folders.LOCARQ);
+      if (!note->take()) {
+        err << "vormel calcula: outro calcula --grava está gravando em " << db.folders.LOCARQ << "\n";
+        return 1;
+      }
+    } catch (const storage::StorageError& e) {
+      err << "vormel calcula: " << e.what() << "\n";
+      return 1;
+    }
+    reader.completed_note = "GRAVA.TXT";  // what an earlier run cut short, this one stores again
+  }
+  for (size_t i = 0; i < cpfs.size(); ++i) {
+    const std::string& cpf = cpfs[i];
+    if (note && i % kNoteBatch == 0) {
+      try {
+        storage::sync_written_files();
+        note->name({cpfs.begin() + long(i), cpfs.begin() + long(std::min(cpfs.size(), i + kNoteBatch))});
+      } catch (const storage::StorageError& e) {
+        err << "vormel calcula: " << e.what() << "\n";
+        return 1;
+      }
+    }
     try {
       if (!reader.load(core::pad_right(cpf, 11), d)) {
         err << "vormel calcula: CPF " << cpf << " não encontrado em " << db.folders.LOCARQ << "\n";
@@ -161,9 +191,22 @@ int calcula_command(const ParsedLine& line, BatchContext& run) {
       tax::Computation computation(d);
       computation.BALANCO();
       out << figures_line(d, computation.complete_figures(), computation.simplified_figures()) << "\n";
-      if (store && !declaration::store_results(db, d)) {
-        err << "vormel calcula: CPF " << cpf << ": resultado não gravado\n";
-        status = 1;
+      if (store) {
+        bool torn = false;
+        bool stored = false;
+        try {
+          stored = declaration::store_results(db, d, &torn);
+        } catch (const storage::StorageError&) {
+          if (torn) note->torn(cpf);
+          throw;
+        }
+        if (stored) {
+          note->stored(cpf);
+        } else {
+          if (torn) note->torn(cpf);
+          err << "vormel calcula: CPF " << cpf << ": resultado não gravado\n";
+          status = 1;
+        }
       }
     } catch (const storage::StorageError& e) {
       err << "vormel calcula: CPF " << cpf << ": " << e.what() << "\n";
@@ -174,6 +217,7 @@ int calcula_command(const ParsedLine& line, BatchContext& run) {
   if (store) {
     try {
       storage::sync_written_files();
+      note->finish();
     } catch (const storage::StorageError& e) {
       err << "vormel calcula: " << e.what() << "\n";
       status = 1;
