@@ -190,8 +190,15 @@ SaveResult Workspace::save(bool final) {
     else written->sync();
     if (made) storage::sync_folder(db_.folders.LOCARQ);
   } catch (const storage::StorageError& e) {
+    // The folder's rows are untouched: the note goes again, when it can.
     db_.reporter().message(e.text_cp850());
-    return {false, {"SALVA" + db_.folders.NUSU + ".TXT"}};
+    SaveResult refused{false, {"SALVA" + db_.folders.NUSU + ".TXT"}, true};
+    try {
+      note.remove(owner.cpf);
+    } catch (const storage::StorageError&) {
+      refused.undone = false;
+    }
+    return refused;
   }
   undo_.clear();
   // The tables in the order of the save: the identification, then the others, the heirs
@@ -217,9 +224,17 @@ SaveResult Workspace::save(bool final) {
     storage::WorkArea& clients = db_.area(9);
     if (!(keep_open && clients.used())) db_.ABERTURA(9);
     db_.select(9);
-    if (clients.seek(owner.cpf, storage::Seek::Exact) && db_.REC_LOCK(5)) {
-      clients.set("NUSUAT", std::string("  "));
-      clients.unlock();
+    bool freed = false;
+    try {
+      if (clients.seek(owner.cpf, storage::Seek::Exact) && db_.REC_LOCK(5)) {
+        clients.set("NUSUAT", std::string("  "));
+        freed = true;
+      }
+    } catch (const storage::StorageError& e) {
+      db_.reporter().message(e.text_cp850());
+    }
+    clients.unlock();
+    if (freed) {
       vars.set_text("NUSUAT", "  ");
     } else {
       result.ok = false;
@@ -240,8 +255,13 @@ SaveResult Workspace::save(bool final) {
   // A save that failed leaves the folder as it was, when the rows can be put back (on the
   // disk); otherwise the note stays and the readers say the save was cut short.
   if (!result.ok) result.undone = undo_save();
-  if (result.ok || result.undone) note.remove(owner.cpf);
   undo_.clear();
+  try {
+    if (result.ok || result.undone) note.remove(owner.cpf);
+  } catch (const storage::StorageError& e) {
+    // The rows are whole; the note that stays makes the readers wait for the completion.
+    db_.reporter().message(e.text_cp850());
+  }
   return result;
 }
 

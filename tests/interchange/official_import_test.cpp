@@ -15,6 +15,7 @@
 #include "../support/raw_dbf.h"
 #include "core/cp850_literal.h"
 #include "core/text.h"
+#include "declaration/saved_declaration.h"
 #include "interchange/official_import.h"
 #include "official_file_writer.h"
 #include "storage/database.h"
@@ -106,16 +107,42 @@ class Import : public ::testing::Test {
     return r.empty() ? "<none>" : r.front().front();
   }
   // Every live row of every declaration table, as bytes, by table: what a refused or
-  // failed import must leave as it was.
-  std::map<int, std::vector<std::string>> live_rows(std::string_view cpf) const {
+  // failed import must leave as it was. `free`: the identification's in-use mark blanked.
+  std::map<int, std::vector<std::string>> live_rows(std::string_view cpf, bool free = false) const {
     std::map<int, std::vector<std::string>> out;
     for (int n = 1; n <= 20; ++n) {
       const auto t = vormel::testing::read_raw_dbf(folder() + "IMP" + core::pad_left(std::to_string(n), 2, '0') + "16.DBF");
       for (size_t i = 0; i < t.records.size(); ++i)
-        if (t.live(i) && t.field(i, "CPF") == cpf) out[n].push_back(t.records[i]);
+        if (t.live(i) && t.field(i, "CPF") == cpf) {
+          std::string row = t.records[i];
+          if (free && n == 9) {
+            const auto [offset, width] = t.fields.at("NUSUAT");
+            row.replace(offset, width, width, ' ');
+          }
+          out[n].push_back(row);
+        }
       std::sort(out[n].begin(), out[n].end());
     }
     return out;
+  }
+  static std::map<int, std::vector<std::string>> with_empty_tables(std::map<int, std::vector<std::string>> rows) {
+    for (int n = 1; n <= 20; ++n) rows[n];
+    return rows;
+  }
+  // What a reader of the folder (calcula, confere) says of the client instead of reading
+  // her: "" when she is read.
+  std::string reader_says(std::string_view cpf) {
+    storage::QuietReporter reporter;
+    storage::Database db(reporter, {root_, folder(), "99"});
+    for (int n = 1; n <= 20; ++n)
+      if (!db.ABERTURA(n)) return "tables";
+    tax::DeclarationData d;
+    try {
+      declaration::SavedDeclarationReader reader(db);
+      return reader.load(std::string(cpf), d) ? "" : "not found";
+    } catch (const storage::StorageError& e) {
+      return e.what();
+    }
   }
 
   std::string root_;
@@ -507,10 +534,9 @@ TEST_F(Import, AFailedWriteAnywhereLeavesTheClientWholeAndTheOthersUntouched) {
     SCOPED_TRACE("write " + std::to_string(nth) + " failed: " + o.reason);
     EXPECT_EQ(o.situation, ImportSituation::Refused);
     EXPECT_EQ(live_rows(kBruno), bruno_was);
-    const auto ana = live_rows(kAna);
-    if (ana != ana_was && ana != ana_file) {
-      EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");  // half saved: marked in use
-    }
+    // Refused: the rows the save had written are put back, the client is as she was.
+    EXPECT_EQ(live_rows(kAna), ana_was);
+    EXPECT_EQ(reader_says(kAna), "");
 
     // The next import of the terminal (of any file) completes what was cut short.
     Recorder again;
@@ -570,6 +596,7 @@ TEST_F(Import, AKilledImportLeavesTheClientAsItWasOrAsTheFileSays) {
   const auto ana_was = live_rows(kAna), bruno_was = live_rows(kBruno);
   ASSERT_EQ(import(ana_now()).situation, ImportSituation::Replaced);
   const auto ana_file = live_rows(kAna);
+  const auto ana_was_free = with_empty_tables(ana_was), ana_file_free = with_empty_tables(ana_file);
 
   long nth = 1;
   for (; nth < 5000; ++nth) {
@@ -580,8 +607,20 @@ TEST_F(Import, AKilledImportLeavesTheClientAsItWasOrAsTheFileSays) {
     if (!killed_at(root_, write_file(ana_now()), nth)) break;
     SCOPED_TRACE("killed before write " + std::to_string(nth));
     EXPECT_EQ(live_rows(kBruno), bruno_was);
-    if (live_rows(kAna) != ana_was && live_rows(kAna) != ana_file) {
+    // Each row, read without the program's storage code, is as it was or as the file says
+    // (the identification with the terminal's in-use mark while the save is under way).
+    const auto ana = live_rows(kAna, true);
+    for (const auto& [table, rows] : ana)
+      for (const auto& row : rows) {
+        const auto& was = ana_was_free.at(table);
+        const auto& now = ana_file_free.at(table);
+        EXPECT_TRUE(std::count(was.begin(), was.end(), row) || std::count(now.begin(), now.end(), row))
+            << "table " << table << ": " << row;
+      }
+    if (ana != ana_was_free && ana != ana_file_free) {
       EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");  // half saved: marked in use
+      // Every reader says the save was cut short instead of reading half of her.
+      EXPECT_NE(reader_says(kAna).find("interrompida no terminal 07"), std::string::npos) << reader_says(kAna);
     }
 
     Recorder again;
