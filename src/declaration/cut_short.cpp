@@ -125,6 +125,16 @@ void SaveNote::remove(const std::string& cpf) {
   write_note(path_, cpfs);
 }
 
+bool put_row_back(storage::WorkArea& area, const std::string& bytes) {
+  try {
+    area.replace_record(bytes);
+    return true;
+  } catch (const storage::StorageError&) {
+    std::string now;
+    return area.table().read(area.recno(), now) && now == bytes;
+  }
+}
+
 namespace {
 
 // The byte of the note a run holds locked, beyond any of its text.

@@ -14,6 +14,7 @@
 
 #include "storage/file.h"
 #include "storage/file_registry.h"
+#include "storage/work_area.h"
 
 namespace vormel::declaration {
 
@@ -64,6 +65,11 @@ class SaveNote {
  private:
   std::string path_;
 };
+
+// `bytes` written over the current row of `area` (locked) to put it back as it was; true
+// when the table holds them now, even when an order could not follow (a full disk): an
+// order whose entry does not fit its row is made again from the table when next used.
+bool put_row_back(storage::WorkArea& area, const std::string& bytes);
 
 // calcula --grava's note over a run: each batch of clients is named, flushed, before the
 // first of them is stored, once what the run stored before is on the disk; the clients a

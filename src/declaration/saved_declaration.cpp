@@ -217,8 +217,9 @@ bool put_back(storage::Database& db, const std::vector<StoredRow>& done, const s
         bytes[0] = '*';
         bytes.replace(size_t(key->offset), size_t(key->width), size_t(key->width), ' ');
       }
-      a.replace_record(bytes);
+      const bool back = put_row_back(a, bytes);
       a.unlock();
+      if (!back) return false;
     }
     return true;
   } catch (const storage::StorageError&) {

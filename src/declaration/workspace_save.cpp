@@ -281,7 +281,7 @@ bool Workspace::undo_save() {
       if (row->recno > folder.record_count()) continue;  // an append that never counted
       folder.go_to(row->recno);
       if (!row->before.empty()) {
-        folder.replace_record(row->before);
+        if (!put_row_back(folder, row->before)) return false;
         continue;
       }
       // A row the save appended: deleted and without its CPF, in one write, as the rows a
@@ -291,7 +291,7 @@ bool Workspace::undo_save() {
       if (gone.compare(size_t(cpf->offset), size_t(cpf->width), owner.cpf) != 0) continue;  // another's
       gone[0] = '*';
       gone.replace(size_t(cpf->offset), size_t(cpf->width), size_t(cpf->width), ' ');
-      folder.replace_record(gone);
+      if (!put_row_back(folder, gone)) return false;
     }
     if (locked) db_.area(locked).unlock();
     if (!keep_open)
