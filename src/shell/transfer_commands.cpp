@@ -184,7 +184,11 @@ void Application::transfer_after_saving(const std::string& cpf) {
   if (!tables.ok) return;
   if (option == 2) {
     tax::DeclarationData d;
-    if (!interchange::load_for_transfer(db_, cpf, con_.clock().today(), g_.DEFINE.number("VAL_DOLAR"), d)) return;
+    try {
+      if (!interchange::load_for_transfer(db_, cpf, con_.clock().today(), g_.DEFINE.number("VAL_DOLAR"), d)) return;
+    } catch (const storage::StorageError&) {
+      return;  // a save cut short: PREPARA would say so, nothing goes
+    }
     if (d.vars.integer("ESTATUS") != g_.CONFIG.integer("SOESTE")) return;
   }
   // Not configured: said every time, never skipped in silence.
