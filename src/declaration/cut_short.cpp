@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "core/text.h"
 #include "storage/checksum.h"
@@ -46,24 +47,61 @@ std::string save_note_path(const std::string& folder, const std::string& termina
 
 std::string results_note_path(const std::string& folder) { return folder + "GRAVA.TXT"; }
 
-std::vector<std::string> note_cpfs(const std::string& path) {
-  // A note being overwritten by its writer at this moment may read torn: read again.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const auto lines = storage::read_key_values(path, kNoteLimit);
-    if (!lines) return {};
-    storage::KeyValues named;
-    for (const auto& [key, value] : *lines) {
-      if (key == "FIM") {
-        if (value != checksum_of(named)) break;
-        std::vector<std::string> cpfs;
-        for (const auto& [k, v] : named)
-          if (k == "CPF") cpfs.push_back(core::pad_right(v, 11));
-        return cpfs;
-      }
-      named.emplace_back(key, value);
+namespace {
+
+// The CPFs of a note's text; nullopt when its closing checksum is wrong or missing.
+std::optional<std::vector<std::string>> parse_note(const std::string& text) {
+  storage::KeyValues named;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) break;  // a line without its end: cut short
+    const std::string line = text.substr(start, end - start);
+    start = end + 1;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+    if (key == "FIM") {
+      if (value != checksum_of(named)) return std::nullopt;
+      std::vector<std::string> cpfs;
+      for (const auto& [k, v] : named)
+        if (k == "CPF") cpfs.push_back(core::pad_right(v, 11));
+      return cpfs;
     }
+    named.emplace_back(key, value);
+  }
+  return std::nullopt;
+}
+
+// A note read whole (it is small), again when it read torn: its writer may be
+// overwriting it at this moment. "*" when it stays torn.
+template <typename Read>
+std::vector<std::string> read_note(const Read& read) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::optional<std::string> text = read();
+    // No note, or one just made that its writer has not written yet: no change under way.
+    if (!text || text->empty()) return {};
+    if (auto cpfs = parse_note(*text)) return *cpfs;
   }
   return {"*"};
+}
+
+}  // namespace
+
+std::vector<std::string> note_cpfs(const std::string& path) {
+  return read_note([&]() -> std::optional<std::string> {
+    auto [folder, name] = storage::split_path(path);
+    const std::optional<std::string> found = storage::find_file(folder, name);
+    if (!found) return std::nullopt;
+    try {
+      auto file = storage::File::open_existing(*found, true);
+      if (!file) return std::nullopt;
+      std::string text(kNoteLimit, '\0');
+      text.resize(file->read_at(text.data(), text.size(), 0));
+      return text;
+    } catch (const storage::StorageError&) {
+      return std::nullopt;
+    }
+  });
 }
 
 storage::SharedFile write_note(const std::string& path, const std::vector<std::string>& cpfs, bool* made) {
@@ -86,14 +124,22 @@ std::string cut_short_message(const std::string& note_name) {
 
 void FolderNotes::list(const std::string& folder) {
   folder_ = folder;
-  names_.clear();
+  notes_.clear();
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return;
   listed_at_ = st.st_mtim;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir))
-    if (is_note_name(entry->d_name)) names_.push_back(entry->d_name);
+    if (is_note_name(entry->d_name)) {
+      try {
+        // Held open: a note is overwritten in place, so its reads need no open.
+        if (auto file = storage::File::open_existing(folder + entry->d_name, true))
+          notes_.push_back({upper(entry->d_name), std::move(file)});
+      } catch (const storage::StorageError&) {
+        notes_.push_back({upper(entry->d_name), nullptr});  // there, unreadable: names every client
+      }
+    }
   ::closedir(dir);
 }
 
@@ -102,10 +148,16 @@ std::string FolderNotes::naming(const std::string& folder, const std::string& cp
   struct stat st {};
   if (folder != folder_ || ::stat(folder.c_str(), &st) != 0 || !same_time(st.st_mtim, listed_at_)) list(folder);
   const std::string key = core::pad_right(cpf, 11);
-  for (const auto& name : names_) {
-    if (!ignored.empty() && upper(name) == upper(ignored)) continue;
-    for (const auto& named : note_cpfs(folder + name))
-      if (named == "*" || named == key) return upper(name);
+  for (const auto& note : notes_) {
+    if (!ignored.empty() && note.name == upper(ignored)) continue;
+    const std::vector<std::string> cpfs = read_note([&]() -> std::optional<std::string> {
+      if (!note.file) return std::string("?");  // unreadable: never taken for no note
+      std::string text(kNoteLimit, '\0');
+      text.resize(note.file->read_at(text.data(), text.size(), 0));
+      return text;
+    });
+    for (const auto& named : cpfs)
+      if (named == "*" || named == key) return note.name;
   }
   return "";
 }

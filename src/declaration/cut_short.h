@@ -35,8 +35,8 @@ storage::SharedFile write_note(const std::string& path, const std::vector<std::s
 std::string cut_short_message(const std::string& note_name);
 
 // What the readers of a folder ask before they read a client: the notes of the folder,
-// listed again only when the folder changed, each read again at every question (a few
-// hundred bytes).
+// listed (and opened) again only when the folder changed, each read again at every
+// question (a few hundred bytes, from the open file).
 class FolderNotes {
  public:
   // The file name of a note of `folder` naming `cpf` ("SALVA07.TXT"); "" when none does.
@@ -45,9 +45,13 @@ class FolderNotes {
 
  private:
   void list(const std::string& folder);
+  struct Note {
+    std::string name;  // upper case
+    std::unique_ptr<storage::File> file;
+  };
   std::string folder_;
   timespec listed_at_{};
-  std::vector<std::string> names_;  // as found in the folder
+  std::vector<Note> notes_;
 };
 
 // A terminal's save note while a save writes: the client named (and flushed by the
