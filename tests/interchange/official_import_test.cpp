@@ -16,6 +16,7 @@
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "declaration/saved_declaration.h"
+#include "declaration/workspace.h"
 #include "interchange/official_import.h"
 #include "official_file_writer.h"
 #include "storage/database.h"
@@ -143,6 +144,17 @@ class Import : public ::testing::Test {
     } catch (const storage::StorageError& e) {
       return e.what();
     }
+  }
+
+  // What opening the client on terminal 03 says instead of loading her: "" when loaded.
+  std::string opening_says(std::string_view cpf) {
+    storage::QuietReporter reporter;
+    storage::Database db(reporter, {root_, folder(), "03"});
+    const std::string work03 = root_ + "work03/";
+    std::filesystem::create_directories(work03);
+    declaration::Workspace w(db, work03);
+    if (w.load(std::string(cpf), false)) return "";
+    return reporter.messages.empty() ? "refused" : core::cp850::to_utf8(reporter.messages.back());
   }
 
   std::string root_;
@@ -619,8 +631,10 @@ TEST_F(Import, AKilledImportLeavesTheClientAsItWasOrAsTheFileSays) {
       }
     if (ana != ana_was_free && ana != ana_file_free) {
       EXPECT_EQ(field(9, kAna, "NUSUAT"), "07");  // half saved: marked in use
-      // Every reader says the save was cut short instead of reading half of her.
+      // Every reader says the save was cut short instead of reading half of her: the
+      // batch commands' reader, and opening her on another terminal.
       EXPECT_NE(reader_says(kAna).find("interrompida no terminal 07"), std::string::npos) << reader_says(kAna);
+      EXPECT_NE(opening_says(kAna).find("interrompida no terminal 07"), std::string::npos) << opening_says(kAna);
     }
 
     Recorder again;
