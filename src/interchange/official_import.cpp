@@ -295,10 +295,15 @@ ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
   };
   const declaration::SaveResult saved = workspace.save(true);
   if (!saved.ok) {
-    // Put back as it was: nothing is left for the next import to complete.
+    // Put back as it was: the copies are no declaration to complete (their state is
+    // replaced whole and flushed, so no crash brings the refused save back).
     if (saved.undone) {
-      clear_pending_import(work_files_, terminal_);
-      no_pending_ = true;
+      try {
+        declaration::mark_copies_unfinished(work_files_, terminal_, outcome_.cpf);
+        no_pending_ = true;
+      } catch (const storage::StorageError&) {
+        clear_pending_import(work_files_, terminal_);
+      }
     }
     std::string tables;
     for (const auto& t : saved.failed) tables += " " + t;
