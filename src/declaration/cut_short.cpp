@@ -39,6 +39,12 @@ bool is_note_name(const std::string& name) {
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
+long long nanoseconds(const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; }
+
+// A folder's time moves by the clock's tick (milliseconds on some file systems): a listing
+// made within a tick of the folder's last change may miss a note made in the same tick.
+constexpr long long kTick = 50'000'000;
+
 }  // namespace
 
 std::string save_note_path(const std::string& folder, const std::string& terminal) {
@@ -128,6 +134,9 @@ void FolderNotes::list(const std::string& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return;
   listed_at_ = st.st_mtim;
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  settled_ = nanoseconds(now) - nanoseconds(st.st_mtim) > kTick;
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
   while (const dirent* entry = ::readdir(dir))
@@ -146,7 +155,8 @@ void FolderNotes::list(const std::string& folder) {
 std::string FolderNotes::naming(const std::string& folder, const std::string& cpf, const std::string& ignored) {
   // A note is made once per terminal and then kept: the folder's time says when to look.
   struct stat st {};
-  if (folder != folder_ || ::stat(folder.c_str(), &st) != 0 || !same_time(st.st_mtim, listed_at_)) list(folder);
+  if (folder != folder_ || !settled_ || ::stat(folder.c_str(), &st) != 0 || !same_time(st.st_mtim, listed_at_))
+    list(folder);
   const std::string key = core::pad_right(cpf, 11);
   for (const auto& note : notes_) {
     if (!ignored.empty() && note.name == upper(ignored)) continue;

@@ -51,6 +51,7 @@ class FolderNotes {
   };
   std::string folder_;
   timespec listed_at_{};
+  bool settled_ = false;  // listed well after the folder's last change: its time tells
   std::vector<Note> notes_;
 };
 
