@@ -205,16 +205,19 @@ constexpr off_t kRunLock = 1'000'000'000;
 }  // namespace
 
 bool ResultsNote::take() {
-  cut_short_ = note_cpfs(path_);
-  std::erase(cut_short_, "*");
   bool made = false;
-  if (!storage::find_file(folder_, "GRAVA.TXT")) write_note(path_, cut_short_, &made);
+  if (!storage::find_file(folder_, "GRAVA.TXT")) write_note(path_, {}, &made);
   if (made) storage::sync_folder(folder_);
   held_ = storage::open_shared(storage::file_path(folder_, "GRAVA.TXT"));
   if (!held_) throw storage::StorageError("Não foi possível abrir " + path_);
-  if (held_->try_lock(kRunLock, 1, storage::LockKind::Write)) return true;
-  held_.reset();
-  return false;
+  if (!held_->try_lock(kRunLock, 1, storage::LockKind::Write)) {
+    held_.reset();
+    return false;
+  }
+  // What an earlier run left named stays named until this one stores it.
+  cut_short_ = note_cpfs(path_);
+  std::erase(cut_short_, "*");
+  return true;
 }
 
 void ResultsNote::write(const std::vector<std::string>& cpfs) {
