@@ -608,9 +608,11 @@ bool Database::hold_terminal() {
     try {
       File::create_new(path);
     } catch (const StorageError&) {
-      // Another program made it a moment ago.
+      // Another program made it a moment ago; when it is still not there, the folder
+      // refused it (a folder the user may not write): that is said, never "in use".
+      if (!(file = open_shared(path))) throw;
     }
-    file = open_shared(path);
+    if (!file) file = open_shared(path);
   }
   if (!file || !file->try_lock(kTerminalByte, 1, LockKind::Write)) return false;
   terminal_file_ = file;
