@@ -232,8 +232,9 @@ TEST(Envia, TheNextRunRemovesTheStagingFoldersOfKilledRunsButNotALiveRuns) {
 
   // The first run, killed while the hash tool works on its first document.
   std::ofstream(base / "segura-1") << "";
-  const pid_t first = start_envia({java, "HOLD=" + (base / "segura-1").string(), "STARTED=" + (base / "java-1").string()},
-                                  args, base / "log-1.txt");
+  const pid_t first = start_envia(
+      {java, "DVORMEL=" + folder, "HOLD=" + (base / "segura-1").string(), "STARTED=" + (base / "java-1").string()},
+      args, base / "log-1.txt");
   const pid_t first_tool = pid_in(base / "java-1");
   ASSERT_GT(first_tool, 0) << "the first run never reached its hash";
   kill(first, SIGKILL);
@@ -248,16 +249,17 @@ TEST(Envia, TheNextRunRemovesTheStagingFoldersOfKilledRunsButNotALiveRuns) {
 
   // A second run, still going (in its hash) while a third one runs whole.
   std::ofstream(base / "segura-2") << "";
-  const pid_t second = start_envia({java, "HOLD=" + (base / "segura-2").string(), "STARTED=" + (base / "java-2").string()},
-                                   args, base / "log-2.txt");
+  const pid_t second = start_envia(
+      {java, "DVORMEL=" + folder, "HOLD=" + (base / "segura-2").string(), "STARTED=" + (base / "java-2").string()},
+      args, base / "log-2.txt");
   ASSERT_GT(pid_in(base / "java-2"), 0) << "the second run never reached its hash";
   std::set<std::string> live = staging_folders(official);
   for (const std::string& name : {killed, std::string(".vormel-envio-ANTIGA")}) live.erase(name);
   ASSERT_EQ(live.size(), 1u) << "the live run's staging folder";
 
   std::string out, err;
-  EXPECT_EQ(scenario::run_command({VORMEL_BIN, "envia", "--pasta", folder, "--receita", official.string(), "--sem-hash",
-                                   "--cpf", "00000000191"},
+  EXPECT_EQ(scenario::run_command({"env", "DVORMEL=" + folder, VORMEL_BIN, "envia", "--pasta", folder, "--receita",
+                                   official.string(), "--sem-hash", "--cpf", "00000000191"},
                                   &out, &err),
             0)
       << err;
