@@ -1,0 +1,99 @@
+#include "print/pdf_printout.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "core/cp850.h"
+#include "core/cp850_literal.h"
+#include "print/printed_pages.h"
+
+namespace vormel::print {
+using namespace core::literals;
+namespace {
+
+// A4 in points, with the margins a line printer leaves.
+constexpr double kSheetWidth = 595.28;
+constexpr double kSheetHeight = 841.89;
+constexpr double kTopMargin = 24;
+constexpr double kLineHeight = 12;  // 6 lines an inch
+// DejaVu Sans Mono advances 0.602 of its size; the size is chosen so each character fills the
+// width the printer gives it.
+constexpr double kFontAdvance = 0.602;
+constexpr const char* kFont = "DejaVu Sans Mono";
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+double widest_line(const PrintedPage& page) {
+  double widest = 80 * kNormalAdvance;
+  for (const PrintedRun& run : page.runs)
+    widest = std::max(widest, run.x + run.advance * static_cast<double>(run.text.size()));
+  return widest;
+}
+
+void draw_page(cairo_t* cr, const PrintedPage& page) {
+  // A page wider than the sheet (expanded print past 80 columns) or longer than it is shrunk
+  // to fit; an ordinary page prints at the printer's own sizes.
+  const double width = widest_line(page);
+  const double usable_width = kSheetWidth - 2 * 9;
+  const double scale_x = std::min(1.0, usable_width / width);
+  const double left = (kSheetWidth - width * scale_x) / 2;
+  const double usable_height = kSheetHeight - 2 * kTopMargin;
+  const double line_height = std::min(kLineHeight, usable_height / std::max(page.lines, 1));
+
+  for (const PrintedRun& run : page.runs) {
+    const double advance = run.advance * scale_x;
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, advance / kFontAdvance, std::min(line_height, kLineHeight) * 0.92);
+    cairo_set_font_matrix(cr, &size);
+    const std::string utf8 = core::cp850::to_utf8(run.text);
+    cairo_move_to(cr, left + run.x * scale_x, kTopMargin + line_height * (run.line + 0.8));
+    cairo_show_text(cr, utf8.c_str());
+  }
+}
+
+}  // namespace
+
+int write_pdf_printout(std::string_view channel_bytes, const std::string& path) {
+  const std::vector<PrintedPage> pages = read_printed_pages(channel_bytes);
+  const std::string partial = path + ".parcial";
+  {
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_pdf_surface_create(partial.c_str(), kSheetWidth, kSheetHeight));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+      throw PrintError(std::string("não foi possível criar "_cp) + path + ": " +
+                       cairo_status_to_string(cairo_surface_status(surface.get())));
+    std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
+    cairo_select_font_face(cr.get(), kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_source_rgb(cr.get(), 0, 0, 0);
+    for (const PrintedPage& page : pages) {
+      draw_page(cr.get(), page);
+      cairo_show_page(cr.get());
+    }
+    cr.reset();
+    cairo_surface_finish(surface.get());
+    const cairo_status_t status = cairo_surface_status(surface.get());
+    if (status != CAIRO_STATUS_SUCCESS) {
+      std::remove(partial.c_str());
+      throw PrintError(std::string("não foi possível gravar "_cp) + path + ": " + cairo_status_to_string(status));
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(partial, path, error);
+  if (error) {
+    std::remove(partial.c_str());
+    throw PrintError(std::string("não foi possível gravar "_cp) + path + ": " + error.message());
+  }
+  return static_cast<int>(pages.size());
+}
+
+}  // namespace vormel::print
