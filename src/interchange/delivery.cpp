@@ -11,7 +11,7 @@
 
 #include "core/cp850.h"
 #include "core/text.h"
-#include "interchange/outside_program.h"
+#include "core/outside_program.h"
 #include "interchange/staging_folder.h"
 #include "storage/file.h"
 
@@ -89,7 +89,7 @@ void complete(const Paths& p, const std::string& official_folder, const HashTool
   if (tool_present) {
     std::vector<std::string> argv = tool->command;
     argv.push_back(fs::absolute(p.staged_document).string());
-    const ProgramRun run = run_program(argv, tool->folder, tool->seconds);
+    const core::ProgramRun run = core::run_program(argv, tool->folder, tool->seconds);
     if (!run.started && !tool->required) {
       result.problem = "Java ausente: " + tool->command.front();
     } else if (run.succeeded() && present(p.staged_receipt)) {
