@@ -164,3 +164,38 @@ TEST(Confere, TheNotesScreenListsTheProblemsJumpsToOneAndForgetsItOnceFixed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clients with only their register, written in that order.
+void register_clients(const std::string& folder, const std::vector<std::string>& cpfs) {
+  QuietReporter reporter;
+  Database db(reporter, {folder, folder, "00"});
+  ASSERT_TRUE(db.ABERTURA(9, true));
+  for (const std::string& cpf : cpfs) add(db, 9, clean_identification(cpf.c_str(), "CLIENTE"));
+}
+
+// The declarations a check of the folder went through.
+std::string checked_declarations(const std::string& folder) {
+  std::string out;
+  scenario::run_command({VORMEL_BIN, "confere", "--pasta", folder}, &out);
+  const std::vector<std::string> lines = lines_of(out);
+  return lines.empty() ? out : lines.back().substr(0, lines.back().find(' '));
+}
+
+}  // namespace
+
+TEST(Confere, AnOrderFileCopiedFromAnOlderFolderIsRebuiltBeforeTheFirstCheck) {
+  namespace fs = std::filesystem;
+  const std::vector<std::string> seven = {"12345678909", "23456789173", "34567891228", "45678912364",
+                                          "56789123482", "67891234582", "78912345664"};
+  // The older folder had five of them, the current one has all seven, written in
+  // another order.
+  const std::string older = scenario::fresh_dir("confere-older").string() + "/";
+  register_clients(older, {seven.begin(), seven.begin() + 5});
+  const std::string folder = scenario::fresh_dir("confere-stale").string() + "/";
+  register_clients(folder, {seven.rbegin(), seven.rend()});
+  fs::copy_file(older + "IMP0916.CDX", folder + "IMP0916.CDX", fs::copy_options::overwrite_existing);
+  EXPECT_EQ(checked_declarations(folder), "DECLARACOES=7");
+  EXPECT_EQ(checked_declarations(folder), "DECLARACOES=7");
+}

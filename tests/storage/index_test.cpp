@@ -4,6 +4,10 @@
 #include <filesystem>
 
 #include <cstdio>
+#include <chrono>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "core/cp850.h"
 #include "core/text.h"
@@ -251,6 +255,59 @@ TEST_F(Orders, AnOrderThatDoesNotMatchItsTableIsNotTrusted) {
   std::string header = good;
   header[12] = 3;  // key length
   EXPECT_FALSE(opens(header));
+}
+
+// Writes a record behind the orders' back, as another program would, so that the table's
+// change time moves (the clock the system stamps files with advances by ticks).
+void write_behind_orders(const std::string& path, uint32_t recno, const std::string& record) {
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  auto table = Table::open(path);
+  do {
+    table->write(recno, record);
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    if (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+}
+
+TEST_F(Orders, AnOrderOfAnEarlierStateOfItsTableIsRebuiltButOneKeptByEveryWriteIsTrusted) {
+  const std::string index = folder / "ROWS.CDX";
+  std::string earlier;
+  {
+    WorkArea area = open({{"CPF", "ROWS"}, {"NAME", "ROWSB"}});
+    for (int i = 0; i < 3; ++i) add(area, std::to_string(100 + i), i, "n" + std::to_string(i));
+    earlier = testing::read_file(index);
+    // Later writes through the area (a clock tick later, as any later day of work), each
+    // moving one order or none: both stay trusted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(area.seek(std::string("100")));
+    area.set("CPF", std::string("200"));
+    area.set("ITEM", Decimal(7));
+    area.erase();
+    ASSERT_TRUE(area.seek(std::string("101")));
+    area.set("NAME", std::string("m1"));
+  }
+  auto table = Table::open(path());
+  std::string why;
+  EXPECT_NE(IndexOrder::open(index, "CPF", *table, &why), nullptr) << why;
+  EXPECT_NE(IndexOrder::open(folder / "ROWSB.CDX", "NAME", *table, &why), nullptr) << why;
+  // The file of the earlier state put back (as from an older copy of the folder): its
+  // record count and everything in its header fit the table.
+  testing::write_file(index, earlier);
+  EXPECT_EQ(IndexOrder::open(index, "CPF", *table, &why), nullptr);
+  {
+    WorkArea area = open({{"CPF", "ROWS"}});
+    EXPECT_EQ(walk(area, "CPF"), "101,102,");
+  }
+  // A row changed in place by a program that does not keep the order.
+  std::string record;
+  ASSERT_TRUE(table->read(3, record));
+  record.replace(1, 11, "300        ");
+  write_behind_orders(path(), 3, record);
+  EXPECT_EQ(IndexOrder::open(index, "CPF", *table, &why), nullptr);
+  WorkArea area = open({{"CPF", "ROWS"}});
+  EXPECT_EQ(walk(area, "CPF"), "101,300,");
 }
 
 TEST_F(Orders, RowsAppendedByAnotherProgramAreAddedToTheOrder) {
