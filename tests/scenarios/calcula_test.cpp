@@ -1,18 +1,15 @@
 // The batch recomputation: a work folder built here, `vormel calcula` on it, its lines.
 #include <gtest/gtest.h>
 
+#include "../support/later_write.h"
 #include "core/text.h"
 #include "harness.h"
 #include "storage/database.h"
 #include "storage/dbf_table.h"
 #include "storage/layout_text.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -293,14 +290,8 @@ namespace {
 
 enum class Damage { NulRecord, BlankCpf, GarbageCpf };
 
-// Damages a record behind the program's back, as a failing disk or another program
-// would, until the table's change time moves (the system's file clock goes by ticks).
+// Damages a record behind the program's back, as a failing disk or another program would.
 void damage(const std::string& path, uint32_t recno, Damage how) {
-  auto same = [](const struct stat& a, const struct stat& b) {
-    return a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-  };
-  struct stat before {}, after {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
   auto t = vormel::storage::Table::open(path);
   std::string record;
   ASSERT_TRUE(t->read(recno, record));
@@ -310,11 +301,7 @@ void damage(const std::string& path, uint32_t recno, Damage how) {
     case Damage::BlankCpf: record.replace(size_t(cpf->offset), 11, 11, ' '); break;
     case Damage::GarbageCpf: record.replace(size_t(cpf->offset), 11, 11, '\xFF'); break;
   }
-  do {
-    t->write(recno, record);
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    if (same(before, after)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  } while (same(before, after));
+  ASSERT_TRUE(vormel::testing::write_record_later(path, recno, record));
 }
 
 // The CPF of every live row of a folder table, as its bytes are.

@@ -3,12 +3,11 @@
 
 #include <filesystem>
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
-#include <sys/stat.h>
-
+#include "../support/later_write.h"
 #include "core/cp850.h"
 #include "core/text.h"
 #include "storage/error.h"
@@ -257,20 +256,6 @@ TEST_F(Orders, AnOrderThatDoesNotMatchItsTableIsNotTrusted) {
   EXPECT_FALSE(opens(header));
 }
 
-// Writes a record behind the orders' back, as another program would, so that the table's
-// change time moves (the clock the system stamps files with advances by ticks).
-void write_behind_orders(const std::string& path, uint32_t recno, const std::string& record) {
-  struct stat before {}, after {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  auto table = Table::open(path);
-  do {
-    table->write(recno, record);
-    ASSERT_EQ(::stat(path.c_str(), &after), 0);
-    if (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec && after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
-}
-
 TEST_F(Orders, AnOrderOfAnEarlierStateOfItsTableIsRebuiltButOneKeptByEveryWriteIsTrusted) {
   const std::string index = folder / "ROWS.CDX";
   std::string earlier;
@@ -304,7 +289,7 @@ TEST_F(Orders, AnOrderOfAnEarlierStateOfItsTableIsRebuiltButOneKeptByEveryWriteI
   std::string record;
   ASSERT_TRUE(table->read(3, record));
   record.replace(1, 11, "300        ");
-  write_behind_orders(path(), 3, record);
+  ASSERT_TRUE(testing::write_record_later(path(), 3, record));
   EXPECT_EQ(IndexOrder::open(index, "CPF", *table, &why), nullptr);
   WorkArea area = open({{"CPF", "ROWS"}});
   EXPECT_EQ(walk(area, "CPF"), "101,300,");
