@@ -187,14 +187,17 @@ std::string checked_declarations(const std::string& folder) {
 
 TEST(Confere, AnOrderFileCopiedFromAnOlderFolderIsRebuiltBeforeTheFirstCheck) {
   namespace fs = std::filesystem;
-  const std::vector<std::string> seven = {"12345678909", "23456789173", "34567891228", "45678912364",
-                                          "56789123482", "67891234582", "78912345664"};
-  // The older folder had five of them, the current one has all seven, written in
-  // another order.
+  // The older folder had seven clients; in the current one the last two records are two
+  // other clients, whose CPFs sort before some of the first five. The older order file
+  // has an entry for every record and nothing in its header that differs.
+  const std::vector<std::string> older_clients = {"12345678909", "23456789173", "34567891228", "45678912364",
+                                                  "56789123482", "67891234582", "78912345664"};
+  std::vector<std::string> clients(older_clients.begin(), older_clients.begin() + 5);
+  clients.insert(clients.end(), {"11144477735", "39053344705"});
   const std::string older = scenario::fresh_dir("confere-older").string() + "/";
-  register_clients(older, {seven.begin(), seven.begin() + 5});
+  register_clients(older, older_clients);
   const std::string folder = scenario::fresh_dir("confere-stale").string() + "/";
-  register_clients(folder, {seven.rbegin(), seven.rend()});
+  register_clients(folder, clients);
   fs::copy_file(older + "IMP0916.CDX", folder + "IMP0916.CDX", fs::copy_options::overwrite_existing);
   EXPECT_EQ(checked_declarations(folder), "DECLARACOES=7");
   EXPECT_EQ(checked_declarations(folder), "DECLARACOES=7");
