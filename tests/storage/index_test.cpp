@@ -289,7 +289,7 @@ TEST_F(Orders, AnOrderOfAnEarlierStateOfItsTableIsRebuiltButOneKeptByEveryWriteI
   std::string record;
   ASSERT_TRUE(table->read(3, record));
   record.replace(1, 11, "300        ");
-  ASSERT_TRUE(testing::write_record_later(path(), 3, record));
+  ASSERT_TRUE(vormel::testing::write_record_later(path(), 3, record));
   EXPECT_EQ(IndexOrder::open(index, "CPF", *table, &why), nullptr);
   WorkArea area = open({{"CPF", "ROWS"}});
   EXPECT_EQ(walk(area, "CPF"), "101,300,");
