@@ -76,6 +76,12 @@ uint64_t change_stamp(const Table& table) {
   return uint64_t(st.st_ctim.tv_sec) * 1'000'000'000u + uint64_t(st.st_ctim.tv_nsec);
 }
 
+// A terminal's working copy ("TMP_…", see Database::ABREARQ): written by that terminal
+// alone, always through its orders, and made again whole at each load; its orders
+// answer for it whatever its change time says (a copy of the work-file folder is not
+// another state of it).
+bool working_copy(const Table& table) { return base_name_of(table.path()).rfind("TMP_", 0) == 0; }
+
 // Every record's entry, in order.
 std::vector<std::string> entries_of(const KeyExpression& key, Table& table) {
   const uint32_t count = table.record_count();
@@ -231,7 +237,7 @@ bool IndexOrder::load(std::string* why) {
 }
 
 bool IndexOrder::answers_for_table() {
-  if (tree_.slot().stamp >= change_stamp(table_)) return true;
+  if (working_copy(table_) || tree_.slot().stamp >= change_stamp(table_)) return true;
   if (locked_ || pages_.in_memory()) return false;
   // A writer changes the table before it commits its orders: once its lock is free the
   // order has the change and its stamp.
