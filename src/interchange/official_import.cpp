@@ -159,7 +159,10 @@ std::string Importer::in_use_by(const std::string& cpf) {
 std::string Importer::folder_with_client(const std::string& cpf) {
   storage::QuietOpens quiet(db_);
   const std::string here = db_.folders.LOCARQ;
-  if (storage::file_exists(here, "IMP0916.DBF") && (db_.area(9).used() || db_.ABERTURA(9))) {
+  if (storage::file_exists(here, "IMP0916.DBF")) {
+    // A register that cannot be opened (its index could not be rebuilt) is not a folder
+    // without the client: the file is refused, never taken for a new client.
+    if (!db_.area(9).used() && !db_.ABERTURA(9)) throw ImportFault{reporter_.last()};
     storage::WorkArea& clients = db_.area(9);
     clients.set_order(1);
     if (clients.seek(cpf, storage::Seek::Exact)) return here;
