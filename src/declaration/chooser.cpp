@@ -17,6 +17,7 @@
 #include "entry/screen_frames.h"
 #include "entry/validation.h"
 #include "screen/lookups.h"
+#include "storage/damaged_rows.h"
 #include "storage/error.h"
 #include "storage/paths.h"
 
@@ -85,6 +86,21 @@ WorkspaceHooks Session::chooser_hooks() {
   return hooks;
 }
 
+namespace {
+
+// A register row picked from a list whose CPF is not eleven digits is nobody's
+// declaration: it is said with table, record and field, and never opened.
+bool client_row(storage::Database& db, const std::string& cpf) {
+  if (storage::is_stored_cpf(cpf)) return true;
+  storage::WorkArea& clients = db.area(9);
+  const uint32_t recno = clients.used() && !clients.eof() ? clients.recno() : 0;
+  const std::string file = clients.used() ? storage::split_path(clients.path()).second : "IMP0916.DBF";
+  db.reporter().message(core::cp850::from_utf8(storage::damaged_cpf_text(file, recno, cpf)));
+  return false;
+}
+
+}  // namespace
+
 void Session::MOSTR_PAG() {
   // The client of the current row and the current folder.
   std::string cpf(11, ' '), name;
@@ -120,7 +136,7 @@ std::optional<std::string> Session::ask_client() {
     lookups.MOS_PEND = [this](storage::WorkArea& row) { MOS_PEND(row.text("CPF")); };
     auto take = [&](const screen::LookupResult& r) {
       auto it = r.values.find("CPF");
-      if (!r.chosen || it == r.values.end()) return;
+      if (!r.chosen || it == r.values.end() || !client_row(db_, std::get<std::string>(it->second))) return;
       picked = std::get<std::string>(it->second);
       con.push_key(Key(Key::Enter));
     };
@@ -200,6 +216,7 @@ std::optional<std::string> Session::BNOME2(const std::string& name) {
   if (near && !clients.eof() && core::cp850::upper(core::trim(clients.text("NOMECONTR"))) == core::cp850::upper(name)) {
     const std::string cpf = clients.text("CPF");
     clients.set_order(1);
+    if (!client_row(db_, cpf)) return std::nullopt;
     return cpf;
   }
   if (clients.eof()) clients.go_bottom();
@@ -209,7 +226,7 @@ std::optional<std::string> Session::BNOME2(const std::string& name) {
   screen::LookupResult r = lookups.GERAL({"M->NOMECONTR", 1});
   clients.set_order(1);
   auto it = r.values.find("CPF");
-  if (!r.chosen || it == r.values.end()) return std::nullopt;
+  if (!r.chosen || it == r.values.end() || !client_row(db_, std::get<std::string>(it->second))) return std::nullopt;
   return std::get<std::string>(it->second);
 }
 

@@ -6,6 +6,7 @@
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "screen/browse_list.h"
+#include "storage/damaged_rows.h"
 #include "tax/selic_interest.h"
 
 namespace vormel::declaration {
@@ -95,6 +96,11 @@ void IMPCORRIG(screen::Ui& ui, storage::Database& db) {
     storage::WorkArea& clients = db.area(9);
     const uint32_t here = clients.recno();
     for (clients.go_top(); !clients.eof(); clients.skip()) {
+      // A row whose CPF is not eleven digits is nobody's declaration (told on its own).
+      if (!storage::is_stored_cpf(clients.text("CPF"))) {
+        db.report_damaged_row(clients, clients.recno());
+        continue;
+      }
       const Decimal due = clients.number("IMPPGRE");
       if (due == Decimal(0) || !list.try_append_blank()) continue;
       const int quotas = static_cast<int>(clients.number("QTD_QUOTA").to_int());

@@ -149,7 +149,8 @@ Key identification_form(FormEnv& env, const Frame& frame) {
   auto debit_allowed = [&] {
     const int quotas = v.integer("QTD_QUOTA");
     const bool ok = quotas != 0 && (env.today < *core::Date::from_ymd(2016, 4, 1) || quotas > 1);
-    if (!ok && !core::trim(v.text("DEBITAUT")).empty()) v.set_text("DEBITAUT", " ");
+    // A debit asked for that can no longer be had is withdrawn; a "N" says no debit already.
+    if (!ok && v.text("DEBITAUT") == "S") v.set_text("DEBITAUT", " ");
     return ok;
   };
   form.add({8, 27, "DEBITAUT", "!", 1, 0, yes_no(env, true), debit_allowed});

@@ -7,6 +7,7 @@
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
 #include "interchange/official_record.h"
+#include "interchange/read_checks.h"
 
 namespace vormel::interchange {
 
@@ -51,6 +52,7 @@ CarneLeaoFile read_lines(std::string_view bytes) {
       out.CPF = r.plain(21, 31);
       if (out.CPF.size() != 11 || !core::all_digits(out.CPF))
         throw RecordFault{number, std::string("CPF inválido no registro 01"_cp)};
+      if (const std::string why = cpf_refusal(out.CPF); !why.empty()) throw RecordFault{number, why};
       out.NOMECONTR = r.name(32, 84, 53);
       out.CDPRO = r.plain(92, 94);
       out.REGPROF = r.plain(96, 112);
@@ -115,6 +117,8 @@ CarneLeaoRead read_carne_leao_text(std::string_view file_name, std::string_view 
 
 CarneLeaoRead read_carne_leao_file(const std::string& path) {
   const std::string name = core::cp850::from_utf8(base_name(path));
+  // Not opened unless it is a file: a pipe would wait for a writer.
+  if (const std::string what = not_a_plain_file(path); !what.empty()) return {std::nullopt, "Arquivo " + name + ": " + what};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, "Arquivo " + name + ": erro de leitura"};
   in.seekg(0, std::ios::end);

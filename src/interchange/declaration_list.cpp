@@ -9,7 +9,7 @@
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "interchange/declaration_document.h"
-#include "interchange/outside_program.h"
+#include "core/outside_program.h"
 #include "interchange/xml_values.h"
 #include "storage/file.h"
 
@@ -95,7 +95,7 @@ bool place_list(const fs::path& folder, const std::string& list, const HashTool&
   if (!tool_present) return give_up("");
   std::vector<std::string> argv = tool.command;
   argv.push_back(fs::absolute(staged).string());
-  const ProgramRun run = run_program(argv, tool.folder, tool.seconds);
+  const core::ProgramRun run = core::run_program(argv, tool.folder, tool.seconds);
   // The tool removes a list it does not accept.
   if (!run.succeeded() || !fs::exists(staged, ec)) return give_up("");
   for (const auto& e : fs::directory_iterator(staging, ec)) {

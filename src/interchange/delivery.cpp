@@ -11,7 +11,8 @@
 
 #include "core/cp850.h"
 #include "core/text.h"
-#include "interchange/outside_program.h"
+#include "core/outside_program.h"
+#include "interchange/staging_folder.h"
 #include "storage/file.h"
 
 namespace vormel::interchange {
@@ -34,22 +35,6 @@ void remove_quietly(const fs::path& p) {
 std::string hash_failed_text(const std::string& official_folder) {
   return std::string("Confira a versão do Java! Deve ser 1.8 "_cp) + std::string("Confira se a pasta de instalação do IRPF é: "_cp) +
          official_folder;
-}
-
-// The staging folder of one run: a fresh hidden folder beside the CPF folders, its own
-// to this run (two terminals sending at once never share one), removed at the end. The
-// official program's folder itself is never made: where it is missing the program is not
-// installed there, and nothing is delivered ("" here).
-std::string make_staging(const std::string& official_folder) {
-  std::string name = (fs::path(official_folder) / ".vormel-envio-XXXXXX").string();
-  if (!mkdtemp(name.data())) return "";
-  return name;
-}
-
-void remove_staging(const std::string& staging) {
-  if (staging.empty()) return;
-  std::error_code ec;
-  fs::remove_all(staging, ec);
 }
 
 struct Paths {
@@ -104,7 +89,7 @@ void complete(const Paths& p, const std::string& official_folder, const HashTool
   if (tool_present) {
     std::vector<std::string> argv = tool->command;
     argv.push_back(fs::absolute(p.staged_document).string());
-    const ProgramRun run = run_program(argv, tool->folder, tool->seconds);
+    const core::ProgramRun run = core::run_program(argv, tool->folder, tool->seconds);
     if (!run.started && !tool->required) {
       result.problem = "Java ausente: " + tool->command.front();
     } else if (run.succeeded() && present(p.staged_receipt)) {
@@ -167,17 +152,21 @@ std::vector<bool> sync_together(const std::vector<fs::path>& paths) {
 Delivery deliver_document(const std::string& official_folder, const std::string& cpf, const std::string& document,
                           const HashTool* tool) {
   Delivery result;
-  const std::string staging = make_staging(official_folder);
-  const Paths p(official_folder, staging, cpf);
-  if (stage(p, staging, document, true, result)) {
+  // The official program's folder itself is never made: where it is missing the program
+  // is not installed there, and nothing is delivered (no staging folder).
+  const std::unique_ptr<StagingFolder> staging = StagingFolder::make(official_folder);
+  const std::string staging_path = staging ? staging->path() : "";
+  const Paths p(official_folder, staging_path, cpf);
+  if (stage(p, staging_path, document, true, result)) {
     complete(p, official_folder, tool, result);
     if (result.delivered) storage::sync_folder(p.folder.string());
   }
-  remove_staging(staging);
   return result;
 }
 
-DeliveryBatch::~DeliveryBatch() { remove_staging(staging_); }
+DeliveryBatch::~DeliveryBatch() = default;
+
+std::string DeliveryBatch::staging_path() const { return staging_ ? staging_->path() : ""; }
 
 void DeliveryBatch::add(const std::string& cpf, const std::string& document) {
   for (const Staged& s : staged_)
@@ -186,10 +175,10 @@ void DeliveryBatch::add(const std::string& cpf, const std::string& document) {
       done_ = std::move(early);
       break;
     }
-  if (staging_.empty()) staging_ = make_staging(official_folder_);
+  if (!staging_) staging_ = StagingFolder::make(official_folder_);
   Staged s;
   s.cpf = cpf;
-  s.written = stage(Paths(official_folder_, staging_, cpf), staging_, document, false, s.failure);
+  s.written = stage(Paths(official_folder_, staging_path(), cpf), staging_path(), document, false, s.failure);
   staged_.push_back(std::move(s));
 }
 
@@ -200,12 +189,12 @@ std::vector<Delivery> DeliveryBatch::finish() {
   // Every staged document is on the disk before any of them replaces an older one.
   std::vector<fs::path> documents;
   for (const Staged& s : staged_)
-    if (s.written) documents.push_back(Paths(official_folder_, staging_, s.cpf).staged_document);
+    if (s.written) documents.push_back(Paths(official_folder_, staging_path(), s.cpf).staged_document);
   const std::vector<bool> flushed = sync_together(documents);
   std::vector<fs::path> renamed_in;
   size_t k = 0;
   for (Staged& s : staged_) {
-    const Paths p(official_folder_, staging_, s.cpf);
+    const Paths p(official_folder_, staging_path(), s.cpf);
     if (s.written && !flushed[k++]) {
       s.written = false;
       s.failure.problem = std::string("Problemas na gravação da Declaração."_cp);
@@ -223,8 +212,7 @@ std::vector<Delivery> DeliveryBatch::finish() {
   }
   sync_together(renamed_in);  // and the renames
   staged_.clear();
-  remove_staging(staging_);
-  staging_.clear();
+  staging_.reset();
   return results;
 }
 

@@ -1,13 +1,16 @@
 // Delivering a declaration document into the official program's data folder as
 // FOLDER/CPF/CPF.xml without ever losing the last good one: the new document is written
 // and flushed in a staging folder of the run (FOLDER/.vormel-envio-XXXXXX, removed at its
-// end), the hash tool runs on it there, and only
+// end; see staging_folder.h), the hash tool runs on it there, and only
 // when the tool exits well and leaves its receipt do the document and its receipt
 // replace the old pair. On any failure the old document and receipt stay as they were.
 #pragma once
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "interchange/staging_folder.h"
 
 namespace vormel::interchange {
 
@@ -65,7 +68,8 @@ class DeliveryBatch {
   };
   std::string official_folder_;
   const HashTool* tool_;
-  std::string staging_;  // made at the first document of a batch
+  std::string staging_path() const;
+  std::unique_ptr<StagingFolder> staging_;  // made at the first document of a batch
   std::vector<Staged> staged_;
   std::vector<Delivery> done_;  // delivered early by a repeated CPF
 };

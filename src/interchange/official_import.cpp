@@ -14,6 +14,7 @@
 #include "interchange/import_target.h"
 #include "interchange/official_record.h"
 #include "interchange/pending_import.h"
+#include "interchange/read_checks.h"
 #include "storage/error.h"
 #include "storage/paths.h"
 
@@ -60,9 +61,10 @@ struct FileRead {
 // "01" record, CPF at 21..31), else the eleven digits the official program starts its
 // file names with; "" when neither gives one.
 std::string cpf_named_by(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in;
+  if (not_a_plain_file(path).empty()) in.open(path, std::ios::binary);  // a pipe is never opened
   std::string line;
-  for (int n = 0; n < 4 && std::getline(in, line); ++n) {
+  for (int n = 0; n < 4 && in && std::getline(in, line); ++n) {
     if (line.rfind("16", 0) == 0 && line.size() >= 13 && core::all_digits(line.substr(2, 11))) return line.substr(2, 11);
     if (line.rfind("01", 0) == 0 && line.size() >= 31 && core::all_digits(line.substr(20, 11))) return line.substr(20, 11);
   }
@@ -157,7 +159,10 @@ std::string Importer::in_use_by(const std::string& cpf) {
 std::string Importer::folder_with_client(const std::string& cpf) {
   storage::QuietOpens quiet(db_);
   const std::string here = db_.folders.LOCARQ;
-  if (storage::file_exists(here, "IMP0916.DBF") && (db_.area(9).used() || db_.ABERTURA(9))) {
+  if (storage::file_exists(here, "IMP0916.DBF")) {
+    // A register that cannot be opened (its index could not be rebuilt) is not a folder
+    // without the client: the file is refused, never taken for a new client.
+    if (!db_.area(9).used() && !db_.ABERTURA(9)) throw ImportFault{reporter_.last()};
     storage::WorkArea& clients = db_.area(9);
     clients.set_order(1);
     if (clients.seek(cpf, storage::Seek::Exact)) return here;

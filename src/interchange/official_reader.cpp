@@ -13,6 +13,7 @@
 #include "interchange/official_file.h"
 #include "interchange/official_record.h"
 #include "interchange/official_text.h"
+#include "interchange/read_checks.h"
 #include "storage/checksum.h"
 
 namespace vormel::interchange {
@@ -453,6 +454,12 @@ OfficialDeclaration read_lines(std::string_view file_name, const std::vector<Lin
     OfficialRecord record(line.text, line.number);
     if (type == 16) {
       out.identification = read_identification(record);
+      // The declarant's CPF becomes the client's key: one the chooser would refuse is
+      // bad data here too, never a new client.
+      if (out.identification.CPF.empty())
+        throw RecordFault{line.number, std::string("registro de identificação sem CPF"_cp)};
+      if (const std::string why = cpf_refusal(out.identification.CPF); !why.empty())
+        throw RecordFault{line.number, why};
       // Last year's file does not carry these flags at these positions.
       if (out.header.year == 2015) {
         out.identification.RETIFICA = "N";
@@ -495,9 +502,12 @@ ReadResult read_official_text(std::string_view file_name, std::string_view bytes
 }
 
 ReadResult read_official_file(const std::string& path, ReadOptions options) {
-  std::ifstream in(path, std::ios::binary);
   const auto slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  // Not opened unless it is a file: a pipe would wait for a writer.
+  if (const std::string what = not_a_plain_file(path); !what.empty())
+    return {std::nullopt, "Arquivo " + core::cp850::from_utf8(name) + ": " + what};
+  std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, "Arquivo " + core::cp850::from_utf8(name) + ": erro de leitura"};
   // A declaration file is a few kilobytes; a huge file is not one and is not loaded.
   in.seekg(0, std::ios::end);

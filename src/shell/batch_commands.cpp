@@ -90,6 +90,10 @@ int run_batch_command(const std::vector<std::string>& args, const std::string& p
     out.flush();
     err << "vormel " << name << ": " << e.what() << "\n";
     return 1;
+  } catch (...) {
+    out.flush();
+    err << "vormel " << name << ": erro inesperado\n";
+    return 1;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "declaration/cut_short.h"
 #include "declaration/saved_declaration.h"
+#include "storage/damaged_rows.h"
 #include "storage/database.h"
 #include "storage/dbf_table.h"
 #include "storage/error.h"
@@ -144,10 +145,7 @@ int calcula_command(const ParsedLine& line, BatchContext& run) {
     err << "vormel calcula: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
     return 1;
   }
-  if (cpfs.empty()) {
-    storage::WorkArea& clients = db.area(9);
-    for (clients.go_top(); !clients.eof(); clients.skip()) cpfs.push_back(clients.text("CPF"));
-  }
+  if (cpfs.empty()) cpfs = storage::registered_cpfs(db);
 
   int status = 0;
   tax::DeclarationData d;
@@ -213,6 +211,7 @@ int calcula_command(const ParsedLine& line, BatchContext& run) {
       status = 1;
     }
   }
+  if (db.damaged_rows() > 0) status = 1;  // told on the way
   // What --grava stored is on the disk before the run says it ended well.
   if (store) {
     try {

@@ -7,6 +7,7 @@
 #include "declaration/consistency_run.h"
 #include "declaration/consistency_tables.h"
 #include "shell/calcula_command.h"
+#include "storage/damaged_rows.h"
 #include "storage/database.h"
 #include "storage/error.h"
 #include "storage/file_registry.h"
@@ -47,10 +48,7 @@ int confere_command(const ParsedLine& line, BatchContext& run) {
     err << "vormel confere: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
     return 1;
   }
-  if (cpfs.empty()) {
-    storage::WorkArea& clients = db.area(9);
-    for (clients.go_top(); !clients.eof(); clients.skip()) cpfs.push_back(clients.text("CPF"));
-  }
+  if (cpfs.empty()) cpfs = storage::registered_cpfs(db);
   const declaration::CheckReferences refs = declaration::load_check_references(db);
   if (refs.catalogue.empty()) err << "vormel confere: a tabela LisErro não pôde ser lida: só os códigos\n";
 
@@ -84,6 +82,7 @@ int confere_command(const ParsedLine& line, BatchContext& run) {
       status = 1;
     }
   }
+  if (db.damaged_rows() > 0) status = 1;  // told on the way
   try {
     storage::sync_written_files();
   } catch (const storage::StorageError& e) {

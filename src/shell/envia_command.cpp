@@ -11,6 +11,7 @@
 #include "interchange/delivery.h"
 #include "interchange/transfer.h"
 #include "shell/calcula_command.h"
+#include "storage/damaged_rows.h"
 #include "storage/database.h"
 #include "storage/error.h"
 #include "storage/file_registry.h"
@@ -90,10 +91,7 @@ int envia_command(const ParsedLine& line, BatchContext& run) {
     err << "vormel envia: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
     return 1;
   }
-  if (cpfs.empty()) {
-    storage::WorkArea& clients = db.area(9);
-    for (clients.go_top(); !clients.eof(); clients.skip()) cpfs.push_back(core::trim(clients.text("CPF")));
-  }
+  if (cpfs.empty()) cpfs = storage::registered_cpfs(db);
   const interchange::HashTool tool = interchange::official_hash_tool(official);
   const interchange::DocumentLookups lookups = interchange::reference_lookups(db);
 
@@ -145,6 +143,7 @@ int envia_command(const ParsedLine& line, BatchContext& run) {
     }
   }
   report();
+  if (db.damaged_rows() > 0) status = 1;  // told on the way
   return status;
 }
 

@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
-
 std::string upper_extension(const fs::path& p) {
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -38,6 +36,12 @@ std::string first_bytes(const fs::path& p, size_t n) {
   return bytes;
 }
 
+// A name the official program gives its declaration files.
+bool declaration_name(const fs::path& p) {
+  const std::string ext = upper_extension(p);
+  return ext == ".DEC" || ext == ".DBK" || ext == ".BAK";
+}
+
 // The import choice the menu would take for the file; none for a file of no kind known.
 std::optional<interchange::ImportMode> kind_of(const fs::path& p, bool given) {
   using interchange::ImportMode;
@@ -46,7 +50,7 @@ std::optional<interchange::ImportMode> kind_of(const fs::path& p, bool given) {
     return ImportMode::CarneLeao;
   if (head.rfind("RASCU", 0) == 0) return ImportMode::Draft;
   const std::string ext = upper_extension(p);
-  if (given || ext == ".DEC" || ext == ".DBK" || ext == ".BAK") return ImportMode::Whole;
+  if (given || declaration_name(p)) return ImportMode::Whole;
   return std::nullopt;
 }
 
@@ -57,13 +61,15 @@ struct Job {
 
 // The files of a folder: backups, then declarations, then older backups (as the
 // official program's list has them), then drafts and exports found by their headers;
-// by name within each.
+// by name within each. Something named as a declaration that is no file (a folder, a
+// pipe) is taken too, for the import to refuse it saying what it is.
 std::vector<Job> jobs_in_folder(const fs::path& folder) {
   std::vector<std::pair<std::pair<int, std::string>, Job>> found;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const auto mode = kind_of(entry.path(), false);
+    const bool file = entry.is_regular_file(ec);
+    if (!file && !declaration_name(entry.path())) continue;
+    const auto mode = file ? kind_of(entry.path(), false) : interchange::ImportMode::Whole;
     if (!mode) continue;
     const std::string ext = upper_extension(entry.path());
     const int rank = ext == ".DBK" ? 0 : ext == ".DEC" ? 1 : ext == ".BAK" ? 2 : 3;
@@ -173,12 +179,16 @@ int importa_command(const ParsedLine& line, BatchContext& run) {
   std::vector<Job> jobs;
   for (const auto& g : line.operands()) {
     std::error_code ec;
-    if (fs::is_directory(g, ec)) {
-      for (auto& j : jobs_in_folder(g)) jobs.push_back(j);
-    } else if (fs::is_regular_file(g, ec)) {
+    const fs::file_status given = fs::status(g, ec);
+    if (!fs::exists(given)) return usage("arquivo ou pasta não encontrado: " + g);
+    if (fs::is_regular_file(given)) {
       jobs.push_back({g, *kind_of(g, true)});
+    } else if (fs::is_directory(given) && !declaration_name(g)) {
+      for (auto& j : jobs_in_folder(g)) jobs.push_back(j);
     } else {
-      return usage("arquivo ou pasta não encontrado: " + g);
+      // A device, a pipe, a folder named as a declaration file: the import refuses it,
+      // saying what it is, and the run fails.
+      jobs.push_back({g, interchange::ImportMode::Whole});
     }
   }
   BatchReporter reporter(err, "importa");
@@ -187,7 +197,14 @@ int importa_command(const ParsedLine& line, BatchContext& run) {
   if (!storage::folder_exists(db.folders.LOCARQ)) return usage("a pasta " + db.folders.LOCARQ + " não existe");
   // The terminal's working copies are the import's: no program of that terminal may be
   // working on them meanwhile.
-  if (!db.hold_terminal()) {
+  bool held = false;
+  try {
+    held = db.hold_terminal();
+  } catch (const storage::StorageError& e) {
+    err << "vormel importa: o terminal " << terminal << " não pode ser reservado: " << e.what() << "\n";
+    return 1;
+  }
+  if (!held) {
     err << "vormel importa: o terminal " << terminal
         << " está em uso por outro programa (escolha outro com TERMINAL=nn)\n";
     return 1;

@@ -15,6 +15,7 @@
 #include "interchange/transfer.h"
 #include "shell/application.h"
 #include "shell/calcula_command.h"
+#include "storage/damaged_rows.h"
 #include "storage/error.h"
 #include "storage/paths.h"
 
@@ -230,8 +231,14 @@ void Application::send_many(int command) {
   storage::WorkArea& clients = db_.area(9);
   clients.set_order(1);
   std::vector<std::string> cpfs;
-  for (clients.go_top(); !clients.eof(); clients.skip())
+  for (clients.go_top(); !clients.eof(); clients.skip()) {
+    // A row whose CPF is not eleven digits is nobody's declaration: told, never sent.
+    if (!storage::is_stored_cpf(clients.text("CPF"))) {
+      db_.report_damaged_row(clients, clients.recno());
+      continue;
+    }
     if (command == 63 || clients.text("IMPRE") == "S") cpfs.push_back(clients.text("CPF"));
+  }
   clients.go_top();
   if (cpfs.empty()) return;
   screen::AVISOSN(ui_,

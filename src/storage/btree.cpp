@@ -25,8 +25,11 @@ void put16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v); p[1] = uint8_t(v >> 8); 
 void put32(uint8_t* p, uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i)); }
 void put64(uint8_t* p, uint64_t v) { put32(p, uint32_t(v)); put32(p + 4, uint32_t(v >> 32)); }
 
-// Slot: commit, root, height, pages, covered, entries, flags, leaked, list sizes, lists.
-constexpr size_t kAtFree = 44, kAtPending = kAtFree + 4 * kMaxListed, kAtSlotCrc = kSlotSize - 4;
+// Slot: commit, root, height, pages, covered, entries, flags, leaked, list sizes, lists,
+// the table's stamp (zero in files made before it was kept: they answer for nothing).
+constexpr size_t kAtFree = 44, kAtPending = kAtFree + 4 * kMaxListed, kAtStamp = kAtPending + 4 * kMaxListed,
+                 kAtSlotCrc = kSlotSize - 4;
+static_assert(kAtStamp + 8 <= kAtSlotCrc);
 
 int compare(std::string_view a, std::string_view b) { return std::memcmp(a.data(), b.data(), a.size()); }
 
@@ -49,6 +52,7 @@ std::string Slot::encode() const {
   put16(s + 42, uint16_t(pending.size()));
   for (size_t i = 0; i < free.size(); ++i) put32(s + kAtFree + 4 * i, free[i]);
   for (size_t i = 0; i < pending.size(); ++i) put32(s + kAtPending + 4 * i, pending[i]);
+  put64(s + kAtStamp, stamp);
   put32(s + kAtSlotCrc, crc32c(s, kAtSlotCrc));
   return bytes;
 }
@@ -64,6 +68,7 @@ bool Slot::decode(const uint8_t* s, Slot& out) {
   slot.entries = get64(s + 24);
   slot.flags = get32(s + 32);
   slot.leaked = get32(s + 36);
+  slot.stamp = get64(s + kAtStamp);
   const size_t nfree = get16(s + 40), npending = get16(s + 42);
   // Every number is bounded before it is used.
   if (slot.seq == 0 || nfree > kMaxListed || npending > kMaxListed || slot.page_count < kFirstTreePage) return false;
@@ -597,9 +602,11 @@ void Tree::commit() {
   abandon();
 }
 
-Slot Tree::bulk(Pages& pages, size_t entry_size, const std::vector<std::string>& sorted, uint32_t covered) {
+Slot Tree::bulk(Pages& pages, size_t entry_size, const std::vector<std::string>& sorted, uint32_t covered,
+                uint64_t stamp) {
   Tree t(pages, entry_size);
   t.next_.seq = 1;
+  t.next_.stamp = stamp;
   t.next_.page_count = kFirstTreePage;
   t.next_.covered = covered;
   t.next_.entries = sorted.size();

@@ -52,6 +52,7 @@ struct Slot {
   uint64_t entries = 0;
   uint32_t flags = 0;
   uint32_t leaked = 0;  // pages freed that no list could hold (a rebuild gets them back)
+  uint64_t stamp = 0;   // the table's change time the tree answers for (0: none told)
   std::vector<uint32_t> free;     // for the next commit to use
   std::vector<uint32_t> pending;  // freed by this commit: free from the next one on
   static constexpr uint32_t kReplaced = 1;  // a new file took this one's place
@@ -137,13 +138,15 @@ class Tree {
   bool insert(std::string_view entry);
   bool erase(std::string_view entry);
   void set_covered(uint32_t covered) { next_.covered = covered; }
+  void set_stamp(uint64_t stamp) { next_.stamp = stamp; }
   // Pages this commit freed so far (a long run of changes is cut into several commits).
   size_t freed() const { return freed_.size(); }
   void commit();
   void abandon();
 
   // A whole tree from entries in order, as pages 2, 3, … and slot 0 (commit 1).
-  static Slot bulk(Pages& pages, size_t entry_size, const std::vector<std::string>& sorted, uint32_t covered);
+  static Slot bulk(Pages& pages, size_t entry_size, const std::vector<std::string>& sorted, uint32_t covered,
+                   uint64_t stamp = 0);
 
  private:
   struct Node {

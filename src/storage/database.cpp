@@ -8,6 +8,7 @@
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
 #include "core/text.h"
+#include "storage/damaged_rows.h"
 #include "storage/define_record.h"
 #include "storage/error.h"
 #include "storage/layout_check.h"
@@ -348,6 +349,16 @@ bool Database::ABREARQ(const std::string& area_text, bool exclusive, const std::
   }
   // A terminal's working copies hold nothing the folder does not: never flushed.
   if (core::cp850::upper(name).rfind("TMP_", 0) == 0) a.mark_scratch();
+  // The folder's declaration tables: rows that are nobody's are told to every reader.
+  if (const TableDef* def = table_def(n); def && n <= 20 && def->folder == Folder::Work && !key1.empty() &&
+                                          name.substr(0, name.rfind('.')) ==
+                                              core::cp850::upper(file_base_name(*def, folders.NUSU))) {
+    try {
+      for (uint32_t recno : rows_without_cpf_at_ends(a)) report_damaged_row(a, recno);
+    } catch (const StorageError& e) {
+      reporter_.message(e.text_cp850());
+    }
+  }
   reporter_.reset_message_size();
   if (MOS_MENS) reporter_.close_progress();
   return true;
@@ -608,9 +619,11 @@ bool Database::hold_terminal() {
     try {
       File::create_new(path);
     } catch (const StorageError&) {
-      // Another program made it a moment ago.
+      // Another program made it a moment ago; when it is still not there, the folder
+      // refused it (a folder the user may not write): that is said, never "in use".
+      if (!(file = open_shared(path))) throw;
     }
-    file = open_shared(path);
+    if (!file) file = open_shared(path);
   }
   if (!file || !file->try_lock(kTerminalByte, 1, LockKind::Write)) return false;
   terminal_file_ = file;

@@ -84,6 +84,12 @@ class Database {
   // Folder and base name of table `number` (without extension).
   std::string table_path(int number) const;
 
+  // A live row of a declaration table whose CPF is not eleven digits is nobody's: every
+  // open of such a table looks for them where they sort (see damaged_rows.h) and tells
+  // each once per run, with table, record and field. How many were told.
+  void report_damaged_row(WorkArea& a, uint32_t recno);
+  size_t damaged_rows() const { return damaged_told_.size(); }
+
  private:
   bool open_orders(WorkArea& area, const std::string& name, const std::string& key1, const std::string& file2,
                    const std::string& key2, const std::string& file3, const std::string& key3, bool exclusive,
@@ -106,6 +112,7 @@ class Database {
   SharedFile terminal_file_;
   bool unavailable_ = false;
   std::set<std::string> sources_followed_;
+  std::set<std::pair<std::string, uint32_t>> damaged_told_;  // file, record
   std::string reader_scratch_;  // code lists made for this run only, removed at its end  // code lists already compared with their source this run
 };
 

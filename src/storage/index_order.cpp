@@ -1,5 +1,6 @@
 #include "storage/index_order.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,24 @@ btree::Page first_page(const KeyExpression& key, const Table& table) {
   put32(h + kAtFirstCrc, crc32c(h, kAtFirstCrc));
   return p;
 }
+
+// When the table last changed (its inode's change time, in nanoseconds; 0 when the
+// system does not say). Every commit of an order records it: an order that answers for
+// an older state of its table (copied from another folder or an older backup, or kept
+// while another program wrote the table) is rebuilt, never trusted. The change time,
+// unlike the record count or the header's date, follows every write and no copy can
+// set it back.
+uint64_t change_stamp(const Table& table) {
+  struct stat st {};
+  if (::stat(table.path().c_str(), &st) != 0) return 0;
+  return uint64_t(st.st_ctim.tv_sec) * 1'000'000'000u + uint64_t(st.st_ctim.tv_nsec);
+}
+
+// A terminal's working copy ("TMP_…", see Database::ABREARQ): written by that terminal
+// alone, always through its orders, and made again whole at each load; its orders
+// answer for it whatever its change time says (a copy of the work-file folder is not
+// another state of it).
+bool working_copy(const Table& table) { return base_name_of(table.path()).rfind("TMP_", 0) == 0; }
 
 // Every record's entry, in order.
 std::vector<std::string> entries_of(const KeyExpression& key, Table& table) {
@@ -126,6 +145,7 @@ void IndexOrder::build(const std::string& path, std::string_view expression, Tab
     old->wait_lock(kIndexByte, 1, LockKind::Write);
     hold.file = old;
   }
+  const uint64_t stamp = change_stamp(table);  // before the rows are read: a change meanwhile is later
   const uint32_t covered = table.record_count();
   const std::vector<std::string> entries = entries_of(key, table);
   TemporaryName temporary(temporary_name(path));
@@ -134,7 +154,7 @@ void IndexOrder::build(const std::string& path, std::string_view expression, Tab
     btree::Pages pages(out);
     pages.write(0, first_page(key, table));
     pages.write(1, btree::Page{});  // the slots' page, whole
-    btree::Tree::bulk(pages, size_t(key.length()) + 4, entries, covered);
+    btree::Tree::bulk(pages, size_t(key.length()) + 4, entries, covered, stamp);
     if (durable) out->sync();
   }
   if (old) {
@@ -169,7 +189,9 @@ std::unique_ptr<IndexOrder> IndexOrder::in_memory(const std::string& path, std::
   std::unique_ptr<IndexOrder> order(
       new IndexOrder(path, KeyExpression::compile(expression, table), table, btree::Pages()));
   order->read_only_ = true;
-  btree::Tree::bulk(order->pages_, size_t(order->key_.length()) + 4, entries_of(order->key_, table), table.record_count());
+  const uint64_t stamp = change_stamp(table);
+  btree::Tree::bulk(order->pages_, size_t(order->key_.length()) + 4, entries_of(order->key_, table), table.record_count(),
+                    stamp);
   order->tree_.load_slot();
   return order;
 }
@@ -203,6 +225,7 @@ bool IndexOrder::load(std::string* why) {
     if (s.flags & btree::Slot::kReplaced) return unusable("foi substituído.");
     if (s.covered > table_.record_count()) return unusable("tem registros que a tabela não tem.");
     if (s.entries != s.covered) return unusable("não tem uma entrada para cada registro.");
+    if (!answers_for_table()) return unusable("é de um estado anterior da tabela.");
     IndexCursor c;
     reading([&] { return tree_.first(c); });  // the root, at least, is read and checked now
   } catch (const btree::Damaged& e) {
@@ -211,6 +234,19 @@ bool IndexOrder::load(std::string* why) {
     return unusable(std::string("está danificado: ") + e.what());
   }
   return true;
+}
+
+bool IndexOrder::answers_for_table() {
+  if (working_copy(table_) || tree_.slot().stamp >= change_stamp(table_)) return true;
+  if (locked_ || pages_.in_memory()) return false;
+  // A writer changes the table before it commits its orders: once its lock is free the
+  // order has the change and its stamp.
+  if (File* f = pages_.file()) {
+    f->wait_lock(kIndexByte, 1, LockKind::Read);
+    f->unlock(kIndexByte, 1);
+  }
+  tree_.load_slot();
+  return tree_.slot().stamp >= change_stamp(table_);
 }
 
 template <typename F>
@@ -262,7 +298,8 @@ void IndexOrder::reopen() {
   }
   if (!read_only_) throw StorageError(why.empty() ? "O índice " + path_ + " não existe." : why);
   pages_ = btree::Pages();
-  btree::Tree::bulk(pages_, size_t(key_.length()) + 4, entries_of(key_, table_), table_.record_count());
+  const uint64_t stamp = change_stamp(table_);
+  btree::Tree::bulk(pages_, size_t(key_.length()) + 4, entries_of(key_, table_), table_.record_count(), stamp);
   tree_.clear_cache();
   tree_.load_slot();
 }
@@ -274,6 +311,8 @@ void IndexOrder::refresh(bool look_for_appends) {
   if (!read_only_) {
     try {
       if (tree_.moved() && tree_.load_slot() && (tree_.slot().flags & btree::Slot::kReplaced)) reopen();
+      // The table changed without this order (another program wrote it).
+      if (!locked_ && !pages_.in_memory() && !answers_for_table()) rebuild();
     } catch (const btree::Damaged&) {
       rebuild();
     }
@@ -336,6 +375,14 @@ void IndexOrder::lock_for_change() {
       rebuild();
       continue;
     }
+    // Under the lock no writer of ours is between its table write and its commit: a
+    // table newer than the order was changed without it, and the change about to be
+    // made must not stamp over that.
+    if (!pages_.in_memory() && !(tree_.slot().flags & btree::Slot::kReplaced) && !answers_for_table()) {
+      unlock_after_change();
+      rebuild();
+      continue;
+    }
     if (!(tree_.slot().flags & btree::Slot::kReplaced)) return;
     unlock_after_change();
     reopen();
@@ -351,7 +398,15 @@ void IndexOrder::unlock_after_change() {
 void IndexOrder::record_changed(uint32_t recno, const std::string* old_record, const std::string& new_record) {
   const std::string fresh = entry_of(recno, new_record);
   const std::string before = old_record ? entry_of(recno, *old_record) : std::string();
-  if (old_record && before == fresh && recno <= tree_.slot().covered) return;
+  const uint64_t stamp = change_stamp(table_);
+  if (old_record && before == fresh && recno <= tree_.slot().covered) {
+    // The entry stays; the order answers for the table's new state.
+    if (stamp == tree_.slot().stamp || pages_.in_memory()) return;
+    tree_.begin();
+    tree_.set_stamp(stamp);
+    tree_.commit();
+    return;
+  }
   try {
     tree_.begin();
     // Rows appended before this one without the order come first.
@@ -366,6 +421,7 @@ void IndexOrder::record_changed(uint32_t recno, const std::string* old_record, c
     }
     if (!tree_.insert(fresh)) throw btree::Damaged("tem uma entrada repetida");
     tree_.set_covered(std::max(tree_.slot().covered, recno));
+    tree_.set_stamp(stamp);
     tree_.commit();
   } catch (const btree::Damaged&) {
     // The table has the new content already: the order is made again from it.
@@ -409,7 +465,8 @@ bool IndexOrder::rebuilt_for_mismatch(uint32_t recno, IndexCursor& c) {
 void IndexOrder::rebuild() {
   if (read_only_ || pages_.in_memory()) {
     pages_ = btree::Pages();
-    btree::Tree::bulk(pages_, size_t(key_.length()) + 4, entries_of(key_, table_), table_.record_count());
+    const uint64_t stamp = change_stamp(table_);
+    btree::Tree::bulk(pages_, size_t(key_.length()) + 4, entries_of(key_, table_), table_.record_count(), stamp);
     tree_.clear_cache();
     tree_.load_slot();
     return;
@@ -438,8 +495,9 @@ void IndexOrder::refill() {
   // Written over the old tree; the pages past the new one's end are cut off.
   pages_.write(0, first_page(key_, table_));
   pages_.write(1, btree::Page{});  // the slots' page, whole
+  const uint64_t stamp = change_stamp(table_);
   const btree::Slot slot =
-      btree::Tree::bulk(pages_, size_t(key_.length()) + 4, entries_of(key_, table_), table_.record_count());
+      btree::Tree::bulk(pages_, size_t(key_.length()) + 4, entries_of(key_, table_), table_.record_count(), stamp);
   const off_t end = off_t(slot.page_count) * off_t(btree::kPageSize);
   if (pages_.file()->size() > end) pages_.file()->truncate(end);
   tree_.clear_cache();

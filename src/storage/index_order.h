@@ -94,6 +94,8 @@ class IndexOrder {
  private:
   IndexOrder(std::string path, KeyExpression key, Table& table, btree::Pages pages);
   bool load(std::string* why);
+  // Whether the order answers for the table as it is now (see change_stamp).
+  bool answers_for_table();
   void reopen();
   void catch_up();
   template <typename F>

@@ -385,12 +385,12 @@ std::string WorkArea::new_record(const FieldValues& values) const {
 }
 
 void WorkArea::write_through_orders(const std::string& record, const Field* changed, bool append) {
-  // The orders the change may move, locked in their order (every terminal takes them so)
-  // before the table is written, committed after; a reader that meets the record in
+  // Every order, locked in their order (every terminal takes them so) before the table
+  // is written, committed after: those the change moves with their entries, the others
+  // with the table's new state they answer for. A reader that meets the record in
   // between waits for them.
   std::vector<IndexOrder*> moved;
-  for (auto& o : orders_)
-    if (append || !changed || o->key().uses(*changed)) moved.push_back(o.get());
+  for (auto& o : orders_) moved.push_back(o.get());
   struct Unlock {
     std::vector<IndexOrder*>& orders;
     ~Unlock() {
@@ -430,14 +430,16 @@ void WorkArea::replace_record(const std::string& record) {
 
 void WorkArea::erase() {
   require_lock("apagar");
-  record_[0] = '*';
-  table_->write_deleted_mark(recno_, true);
+  std::string gone = record_;
+  gone[0] = '*';
+  write_through_orders(gone, nullptr, false);
 }
 
 void WorkArea::recall() {
   require_lock("recuperar");
-  record_[0] = ' ';
-  table_->write_deleted_mark(recno_, false);
+  std::string back = record_;
+  back[0] = ' ';
+  write_through_orders(back, nullptr, false);
 }
 
 bool WorkArea::try_lock_record() {

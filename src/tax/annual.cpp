@@ -231,7 +231,9 @@ void Computation::annual_lines() {
   CALC_LEAOTOTAL();
   CALC(6);
   core::Date april = *core::Date::from_ymd(2016, 4, 1);
-  if (v_.integer("QTD_QUOTA") == 1 && !d_.today.is_empty() && d_.today > april) v_.set_text("DEBITAUT", " ");
+  // The debit of a single quota after April can no longer be had; a "N" stays.
+  if (v_.integer("QTD_QUOTA") == 1 && !d_.today.is_empty() && d_.today > april && v_.text("DEBITAUT") == "S")
+    v_.set_text("DEBITAUT", " ");
   // Both models work out every line; each routine knows what its model takes (the
   // simplified one: the discount instead of the deductions, no incentives, no domestic
   // employer, no tax paid abroad).

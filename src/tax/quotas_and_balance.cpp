@@ -9,13 +9,23 @@ namespace vormel::tax {
 
 using namespace core::literals;
 
+namespace {
+
+// A debit of the quotas asked for where there can be none is withdrawn; a "N" (no debit)
+// already says so and stays as the operator or the imported file left it.
+void withdraw_debit(core::Record& v) {
+  if (v.text("DEBITAUT") == "S") v.set_text("DEBITAUT", " ");
+}
+
+}  // namespace
+
 void Computation::FQTD_QUOTA() {
   const Money tax = v_.money("I13_36");
   if (tax <= Money()) {
     v_.set_number("QTD_QUOTA", 0);
     v_.set_money("I13_37", Money());
     v_.set_money("QUOTA1", Money());
-    v_.set_text("DEBITAUT", " ");
+    withdraw_debit(v_);
     return;
   }
   // Each quota is at least 50.00, at most eight.
@@ -29,7 +39,7 @@ void Computation::FQTD_QUOTA() {
     notice({" ATENÇÃO! Não é permitido o"_cp.data(), "parcelamento em declaração final"_cp.data()});
     n = 1;
   }
-  if (n == 1) v_.set_text("DEBITAUT", " ");
+  if (n == 1) withdraw_debit(v_);
   v_.set_number("QTD_QUOTA", n);
   const Money quota = Money::from_units(tax.units() / n);
   v_.set_money("I13_37", quota);

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 
+#include "../support/later_write.h"
 #include "../support/raw_dbf.h"
+#include "core/cp850.h"
 #include "core/text.h"
 #include "declaration/workspace.h"
 #include "storage/catalogue.h"
@@ -157,6 +159,32 @@ TEST_F(Keeping, AValueThatIsNotANumberLoadsNothingAndSaysWhere) {
   for (const char* part : {"IMP0216.DBF", "registro 2", "I1_4", "12AB;..,Z"}) EXPECT_NE(m.find(part), std::string::npos) << m;
   // Nothing of the client counts as loaded: the copies are not a declaration to recover.
   EXPECT_FALSE(copies_hold(work(), "07", kAna));
+}
+
+TEST_F(Keeping, ARowThatIsNobodysIsToldWhenADeclarationIsOpened) {
+  // ANA's second income row lost its CPF: a record of NUL bytes, or a CPF of garbage.
+  for (const bool whole_record : {true, false}) {
+    SCOPED_TRACE(whole_record ? "NUL record" : "garbage CPF");
+    TearDown();
+    SetUp();
+    reporter_.messages.clear();
+    add(9, {{"CPF", kAna}, {"NOMECONTR", std::string("ANA")}});
+    add(2, {{"CPF", kAna}, {"I1_1", std::string("J")}, {"I1_4", Decimal(50)}});
+    add(2, {{"CPF", kAna}, {"I1_1", std::string("J")}, {"I1_4", Decimal(70)}});
+    const std::string path = folder_ + "IMP0216.DBF";
+    const testing::RawTable raw = testing::read_raw_dbf(path);
+    std::string record = raw.records[1];
+    const auto [offset, width] = raw.fields.at("CPF");
+    if (whole_record) record.assign(record.size(), '\0');
+    else record.replace(offset, width, width, '\xFF');
+    ASSERT_TRUE(testing::write_record_later(path, 2, record));
+    Workspace w(*db_, work());
+    w.load(kAna, false);
+    ASSERT_EQ(reporter_.messages.size(), 1u);
+    const std::string& m = reporter_.messages[0];
+    for (const char* part : {"IMP0216.DBF", "registro 2", "campo CPF", "não é um CPF"})
+      EXPECT_NE(m.find(core::cp850::from_utf8(part)), std::string::npos) << m;
+  }
 }
 
 }  // namespace

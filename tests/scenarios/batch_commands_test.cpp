@@ -261,3 +261,63 @@ TEST(BatchCommands, SayNothingOfTheTablesTheProgramHoldsMeanwhile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Read and execute for everyone, write for no one, the folder and each file in it.
+void make_read_only(const fs::path& folder) {
+  for (const auto& e : fs::directory_iterator(folder))
+    fs::permissions(e.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+}
+
+TEST(BatchCommands, AFolderTheUserMayNotWriteIsSaidWithStatus1NeverAnAbort) {
+  auto as_user = scenario::restricted_user();
+  if (!as_user) GTEST_SKIP() << "no user without root's power over permissions to run the program as";
+  // A program folder with a client (and terminal 00's lock file, from the import), one
+  // where the program never ran, and the official program's folder: none writable.
+  const fs::path used = scenario::fresh_dir("lote-so-leitura");
+  const fs::path bare = scenario::fresh_dir("lote-so-leitura-vazia");
+  const fs::path official = scenario::fresh_dir("lote-so-leitura-receita");
+  const fs::path files = scenario::fresh_dir("lote-so-leitura-arquivos");
+  const std::string file = declaration_file(files, kAna, "ANA");
+  ASSERT_EQ(vormel(used, {"importa", file}).status, 0);
+  ASSERT_TRUE(fs::exists(used / "DIRET00.LCK"));
+  for (const fs::path& f : {used, bare, official}) make_read_only(f);
+  const auto before = scenario::snapshot(used);
+
+  struct Case {
+    fs::path program;
+    std::vector<std::string> args;
+    int status;
+    std::string said;  // on standard error
+  };
+  const std::vector<Case> cases{
+      {used, {"importa", file}, 1, "Não foi possível abrir " + (used / "DIRET00.LCK").string() + ": Permission denied"},
+      {bare, {"importa", file}, 1, "Não foi possível criar " + (bare / "DIRET00.LCK").string() + ": Permission denied"},
+      {used, {"calcula", "--grava"}, 1, "Não foi possível abrir " + (used / "IMP0916.DBF").string()},
+      {used, {"confere"}, 1, "Não foi possível abrir " + (used / "IMP0916.DBF").string()},
+      {used, {"envia", "--receita", official.string(), "--sem-hash"}, 1, "Problemas ao criar a pasta indicada abaixo"},
+      {used, {"calcula"}, 0, ""},  // only reads
+      {bare, kDarf, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " in " + c.program.string());
+    std::vector<std::string> argv = *as_user;
+    argv.push_back("DVORMEL=" + c.program.string());
+    argv.push_back(VORMEL_BIN);
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Outcome o;
+    o.status = scenario::run_command(argv, &o.out, &o.err);
+    EXPECT_EQ(o.status, c.status) << o.out << o.err;
+    EXPECT_FALSE(has(o.err, "terminate")) << o.err;
+    EXPECT_FALSE(has(o.err, "em uso")) << o.err;  // nobody else is
+    if (!c.said.empty()) EXPECT_TRUE(has(o.err, "vormel " + c.args[0] + ": ") && has(o.err, c.said)) << o.err;
+  }
+  EXPECT_EQ(scenario::snapshot(used), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(bare), {}), 0);
+  for (const fs::path& f : {used, bare, official}) fs::permissions(f, fs::perms::owner_all, fs::perm_options::add);
+}
+
+}  // namespace

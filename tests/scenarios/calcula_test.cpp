@@ -1,6 +1,7 @@
 // The batch recomputation: a work folder built here, `vormel calcula` on it, its lines.
 #include <gtest/gtest.h>
 
+#include "../support/later_write.h"
 #include "core/text.h"
 #include "harness.h"
 #include "storage/database.h"
@@ -283,4 +284,76 @@ TEST(Calcula, ATableOfAnotherLayoutIsToldByTableAndField) {
   EXPECT_EQ(out, "");
   EXPECT_NE(err.find("IMP0916.DBF"), std::string::npos) << err;
   EXPECT_NE(err.find("o campo CPF é N 11 e deveria ser C 11"), std::string::npos) << err;
+}
+
+namespace {
+
+enum class Damage { NulRecord, BlankCpf, GarbageCpf };
+
+// Damages a record behind the program's back, as a failing disk or another program would.
+void damage(const std::string& path, uint32_t recno, Damage how) {
+  auto t = vormel::storage::Table::open(path);
+  std::string record;
+  ASSERT_TRUE(t->read(recno, record));
+  const vormel::storage::Field* cpf = t->field("CPF");
+  switch (how) {
+    case Damage::NulRecord: record.assign(record.size(), '\0'); break;
+    case Damage::BlankCpf: record.replace(size_t(cpf->offset), 11, 11, ' '); break;
+    case Damage::GarbageCpf: record.replace(size_t(cpf->offset), 11, 11, '\xFF'); break;
+  }
+  ASSERT_TRUE(vormel::testing::write_record_later(path, recno, record));
+}
+
+// The CPF of every live row of a folder table, as its bytes are.
+std::vector<std::string> stored_cpfs(const std::string& path) {
+  auto t = vormel::storage::Table::open(path);
+  const vormel::storage::Field* cpf = t->field("CPF");
+  std::vector<std::string> out;
+  std::string record;
+  for (uint32_t r = 1; t->read(r, record); ++r)
+    if (!vormel::storage::Table::is_deleted(record)) out.push_back(record.substr(size_t(cpf->offset), 11));
+  return out;
+}
+
+}  // namespace
+
+TEST(Calcula, ARowThatIsNobodysIsToldByTableRecordAndFieldByEveryCommand) {
+  // ANA is record 1 of IMP09 and IMP02, CAIO record 2 of both.
+  const struct Case {
+    const char* what;
+    const char* file;
+    uint32_t recno;
+    Damage how;
+  } cases[] = {
+      {"ANA's income of NUL bytes", "IMP0216.DBF", 1, Damage::NulRecord},
+      {"ANA's income without CPF", "IMP0216.DBF", 1, Damage::BlankCpf},
+      {"ANA's income under garbage", "IMP0216.DBF", 1, Damage::GarbageCpf},
+      {"CAIO's register of NUL bytes", "IMP0916.DBF", 2, Damage::NulRecord},
+      {"CAIO's register without CPF", "IMP0916.DBF", 2, Damage::BlankCpf},
+      {"CAIO's register under garbage", "IMP0916.DBF", 2, Damage::GarbageCpf},
+  };
+  const std::vector<std::vector<std::string>> commands = {{"calcula"}, {"confere"}, {"calcula", "--grava"}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string folder = scenario::fresh_dir("calcula-damaged-" + std::to_string(++n)).string() + "/";
+    build_folder(folder);
+    damage(folder + c.file, c.recno, c.how);
+    const std::string told = std::string(c.file) + ", registro " + std::to_string(c.recno) + ", campo CPF";
+    for (const auto& command : commands) {
+      SCOPED_TRACE(std::string(c.what) + ": " + command.front() + (command.size() > 1 ? " --grava" : ""));
+      std::vector<std::string> argv = {VORMEL_BIN};
+      argv.insert(argv.end(), command.begin(), command.end());
+      argv.insert(argv.end(), {"--pasta", folder});
+      std::string out, err;
+      EXPECT_EQ(scenario::run_command(argv, &out, &err), 1) << out << err;
+      EXPECT_NE(err.find(told), std::string::npos) << err;
+      // No line for anybody but the folder's two clients.
+      for (const std::string& line : lines_of(out))
+        if (line.rfind("CPF=", 0) == 0)
+          EXPECT_TRUE(line.rfind("CPF=11144477735 ", 0) == 0 || line.rfind("CPF=00000000191 ", 0) == 0) << line;
+    }
+    // Nothing was stored under a CPF that is not one.
+    for (const std::string& cpf : stored_cpfs(folder + "IMP0116.DBF"))
+      EXPECT_TRUE(cpf == "11144477735" || cpf == "00000000191") << c.what << ": \"" << cpf << "\"";
+  }
 }

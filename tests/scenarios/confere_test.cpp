@@ -164,3 +164,41 @@ TEST(Confere, TheNotesScreenListsTheProblemsJumpsToOneAndForgetsItOnceFixed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clients with only their register, written in that order.
+void register_clients(const std::string& folder, const std::vector<std::string>& cpfs) {
+  QuietReporter reporter;
+  Database db(reporter, {folder, folder, "00"});
+  ASSERT_TRUE(db.ABERTURA(9, true));
+  for (const std::string& cpf : cpfs) add(db, 9, clean_identification(cpf.c_str(), "CLIENTE"));
+}
+
+// The declarations a check of the folder went through.
+std::string checked_declarations(const std::string& folder) {
+  std::string out;
+  scenario::run_command({VORMEL_BIN, "confere", "--pasta", folder}, &out);
+  const std::vector<std::string> lines = lines_of(out);
+  return lines.empty() ? out : lines.back().substr(0, lines.back().find(' '));
+}
+
+}  // namespace
+
+TEST(Confere, AnOrderFileCopiedFromAnOlderFolderIsRebuiltBeforeTheFirstCheck) {
+  namespace fs = std::filesystem;
+  // The older folder had seven clients; in the current one the last two records are two
+  // other clients, whose CPFs sort before some of the first five. The older order file
+  // has an entry for every record and nothing in its header that differs.
+  const std::vector<std::string> older_clients = {"12345678909", "23456789173", "34567891228", "45678912364",
+                                                  "56789123482", "67891234582", "78912345664"};
+  std::vector<std::string> clients(older_clients.begin(), older_clients.begin() + 5);
+  clients.insert(clients.end(), {"11144477735", "39053344705"});
+  const std::string older = scenario::fresh_dir("confere-older").string() + "/";
+  register_clients(older, older_clients);
+  const std::string folder = scenario::fresh_dir("confere-stale").string() + "/";
+  register_clients(folder, clients);
+  fs::copy_file(older + "IMP0916.CDX", folder + "IMP0916.CDX", fs::copy_options::overwrite_existing);
+  EXPECT_EQ(checked_declarations(folder), "DECLARACOES=7");
+  EXPECT_EQ(checked_declarations(folder), "DECLARACOES=7");
+}

@@ -1,11 +1,16 @@
 // The batch transfer: a work folder built here, `vormel envia` on it, the documents it
 // delivers into the official program's folder and the line it prints per client.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "harness.h"
 #include "storage/database.h"
@@ -143,6 +148,145 @@ TEST(Envia, BadCommandLinesAndUnknownClients) {
   EXPECT_EQ(scenario::run_command({"env", "DVORMEL=" + program, VORMEL_BIN, "envia", "--pasta", folder}, &out, &err),
             1);
   EXPECT_NE(err.find("Preencha em Env Receita o Local onde está o programa da receita"), std::string::npos) << err;
+}
+
+// A "java" of ours that writes its pid to $STARTED, then waits while the file $HOLD is
+// there before it makes the receipt: a run of envia stays in its hash for as long as the
+// test wants.
+std::string held_java_path(const fs::path& bin) {
+  fs::create_directories(bin);
+  std::ofstream(bin / "java") << "#!/bin/sh\n[ \"$1 $2\" = \"-jar IHash.jar\" ] || exit 9\n"
+                              << "echo $$ > \"$STARTED\"\n"
+                              << "while [ -e \"$HOLD\" ]; do sleep 0.05; done\n"
+                              << "echo hash > \"${3%.xml}.conf\"\n";
+  chmod((bin / "java").c_str(), 0755);
+  return "PATH=" + bin.string() + ":" + std::getenv("PATH");
+}
+
+// `env ENV... vormel envia ARGS` started without waiting; its output goes to `log`.
+pid_t start_envia(const std::vector<std::string>& env, const std::vector<std::string>& args, const fs::path& log) {
+  std::vector<std::string> argv{"/usr/bin/env"};
+  argv.insert(argv.end(), env.begin(), env.end());
+  argv.push_back(VORMEL_BIN);
+  argv.push_back("envia");
+  argv.insert(argv.end(), args.begin(), args.end());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    std::vector<char*> a;
+    for (auto& w : argv) a.push_back(w.data());
+    a.push_back(nullptr);
+    execv(a[0], a.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits (a minute at most) until the file is there and holds a pid; gives it, or 0.
+pid_t pid_in(const fs::path& file) {
+  for (int tries = 0; tries < 1200; ++tries) {
+    std::ifstream in(file);
+    pid_t pid = 0;
+    if (in >> pid && pid > 0) return pid;
+    usleep(50000);
+  }
+  return 0;
+}
+
+// The staging folders (by their name) in the official program's folder; a link of that
+// name is not one.
+std::set<std::string> staging_folders(const fs::path& official) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(official)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(".vormel-envio-", 0) == 0 && name.size() == 20 && e.is_directory() && !e.is_symlink())
+      names.insert(name);
+  }
+  return names;
+}
+
+// A run killed in its hash leaves its staging folder: the next run removes it (and one an
+// older run left), never the staging folder of a run still going, nor anything else.
+TEST(Envia, TheNextRunRemovesTheStagingFoldersOfKilledRunsButNotALiveRuns) {
+  const fs::path base = scenario::fresh_dir("envia-sobras");
+  const std::string folder = (base / "pasta").string() + "/";
+  fs::create_directories(folder);
+  build_folder(folder);
+  const fs::path official = base / "irpf";
+  fs::create_directories(official);
+  std::ofstream(official / "IHash.jar") << "";
+  // What the runs must leave alone, and an older run's leftover, which they need not.
+  const fs::path elsewhere = base / "outra";
+  fs::create_directories(elsewhere);
+  std::ofstream(elsewhere / "guardado.txt") << "x";
+  fs::create_directories(official / ".vormel-envio-curta");
+  fs::create_directories(official / ".vormel-lista");
+  std::ofstream(official / ".vormel-envio-ARQUIV") << "x";
+  fs::create_directory_symlink(elsewhere, official / ".vormel-envio-LIGADA");
+  fs::create_directories(official / ".vormel-envio-ANTIGA");
+  std::ofstream(official / ".vormel-envio-ANTIGA" / "11144477735.xml") << "<x/>";
+  const std::string java = held_java_path(base / "bin");
+  const std::vector<std::string> args{"--pasta", folder, "--receita", official.string(), "--hoje", "10/03/2016-09:00:00"};
+
+  // The first run, killed while the hash tool works on its first document.
+  std::ofstream(base / "segura-1") << "";
+  const pid_t first = start_envia(
+      {java, "DVORMEL=" + folder, "HOLD=" + (base / "segura-1").string(), "STARTED=" + (base / "java-1").string()},
+      args, base / "log-1.txt");
+  const pid_t first_tool = pid_in(base / "java-1");
+  ASSERT_GT(first_tool, 0) << "the first run never reached its hash";
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  kill(-first_tool, SIGKILL);
+  kill(first_tool, SIGKILL);
+  std::set<std::string> left = staging_folders(official);
+  left.erase(".vormel-envio-ANTIGA");
+  ASSERT_EQ(left.size(), 1u) << "the killed run's staging folder";
+  const std::string killed = *left.begin();
+  ASSERT_FALSE(fs::is_empty(official / killed));
+
+  // A second run, still going (in its hash) while a third one runs whole.
+  std::ofstream(base / "segura-2") << "";
+  const pid_t second = start_envia(
+      {java, "DVORMEL=" + folder, "HOLD=" + (base / "segura-2").string(), "STARTED=" + (base / "java-2").string()},
+      args, base / "log-2.txt");
+  ASSERT_GT(pid_in(base / "java-2"), 0) << "the second run never reached its hash";
+  std::set<std::string> live = staging_folders(official);
+  for (const std::string& name : {killed, std::string(".vormel-envio-ANTIGA")}) live.erase(name);
+  ASSERT_EQ(live.size(), 1u) << "the live run's staging folder";
+
+  std::string out, err;
+  EXPECT_EQ(scenario::run_command({"env", "DVORMEL=" + folder, VORMEL_BIN, "envia", "--pasta", folder, "--receita",
+                                   official.string(), "--sem-hash", "--cpf", "00000000191"},
+                                  &out, &err),
+            0)
+      << err;
+  EXPECT_FALSE(fs::exists(official / killed));
+  EXPECT_FALSE(fs::exists(official / ".vormel-envio-ANTIGA"));
+  EXPECT_TRUE(fs::is_directory(official / *live.begin())) << "a live run's folder was removed";
+  for (const char* kept : {".vormel-envio-curta", ".vormel-lista", ".vormel-envio-ARQUIV", ".vormel-envio-LIGADA"})
+    EXPECT_TRUE(fs::exists(fs::symlink_status(official / kept))) << kept;
+  EXPECT_TRUE(fs::exists(elsewhere / "guardado.txt"));
+
+  // The second run, let go, delivers both documents hashed, from its own folder.
+  fs::remove(base / "segura-2");
+  int status = -1;
+  waitpid(second, &status, 0);
+  std::ifstream log(base / "log-2.txt");
+  const std::string second_log((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << second_log;
+  EXPECT_NE(second_log.find("CPF=00000000191 ARQUIVO=" + (official / "00000000191" / "00000000191.xml").string() +
+                            " HASH=ok"),
+            std::string::npos)
+      << second_log;
+  EXPECT_NE(second_log.find("CPF=11144477735 ARQUIVO=" + (official / "11144477735" / "11144477735.xml").string() +
+                            " HASH=ok"),
+            std::string::npos)
+      << second_log;
+  EXPECT_TRUE(fs::exists(official / "11144477735" / "11144477735.conf"));
+  EXPECT_TRUE(staging_folders(official).empty());
 }
 
 }  // namespace

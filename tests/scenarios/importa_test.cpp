@@ -3,6 +3,8 @@
 // leave the folder exactly as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -267,6 +269,85 @@ TEST(Importa, OneRunOfSeveralFilesKeepsEveryClientsRowsApart) {
   }
   expect_parts(office.figures(kBruno), {" IMPPGRE=-3108.41 "});
   expect_parts(office.figures(kAna), {" IMPPGRE=-19.02 "});
+}
+
+// What cannot be a client's file, or names no client one may have, is refused with the
+// file, the line and what it is; nothing is written and the run fails.
+TEST(Importa, WhatCannotBeAClientsFileIsRefusedSayingWhatItIs) {
+  Office office;
+  std::string out, err;
+  ASSERT_EQ(office.importa({office.write("BRUNO.DEC", family_with_payments())}, &out, &err), 0) << out << err;
+  const auto before = scenario::snapshot(office.folder);
+  const std::string blank(11, ' ');
+  struct Case {
+    std::string given, line;
+  };
+  const std::vector<Case> cases{
+      {office.write("SEMCPF.DEC", declaration(blank, r::identification(blank, "SEM CPF"), {})),
+       "CPF= NOME=\"\" SITUACAO=recusado MOTIVO=\"Arquivo SEMCPF.DEC, linha 2: registro de identificação sem CPF\""},
+      {office.write("ERRADO.DEC", declaration("11144477736", r::identification("11144477736", "ERRADO"), {})),
+       "CPF=11144477736 NOME=\"\" SITUACAO=recusado MOTIVO=\"Arquivo ERRADO.DEC, linha 2: ATENÇÃO! CPF "
+       "111.444.777-36 está incorreto. O dígito para esse número é:35\""},
+      {office.write("ZEROS.DEC", declaration("00000000000", r::identification("00000000000", "ZEROS"), {})),
+       "CPF=00000000000 NOME=\"\" SITUACAO=recusado MOTIVO=\"Arquivo ZEROS.DEC, linha 2: CPF 000.000.000-00 "
+       "inválido: os onze dígitos são iguais\""},
+      {"/dev/null", "CPF= NOME=\"\" SITUACAO=recusado MOTIVO=\"Arquivo null: não é um arquivo comum, é um dispositivo\""},
+      {(office.files / "PIPE.DEC").string(),
+       "CPF= NOME=\"\" SITUACAO=recusado MOTIVO=\"Arquivo PIPE.DEC: não é um arquivo comum, é um pipe (FIFO)\""},
+      {(office.files / "PASTA.DEC").string(),
+       "CPF= NOME=\"\" SITUACAO=recusado MOTIVO=\"Arquivo PASTA.DEC: é uma pasta, não um arquivo\""},
+  };
+  ASSERT_EQ(mkfifo((office.files / "PIPE.DEC").c_str(), 0644), 0);
+  fs::create_directories(office.files / "PASTA.DEC");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    EXPECT_EQ(office.importa({c.given}, &out, &err), 1) << out << err;
+    EXPECT_EQ(out, c.line + "\n") << err;
+    EXPECT_EQ(scenario::snapshot(office.folder), before);
+  }
+  // In a folder given, a pipe and a folder named as declarations are refused the same way.
+  const fs::path mixed = office.files / "mistura";
+  fs::create_directories(mixed / "PASTA.DEC");
+  ASSERT_EQ(mkfifo((mixed / "PIPE.DEC").c_str(), 0644), 0);
+  std::ofstream(mixed / "ANA.DEC", std::ios::binary) << join(simple_employee());
+  EXPECT_EQ(office.importa({mixed.string()}, &out, &err), 1) << out << err;
+  EXPECT_EQ(out,
+            "CPF=11144477735 NOME=\"ANA DA SILVA\" SITUACAO=incluido MOTIVO=\"\"\n"
+            "CPF= NOME=\"\" SITUACAO=recusado MOTIVO=\"Arquivo PASTA.DEC: é uma pasta, não um arquivo\"\n"
+            "CPF= NOME=\"\" SITUACAO=recusado MOTIVO=\"Arquivo PIPE.DEC: não é um arquivo comum, é um pipe (FIFO)\"\n");
+}
+
+// The automatic debit the file answers is kept by every save that does not change it: a
+// "N" (no debit) stays through a computation and a save of the declaration opened and
+// left as it was; a debit asked for where there is nothing to pay is withdrawn.
+TEST(Importa, TheAnsweredAutomaticDebitSurvivesASaveWithoutChanges) {
+  for (const std::string debit : {"N", "S"}) {
+    SCOPED_TRACE("DEBITAUT " + debit);
+    scenario::Program p = scenario::vormel_in("importa-debito");
+    Line id = r::identification(kAna, "ANA DA SILVA");
+    id.put(428, debit);
+    // ANA has 19.02 to receive back: no quota to debit.
+    const fs::path file = p.cwd / "ANA.DEC";
+    std::ofstream(file, std::ios::binary)
+        << join(declaration(kAna, id, {r::employer(kAna, 6000000, 660000, 450000, 500000)}));
+    std::string out, err;
+    ASSERT_EQ(scenario::run_command({"env", "DVORMEL=" + p.cwd.string(), VORMEL_BIN, "importa", file.string()}, &out, &err),
+              0)
+        << out << err;
+    const std::string kept = debit == "S" ? "" : debit;
+    auto debit_now = [&] { return scenario::client_rows(p, 9, std::string(kAna), {"DEBITAUT"}); };
+    ASSERT_EQ(debit_now(), (std::vector<std::vector<std::string>>{{debit}}));
+
+    ASSERT_EQ(scenario::run_command({"env", "DVORMEL=" + p.cwd.string(), VORMEL_BIN, "calcula", "--grava"}, &out, &err), 0)
+        << err;
+    EXPECT_EQ(debit_now(), (std::vector<std::vector<std::string>>{{kept}})) << "calcula --grava";
+    // Opened, its identification screen shown, and saved without a change.
+    const auto r = scenario::run(p, "<Alt+I>11144477735<Enter><Esc><F6><Wait 100><Dump identification><Esc><Alt+F><Enter>"
+                                    "<Wait 100><Alt+T><Enter>");
+    EXPECT_EQ(r.status, 0) << r.final_screen();
+    EXPECT_TRUE(scenario::contains(r.screen("identification"), "Retificadora?")) << r.screen("identification");
+    EXPECT_EQ(debit_now(), (std::vector<std::vector<std::string>>{{kept}})) << "saved";
+  }
 }
 
 }  // namespace

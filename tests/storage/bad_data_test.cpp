@@ -3,6 +3,7 @@
 // else; each is told by table, record and field; what an update can mend is mended.
 #include <gtest/gtest.h>
 
+#include "../support/later_write.h"
 #include "storage/database.h"
 #include "storage/error.h"
 #include "storage/layout_text.h"
@@ -81,6 +82,33 @@ TEST_F(BadTables, AWorkAreaNamesTableRecordAndField) {
     EXPECT_EQ(std::string(e.what()), told);
   }
   EXPECT_TRUE(a.get("I1_5") == core::Value(Decimal(0).rescaled(2)));  // its other fields are fine
+}
+
+TEST_F(BadTables, RowsThatAreNobodysAreToldOncePerRunFromEitherEndOfTheOrder) {
+  ASSERT_TRUE(db.ABERTURA(2, true));
+  db.select(2);
+  for (const char* cpf : {"11111111111", "22222222222", "33333333333", "44444444444", "55555555555"})
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string(cpf)}}));
+  const std::string path = db.area(2).path();
+  const int width = db.area(2).table().record_length();
+  db.close_area(2);
+  // Record 2 NUL bytes, 3 a CPF of letters, 4 deleted with its CPF blanked (as an import
+  // takes a row back): only the live ones are nobody's.
+  ASSERT_TRUE(vormel::testing::write_record_later(path, 2, std::string(size_t(width), '\0')));
+  std::string letters = std::string(size_t(width), ' ');
+  letters.replace(1, 11, "ABCDEFGHIJK");
+  ASSERT_TRUE(vormel::testing::write_record_later(path, 3, letters));
+  ASSERT_TRUE(vormel::testing::write_record_later(path, 4, "*" + std::string(size_t(width - 1), ' ')));
+  for (int open = 0; open < 2; ++open) {
+    ASSERT_TRUE(db.ABERTURA(2));
+    db.close_area(2);
+  }
+  ASSERT_EQ(reporter.messages.size(), 2u);
+  EXPECT_EQ(db.damaged_rows(), 2u);
+  EXPECT_NE(reporter.messages[0].find("IMP0216.DBF, registro 2, campo CPF: \"???????????\""), std::string::npos)
+      << reporter.messages[0];
+  EXPECT_NE(reporter.messages[1].find("IMP0216.DBF, registro 3, campo CPF: \"ABCDEFGHIJK\""), std::string::npos)
+      << reporter.messages[1];
 }
 
 TEST_F(BadTables, ADeclarationRowIsNeverWithoutItsCpf) {

@@ -3,8 +3,11 @@
 
 #include <filesystem>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
+#include "../support/later_write.h"
 #include "core/cp850.h"
 #include "core/text.h"
 #include "storage/error.h"
@@ -251,6 +254,45 @@ TEST_F(Orders, AnOrderThatDoesNotMatchItsTableIsNotTrusted) {
   std::string header = good;
   header[12] = 3;  // key length
   EXPECT_FALSE(opens(header));
+}
+
+TEST_F(Orders, AnOrderOfAnEarlierStateOfItsTableIsRebuiltButOneKeptByEveryWriteIsTrusted) {
+  const std::string index = folder / "ROWS.CDX";
+  std::string earlier;
+  {
+    WorkArea area = open({{"CPF", "ROWS"}, {"NAME", "ROWSB"}});
+    for (int i = 0; i < 3; ++i) add(area, std::to_string(100 + i), i, "n" + std::to_string(i));
+    earlier = testing::read_file(index);
+    // Later writes through the area (a clock tick later, as any later day of work), each
+    // moving one order or none: both stay trusted.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(area.seek(std::string("100")));
+    area.set("CPF", std::string("200"));
+    area.set("ITEM", Decimal(7));
+    area.erase();
+    ASSERT_TRUE(area.seek(std::string("101")));
+    area.set("NAME", std::string("m1"));
+  }
+  auto table = Table::open(path());
+  std::string why;
+  EXPECT_NE(IndexOrder::open(index, "CPF", *table, &why), nullptr) << why;
+  EXPECT_NE(IndexOrder::open(folder / "ROWSB.CDX", "NAME", *table, &why), nullptr) << why;
+  // The file of the earlier state put back (as from an older copy of the folder): its
+  // record count and everything in its header fit the table.
+  testing::write_file(index, earlier);
+  EXPECT_EQ(IndexOrder::open(index, "CPF", *table, &why), nullptr);
+  {
+    WorkArea area = open({{"CPF", "ROWS"}});
+    EXPECT_EQ(walk(area, "CPF"), "101,102,");
+  }
+  // A row changed in place by a program that does not keep the order.
+  std::string record;
+  ASSERT_TRUE(table->read(3, record));
+  record.replace(1, 11, "300        ");
+  ASSERT_TRUE(vormel::testing::write_record_later(path(), 3, record));
+  EXPECT_EQ(IndexOrder::open(index, "CPF", *table, &why), nullptr);
+  WorkArea area = open({{"CPF", "ROWS"}});
+  EXPECT_EQ(walk(area, "CPF"), "101,300,");
 }
 
 TEST_F(Orders, RowsAppendedByAnotherProgramAreAddedToTheOrder) {
