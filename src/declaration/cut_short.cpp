@@ -192,8 +192,17 @@ bool put_row_back(storage::WorkArea& area, const std::string& bytes) {
     area.replace_record(bytes);
     return true;
   } catch (const storage::StorageError&) {
+  }
+  // An order that could not follow (or be made again: a full disk) is left behind: the
+  // row goes back into the table alone, in place, which needs no room, and an order
+  // older than its table is made again from it before its next use.
+  try {
     std::string now;
+    if (area.table().read(area.recno(), now) && now == bytes) return true;
+    area.table().write(area.recno(), bytes);
     return area.table().read(area.recno(), now) && now == bytes;
+  } catch (const storage::StorageError&) {
+    return false;
   }
 }
 

@@ -72,8 +72,9 @@ class SaveNote {
 };
 
 // `bytes` written over the current row of `area` (locked) to put it back as it was; true
-// when the table holds them now, even when an order could not follow (a full disk): an
-// order whose entry does not fit its row is made again from the table when next used.
+// when the table holds them now, even when an order could not follow (a full disk): the
+// row then goes into the table alone, and an order older than its table is made again
+// from it before its next use.
 bool put_row_back(storage::WorkArea& area, const std::string& bytes);
 
 // calcula --grava's note over a run: each batch of clients is named, flushed, before the

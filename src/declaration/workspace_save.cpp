@@ -213,9 +213,9 @@ SaveResult Workspace::save(bool final) {
     if (!replace_rows(table)) {
       result.ok = false;
       result.failed.push_back("IMP" + two(table) + "16");
-      // Without its in-use mark written nothing else may change: another terminal
-      // would take a half-saved declaration for a whole one.
-      if (table == 9) break;
+      // What was written goes back: nothing more is written (a full disk would only
+      // leave more to put back).
+      break;
     }
     progress(++done, int(order.size()));
   }
@@ -266,6 +266,8 @@ SaveResult Workspace::save(bool final) {
 }
 
 bool Workspace::undo_save() {
+  // Every row that can be put back is, even when another cannot.
+  bool all = true;
   try {
     int locked = 0;
     for (auto row = undo_.rbegin(); row != undo_.rend(); ++row) {
@@ -273,15 +275,22 @@ bool Workspace::undo_save() {
       if (locked != row->table) {
         if (locked) db_.area(locked).unlock();
         locked = 0;
-        if (!folder.used() && !db_.ABERTURA(row->table)) return false;
+        if (!folder.used() && !db_.ABERTURA(row->table)) {
+          all = false;
+          continue;
+        }
         db_.select(row->table);
-        if (!db_.FIL_LOCK(30)) return false;
+        if (!db_.FIL_LOCK(30)) {
+          all = false;
+          continue;
+        }
         locked = row->table;
       }
+      if (locked != row->table) continue;  // a table that could not be used
       if (row->recno > folder.record_count()) continue;  // an append that never counted
       folder.go_to(row->recno);
       if (!row->before.empty()) {
-        if (!put_row_back(folder, row->before)) return false;
+        all = put_row_back(folder, row->before) && all;
         continue;
       }
       // A row the save appended: deleted and without its CPF, in one write, as the rows a
@@ -291,14 +300,14 @@ bool Workspace::undo_save() {
       if (gone.compare(size_t(cpf->offset), size_t(cpf->width), owner.cpf) != 0) continue;  // another's
       gone[0] = '*';
       gone.replace(size_t(cpf->offset), size_t(cpf->width), size_t(cpf->width), ' ');
-      if (!put_row_back(folder, gone)) return false;
+      all = put_row_back(folder, gone) && all;
     }
     if (locked) db_.area(locked).unlock();
     if (!keep_open)
       for (int table : copied_tables())
         if (table != 9) db_.close_area(table);
     storage::sync_written_files();
-    return true;
+    return all;
   } catch (const storage::StorageError& e) {
     db_.reporter().message(e.text_cp850());
     return false;
