@@ -239,12 +239,17 @@ bool IndexOrder::load(std::string* why) {
 bool IndexOrder::answers_for_table() {
   if (working_copy(table_) || tree_.slot().stamp >= change_stamp(table_)) return true;
   if (locked_ || pages_.in_memory()) return false;
-  // A writer changes the table before it commits its orders: once its lock is free the
-  // order has the change and its stamp.
-  if (File* f = pages_.file()) {
-    f->wait_lock(kIndexByte, 1, LockKind::Read);
-    f->unlock(kIndexByte, 1);
-  }
+  // A writer of ours holds every order of the table from before its table write until its
+  // commit: under an order's read lock the table and the stamp are compared with no write
+  // of ours between them (released before, a busy terminal's next write could always look
+  // newer than the commit read just before it).
+  File* f = pages_.file();
+  if (!f) return false;
+  f->wait_lock(kIndexByte, 1, LockKind::Read);
+  struct Release {
+    File* file;
+    ~Release() { file->unlock(kIndexByte, 1); }
+  } release{f};
   tree_.load_slot();
   return tree_.slot().stamp >= change_stamp(table_);
 }
