@@ -3,19 +3,16 @@
 // save is completed by the recovery, and the copies of an abandoned load are never
 // taken for any client's declaration.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "../support/stopped_probe.h"
 #include "../support/raw_dbf.h"
 #include "core/text.h"
 #include "declaration/workspace.h"
 
-extern char** environ;
 
 namespace vormel::declaration {
 namespace {
@@ -25,29 +22,7 @@ const std::string kAna = "11111111111", kBruno = "22222222222";
 // The probe working on a declaration, stopped before its Nth write and killed there;
 // false when it finished before that write.
 bool killed_at(const std::string& folder, const std::string& cpf, long nth, const std::string& mode) {
-  int out[2];
-  EXPECT_EQ(::pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string n = std::to_string(nth), c = cpf, m = mode, f = folder;
-  std::vector<char*> argv{const_cast<char*>(DECLARATION_PROBE), f.data(), c.data(), n.data(), m.data(), nullptr};
-  pid_t pid = -1;
-  ::posix_spawn(&pid, DECLARATION_PROBE, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  char ch;
-  std::string line;
-  while (::read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
-  EXPECT_EQ(line, "ready");
-  int status = 0;
-  ::waitpid(pid, &status, WUNTRACED);
-  const bool stopped = WIFSTOPPED(status);
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  ::close(out[0]);
-  return stopped;
+  return testing::killed_when_stopped(DECLARATION_PROBE, {DECLARATION_PROBE, folder, cpf, std::to_string(nth), mode});
 }
 
 class Crash : public ::testing::Test {

@@ -3,15 +3,13 @@
 // re-imports that must not count income twice, and a failure at every write of the save.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "../support/stopped_probe.h"
 #include "../support/raw_dbf.h"
 #include "core/cp850_literal.h"
 #include "core/text.h"
@@ -22,7 +20,6 @@
 #include "storage/database.h"
 #include "storage/file.h"
 
-extern char** environ;
 
 namespace vormel::interchange {
 namespace {
@@ -570,29 +567,7 @@ TEST_F(Import, AFailedWriteAnywhereLeavesTheClientWholeAndTheOthersUntouched) {
 // The probe importing `file` into ROOT, stopped before its Nth write and killed there;
 // false when it finished before that write.
 bool killed_at(const std::string& root, const std::string& file, long nth) {
-  int out[2];
-  EXPECT_EQ(::pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::string n = std::to_string(nth), r = root, f = file;
-  std::vector<char*> argv{const_cast<char*>(IMPORT_PROBE), r.data(), f.data(), n.data(), nullptr};
-  pid_t pid = -1;
-  ::posix_spawn(&pid, IMPORT_PROBE, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  char ch;
-  std::string line;
-  while (::read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
-  EXPECT_EQ(line, "ready");
-  int status = 0;
-  ::waitpid(pid, &status, WUNTRACED);
-  const bool stopped = WIFSTOPPED(status);
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  ::close(out[0]);
-  return stopped;
+  return vormel::testing::killed_when_stopped(IMPORT_PROBE, {IMPORT_PROBE, root, file, std::to_string(nth)});
 }
 
 // The program killed at any write of an import: the client is as it was, or marked in

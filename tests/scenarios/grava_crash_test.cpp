@@ -3,21 +3,18 @@
 // whose rows are some new and some old is reported by calcula, never computed; the next
 // `calcula --grava` stores every client whole.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
 
+#include "../support/stopped_probe.h"
 #include "../support/raw_dbf.h"
 #include "core/text.h"
 #include "harness.h"
 #include "storage/database.h"
 
-extern char** environ;
 
 namespace {
 
@@ -66,32 +63,8 @@ Rows rows_of(const std::string& folder, const std::string& cpf) {
 // The probe running `calcula --grava` stopped before its Nth write and killed there;
 // false when it ended before that write.
 bool killed_at(const std::string& folder, long nth) {
-  int out[2];
-  EXPECT_EQ(::pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  std::vector<std::string> args{BATCH_PROBE_BIN, std::to_string(nth), folder, "calcula", "--grava", "--pasta", folder,
-                                "--hoje", kToday};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  ::posix_spawn(&pid, BATCH_PROBE_BIN, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  char ch;
-  std::string line;
-  while (::read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
-  EXPECT_EQ(line, "ready");
-  int status = 0;
-  ::waitpid(pid, &status, WUNTRACED);
-  const bool stopped = WIFSTOPPED(status);
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  ::close(out[0]);
-  return stopped;
+  return vormel::testing::killed_when_stopped(BATCH_PROBE_BIN, {BATCH_PROBE_BIN, std::to_string(nth), folder, "calcula",
+                                                                 "--grava", "--pasta", folder, "--hoje", kToday});
 }
 
 int calcula(const std::string& folder, bool store, std::string* err) {
