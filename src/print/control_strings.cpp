@@ -2,14 +2,10 @@
 
 #include <cctype>
 
+#include "core/text.h"
+
 namespace vormel::print {
 namespace {
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
 
 bool is_esc(std::string_view token) {
   return token.size() == 3 && std::toupper(static_cast<unsigned char>(token[0])) == 'E' &&
@@ -31,7 +27,8 @@ int token_value(std::string_view token) {
 
 ControlString MONTASTRG(std::string_view notation) {
   // The stored notation is padded to its field's width; the blanks around it are no part of it.
-  notation = trimmed(notation);
+  const std::string stored = core::trim(notation);
+  notation = stored;
   ControlString result;
   for (std::size_t i = 0; i < notation.size();) {
     const bool token_here = notation[i] == '<' && i + 4 < notation.size() && notation[i + 4] == '>';

@@ -4,20 +4,12 @@
 #include <cstdlib>
 
 #include "core/cp850_literal.h"
+#include "core/text.h"
 
 namespace vormel::print {
 using namespace core::literals;
-namespace {
 
-std::string trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
-}  // namespace
-
-bool is_virtual_printer(const PrinterSettings& settings) { return trimmed(settings.NOMEIMP) == "NAO DOS"; }
+bool is_virtual_printer(const PrinterSettings& settings) { return core::trim(settings.NOMEIMP) == "NAO DOS"; }
 
 std::string port_device(std::string_view port) {
   const std::string name(port);
@@ -29,7 +21,7 @@ std::string port_device(std::string_view port) {
 }
 
 std::string file_base_fault(std::string_view base) {
-  const std::string name = trimmed(base);
+  const std::string name = core::trim(base);
   if (name.empty()) return "";
   bool fits = name.size() <= 8;
   for (char c : name)
@@ -46,11 +38,11 @@ Destination resolve_destination(const PrinterSettings& settings, const std::stri
   } else if (settings.NROLPT == 0 && settings.NROCOM == 0) {
     const std::string problem = file_base_fault(settings.SAIDAPR);
     if (fault) *fault = problem;
-    const std::string base = trimmed(settings.SAIDAPR);
+    const std::string base = core::trim(settings.SAIDAPR);
     to.path = work_folder + (base.empty() || !problem.empty() ? std::string(kDefaultReportFile) : base + ".TXT");
-  } else if (trimmed(settings.LOCIMPR) == "R") {
+  } else if (core::trim(settings.LOCIMPR) == "R") {
     to.kind = DestinationKind::Queue;
-    to.name = trimmed(settings.NOMEREDE);
+    to.name = core::trim(settings.NOMEREDE);
     return to;
   } else {
     to.kind = DestinationKind::Port;

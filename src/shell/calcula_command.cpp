@@ -127,6 +127,27 @@ const CommandSpec kCalculaLine{
      {.name = "--hoje", .takes = Takes::One, .value_name = "dd/mm/aaaa"}},
 };
 
+namespace {
+
+// One client's results stored under the run's note: taken off it when stored whole, kept
+// named when a failure left the client half stored. False when not stored.
+bool store_under_note(storage::Database& db, const tax::DeclarationData& d, const std::string& cpf,
+                      declaration::ResultsNote& note) {
+  bool torn = false;
+  bool stored = false;
+  try {
+    stored = declaration::store_results(db, d, &torn);
+  } catch (const storage::StorageError&) {
+    if (torn) note.torn(cpf);
+    throw;
+  }
+  if (stored) note.stored(cpf);
+  else if (torn) note.torn(cpf);
+  return stored;
+}
+
+}  // namespace
+
 int calcula_command(const ParsedLine& line, BatchContext& run) {
   std::ostream& out = run.out;
   std::ostream& err = run.err;
@@ -189,22 +210,9 @@ int calcula_command(const ParsedLine& line, BatchContext& run) {
       tax::Computation computation(d);
       computation.BALANCO();
       out << figures_line(d, computation.complete_figures(), computation.simplified_figures()) << "\n";
-      if (store) {
-        bool torn = false;
-        bool stored = false;
-        try {
-          stored = declaration::store_results(db, d, &torn);
-        } catch (const storage::StorageError&) {
-          if (torn) note->torn(cpf);
-          throw;
-        }
-        if (stored) {
-          note->stored(cpf);
-        } else {
-          if (torn) note->torn(cpf);
-          err << "vormel calcula: CPF " << cpf << ": resultado não gravado\n";
-          status = 1;
-        }
+      if (store && !store_under_note(db, d, cpf, *note)) {
+        err << "vormel calcula: CPF " << cpf << ": resultado não gravado\n";
+        status = 1;
       }
     } catch (const storage::StorageError& e) {
       err << "vormel calcula: CPF " << cpf << ": " << e.what() << "\n";

@@ -13,6 +13,9 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "core/outside_program.h"
 
 namespace vormel::testing {
 
@@ -97,20 +100,7 @@ class PrintService {
  private:
   static void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
-  static bool run(std::vector<std::string> argv) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      std::vector<char*> args;
-      for (auto& a : argv) args.push_back(a.data());
-      args.push_back(nullptr);
-      freopen("/dev/null", "w", stderr);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
+  static bool run(const std::vector<std::string>& argv) { return core::run_program(argv, "", 30).succeeded(); }
 
   std::filesystem::path folder_;
   pid_t scheduler_ = -1;
