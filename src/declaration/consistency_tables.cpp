@@ -187,13 +187,9 @@ bool rewrite_stored_notes(storage::Database& db, const std::string& cpf_given,
     }
     for (; used < free_slots.size(); ++used) dropped.push_back(free_slots[used]);
     // Rows no longer the client's: the deleted mark and the blank CPF in one write.
-    const storage::Field* cpf_field = notes.table().field("CPF");
     for (uint32_t recno : dropped) {
       notes.go_to(recno);
-      std::string gone = notes.record_bytes();
-      gone[0] = '*';
-      gone.replace(size_t(cpf_field->offset), size_t(cpf_field->width), size_t(cpf_field->width), ' ');
-      notes.replace_record(gone);
+      notes.replace_record(notes.released_record());
     }
   } catch (const storage::StorageError& e) {
     notes.unlock();

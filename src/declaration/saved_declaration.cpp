@@ -205,19 +205,13 @@ bool put_back(storage::Database& db, const std::vector<StoredRow>& done, const s
       a.go_to(row->recno);
       if (!db.REC_LOCK(5)) return false;
       a.reread();
-      std::string bytes = row->before;
-      if (bytes.empty()) {
-        // An appended row: deleted and without its CPF, in one write.
-        const storage::Field* key = a.table().field("CPF");
-        bytes = a.record_bytes();
-        if (bytes.compare(size_t(key->offset), size_t(key->width), core::pad_right(cpf, size_t(key->width))) != 0) {
-          a.unlock();
-          continue;  // not the row this store appended
-        }
-        bytes[0] = '*';
-        bytes.replace(size_t(key->offset), size_t(key->width), size_t(key->width), ' ');
+      // An appended row goes deleted and without its CPF, when it is still the one this
+      // store appended.
+      if (row->before.empty() && a.text("CPF") != core::pad_right(cpf, 11)) {
+        a.unlock();
+        continue;
       }
-      const bool back = put_row_back(a, bytes);
+      const bool back = put_row_back(a, row->before.empty() ? a.released_record() : row->before);
       a.unlock();
       if (!back) return false;
     }

@@ -144,14 +144,10 @@ bool Workspace::replace_rows(int table) {
     }
     // Rows the declaration no longer has: never again the client's. The deleted mark and
     // the blank CPF go in one write, so no crash leaves a live row without its CPF.
-    const storage::Field* cpf = folder.table().field("CPF");
     for (; used < slots.size(); ++used) {
       folder.go_to(slots[used]);
       undo_.push_back({table, folder.recno(), folder.record_bytes()});
-      std::string gone = folder.record_bytes();
-      gone[0] = '*';
-      gone.replace(size_t(cpf->offset), size_t(cpf->width), size_t(cpf->width), ' ');
-      folder.replace_record(gone);
+      folder.replace_record(folder.released_record());
     }
     copy.set_order(1);
   } catch (const storage::StorageError& e) {
@@ -295,12 +291,8 @@ bool Workspace::undo_save() {
       }
       // A row the save appended: deleted and without its CPF, in one write, as the rows a
       // save leaves over.
-      const storage::Field* cpf = folder.table().field("CPF");
-      std::string gone = folder.record_bytes();
-      if (gone.compare(size_t(cpf->offset), size_t(cpf->width), owner.cpf) != 0) continue;  // another's
-      gone[0] = '*';
-      gone.replace(size_t(cpf->offset), size_t(cpf->width), size_t(cpf->width), ' ');
-      all = put_row_back(folder, gone) && all;
+      if (folder.text("CPF") != owner.cpf) continue;  // another's
+      all = put_row_back(folder, folder.released_record()) && all;
     }
     if (locked) db_.area(locked).unlock();
     if (!keep_open)

@@ -25,11 +25,7 @@ storage::WorkArea::FieldValues values_for(storage::WorkArea& area, const std::st
 // Takes a row appended by this conversion away again, in one write.
 void take_back(storage::WorkArea& area, uint32_t recno) {
   area.go_to(recno);
-  std::string gone = area.record_bytes();
-  gone[0] = '*';
-  if (const storage::Field* cpf = area.table().field("CPF"))
-    gone.replace(size_t(cpf->offset), size_t(cpf->width), size_t(cpf->width), ' ');
-  area.replace_record(gone);
+  area.replace_record(area.released_record());
 }
 
 }  // namespace

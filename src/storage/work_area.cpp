@@ -435,6 +435,14 @@ void WorkArea::erase() {
   write_through_orders(gone, nullptr, false);
 }
 
+std::string WorkArea::released_record() const {
+  std::string gone = record_;
+  gone[0] = '*';
+  if (const Field* cpf = table_->field("CPF"))
+    gone.replace(size_t(cpf->offset), size_t(cpf->width), size_t(cpf->width), ' ');
+  return gone;
+}
+
 void WorkArea::recall() {
   require_lock("recuperar");
   std::string back = record_;

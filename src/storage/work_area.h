@@ -84,6 +84,10 @@ class WorkArea {
   // again from them; the area must hold its table exclusively. The area is left on top.
   void replace_all_records(const std::vector<std::string>& records);
   void erase();   // marks the current record deleted
+  // The current record as a declaration lets it go: deleted and, in a table with a CPF,
+  // without it; written with replace_record, one write, so no crash leaves a live row
+  // without its CPF and no reader takes it for the client's.
+  std::string released_record() const;
   void recall();  // takes the mark away
 
   // Locks. A new record lock releases this area's previous one.

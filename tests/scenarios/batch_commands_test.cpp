@@ -313,7 +313,9 @@ TEST(BatchCommands, AFolderTheUserMayNotWriteIsSaidWithStatus1NeverAnAbort) {
     EXPECT_EQ(o.status, c.status) << o.out << o.err;
     EXPECT_FALSE(has(o.err, "terminate")) << o.err;
     EXPECT_FALSE(has(o.err, "em uso")) << o.err;  // nobody else is
-    if (!c.said.empty()) EXPECT_TRUE(has(o.err, "vormel " + c.args[0] + ": ") && has(o.err, c.said)) << o.err;
+    if (!c.said.empty()) {
+      EXPECT_TRUE(has(o.err, "vormel " + c.args[0] + ": ") && has(o.err, c.said)) << o.err;
+    }
   }
   EXPECT_EQ(scenario::snapshot(used), before);
   EXPECT_EQ(std::distance(fs::directory_iterator(bare), {}), 0);

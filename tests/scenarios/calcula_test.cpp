@@ -349,8 +349,9 @@ TEST(Calcula, ARowThatIsNobodysIsToldByTableRecordAndFieldByEveryCommand) {
       EXPECT_NE(err.find(told), std::string::npos) << err;
       // No line for anybody but the folder's two clients.
       for (const std::string& line : lines_of(out))
-        if (line.rfind("CPF=", 0) == 0)
+        if (line.rfind("CPF=", 0) == 0) {
           EXPECT_TRUE(line.rfind("CPF=11144477735 ", 0) == 0 || line.rfind("CPF=00000000191 ", 0) == 0) << line;
+        }
     }
     // Nothing was stored under a CPF that is not one.
     for (const std::string& cpf : stored_cpfs(folder + "IMP0116.DBF"))
