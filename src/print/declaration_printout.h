@@ -54,7 +54,10 @@ class DeclarationPrintout {
   void IDENTIFICA();
   void estate_or_departure();
   void LISTA_DEPEN();
+  // TRIBUPJ(0) is the legal-entity table of page 1; 1..21 the sources behind an exempt or
+  // exclusive line, 22 suspended income, 23 accumulated income (page 2's).
   void TRIBUPJ(int k);
+  void legal_entity_income();
   void QUADRO2();
   void close_income_table();   // CABEC_PAG(1), before the page break
   void reopen_income_table();  // CABEC_PAG(1), after the header
@@ -64,6 +67,9 @@ class DeclarationPrintout {
   // Page 2 (declaration_page2.cpp).
   void PAGINA2();
   void REL_PAGAMENTO(int first, int last);
+  void detail_sources(int k);    // TRIBUPJ(1..21)
+  void suspended_income();       // TRIBUPJ(22)
+  void accumulated_income();     // TRIBUPJ(23)
   void reopen_payments_table();  // CABEC_PAG(6)
 
   // Page 3 (declaration_page3.cpp).
