@@ -55,19 +55,21 @@ void DeclarationPrintout::FOLHA(int page) {
   }
 }
 
-void DeclarationPrintout::header() {
+void declaration_header(PageWriter& out, const core::Record& vars, const std::string& divider) {
   core::Record values;
-  values.set_text("NOMECONTR", core::trim(v_.text("NOMECONTR")));
-  values.set_text("CPF", v_.text("CPF"));
-  out_.normal();
-  out_.line(LIN_DIV1);
-  out_.block(kHeaderNames, values);
-  const char* kind = v_.text("DECFINAL") == "S"   ? "DECLARACAO DE FINAL DE ESPOLIO"
-                     : v_.text("DECSAIDA") == "S" ? "DECLARACAO DE SAIDA DEFINITIVA"
-                                                  : "DECLARACAO DE AJUSTE ANUAL";
-  out_.line({{0, kind}, {44, "EXERCICIO 2016 Ano-Calendario 2015"}});
-  out_.line(LIN_DIV1);
+  values.set_text("NOMECONTR", core::trim(vars.text("NOMECONTR")));
+  values.set_text("CPF", vars.text("CPF"));
+  out.normal();
+  out.line(divider);
+  out.block(kHeaderNames, values);
+  const char* kind = vars.text("DECFINAL") == "S"   ? "DECLARACAO DE FINAL DE ESPOLIO"
+                     : vars.text("DECSAIDA") == "S" ? "DECLARACAO DE SAIDA DEFINITIVA"
+                                                    : "DECLARACAO DE AJUSTE ANUAL";
+  out.line({{0, kind}, {44, "EXERCICIO 2016 Ano-Calendario 2015"}});
+  out.line(divider);
 }
+
+void DeclarationPrintout::header() { declaration_header(out_, v_, LIN_DIV1); }
 
 void DeclarationPrintout::CABEC_PAG(int n) {
   if (n > 0) {

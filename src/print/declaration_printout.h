@@ -30,6 +30,10 @@ struct DeclarationChoice {
 // Country names by their three-digit code (TABPAIS).
 using CountryNames = std::map<int, std::string>;
 
+// The page header of the declaration and of the statements printed with it (`CABEC_PAG(0)`):
+// name, CPF, kind of declaration and exercise between two dividers.
+void declaration_header(PageWriter& out, const core::Record& vars, const std::string& divider);
+
 class DeclarationPrintout {
  public:
   DeclarationPrintout(PageWriter& out, const tax::DeclarationData& declaration, DeclarationChoice choice,
