@@ -21,6 +21,7 @@ void PageWriter::line(const std::vector<Piece>& pieces) {
     text.replace(column, p.text.size(), p.text);
   }
   text = core::rtrim(text);
+  if (qlin_ == 0) ++sheets_;
   // A line with nothing on it is only a row the next line passes over.
   if (!text.empty()) {
     const auto first = static_cast<int>(text.find_first_not_of(' '));

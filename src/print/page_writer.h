@@ -61,7 +61,10 @@ class PageWriter {
   void line(std::initializer_list<Piece> pieces);
   void line(const std::vector<Piece>& pieces);
   void line(std::string_view text) { line({Piece{0, std::string(text)}}); }
-  void blank(int lines = 1) { qlin_ += lines; }
+  void blank(int lines = 1) {
+    if (qlin_ == 0 && lines > 0) ++sheets_;
+    qlin_ += lines;
+  }
 
   // A template's lines with the slots filled from `values` (a missing name prints blank).
   void block(const PageTemplate& page, const core::Record& values);
@@ -77,6 +80,8 @@ class PageWriter {
   // The laser set-up at the top of a page (margin, page length), when the profile has it.
   void page_setup();
 
+  // Sheets begun so far (a line or a blank line written at the top of a page).
+  int sheets() const { return sheets_; }
   const ProfileStrings& strings() const { return strings_; }
   PrintChannel& channel() { return channel_; }
 
@@ -85,6 +90,7 @@ class PageWriter {
   ProfileStrings strings_;
   bool laser_pages_;
   int qlin_ = 0;
+  int sheets_ = 0;
 };
 
 // A value through a picture, as printed (CP850).

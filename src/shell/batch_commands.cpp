@@ -12,6 +12,7 @@
 #include "shell/darf_command.h"
 #include "shell/envia_command.h"
 #include "shell/importa_command.h"
+#include "shell/imprime_command.h"
 
 namespace vormel::shell {
 
@@ -24,7 +25,7 @@ struct BatchCommand {
 
 const BatchCommand kCommands[] = {
     {kCalculaLine, calcula_command}, {kConfereLine, confere_command}, {kEnviaLine, envia_command},
-    {kImportaLine, importa_command}, {kDarfLine, darf_command},
+    {kImportaLine, importa_command}, {kDarfLine, darf_command}, {kImprimeLine, imprime_command},
 };
 
 const BatchCommand* command_named(std::string_view name) {

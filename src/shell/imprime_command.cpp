@@ -1,0 +1,178 @@
+#include "shell/imprime_command.h"
+
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "core/cp850.h"
+#include "core/text.h"
+#include "print/declaration_batch.h"
+#include "print/pdf_printout.h"
+#include "print/print_output.h"
+#include "print/printer_profiles.h"
+#include "shell/calcula_command.h"
+#include "shell/print_selection.h"
+#include "storage/damaged_rows.h"
+#include "storage/database.h"
+#include "storage/error.h"
+
+namespace vormel::shell {
+
+const CommandSpec kImprimeLine{
+    .name = "imprime",
+    .options = {{.name = "--que", .takes = Takes::One, .value_name = "N", .required = true},
+     {.name = "--modelo", .takes = Takes::One, .value_name = "M"},
+     {.name = "--paginas", .takes = Takes::One, .value_name = "P"},
+     {.name = "--pasta", .takes = Takes::One, .value_name = "PASTA"},
+     {.name = "--cpf", .takes = Takes::Several, .value_name = "CPF", .repeatable = true, .kind = ValueKind::Cpf},
+     {.name = "--todos"},
+     {.name = "--texto", .takes = Takes::One, .value_name = "ARQUIVO"},
+     {.name = "--pdf", .takes = Takes::One, .value_name = "ARQUIVO"},
+     {.name = "--fila", .takes = Takes::One, .value_name = "FILA"},
+     {.name = "--vias", .takes = Takes::One, .value_name = "N"},
+     {.name = "--hoje", .takes = Takes::One, .value_name = "dd/mm/aaaa"}},
+};
+
+namespace {
+
+// A selection number of the menu within its range; nullopt when it is no such number.
+std::optional<int> selection_number(const std::string& text, int most) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  const int n = std::stoi(text);
+  if (n < 1 || n > most) return std::nullopt;
+  return n;
+}
+
+// Where the batch's bytes go: a file or a queue through the print output, or memory for a PDF.
+struct Output {
+  std::unique_ptr<print::PrintOutput> output;  // --texto, --fila
+  std::unique_ptr<print::StringSink> memory;   // --pdf
+  std::unique_ptr<print::PrintChannel> channel;
+  std::string pdf;
+
+  print::PrintChannel& on() { return output ? output->channel() : *channel; }
+  void finish() {
+    if (output) output->finish();
+    else print::write_pdf_printout(memory->text(), pdf);
+  }
+};
+
+struct ClientLine {
+  std::string cpf;
+  int sheets = 0;
+  std::string refusal;  // CP850; empty when printed
+};
+
+std::string result_line(const ClientLine& c) {
+  return "CPF=" + c.cpf + " PAGINAS=" + std::to_string(c.sheets) +
+         " SITUACAO=" + (c.refusal.empty() ? "impresso" : "recusado") + " MOTIVO=" + quoted_text(c.refusal);
+}
+
+}  // namespace
+
+int imprime_command(const ParsedLine& line, BatchContext& run) {
+  std::ostream& out = run.out;
+  std::ostream& err = run.err;
+  auto wrong = [&](const std::string& why) {
+    err << "vormel imprime: " << why << "\n" << usage_line(kImprimeLine) << "\n";
+    return 2;
+  };
+  const auto what = selection_number(line.value("--que"), 15);
+  if (!what) return wrong("--que deve ser um número de 1 a 15: " + line.value("--que"));
+  const auto sheet = selection_number(line.value("--modelo", "1"), 3);
+  if (!sheet) return wrong("--modelo deve ser 1, 2 ou 3: " + line.value("--modelo"));
+  const auto pages = selection_number(line.value("--paginas", "1"), 11);
+  if (!pages) return wrong("--paginas deve ser um número de 1 a 11: " + line.value("--paginas"));
+  const auto copies = selection_number(line.value("--vias", "1"), 9);
+  if (!copies) return wrong("--vias deve ser um número de 1 a 9: " + line.value("--vias"));
+  const int destinations = int(line.has("--texto")) + int(line.has("--pdf")) + int(line.has("--fila"));
+  if (destinations != 1) return wrong("diga um destino: --texto ARQUIVO, --pdf ARQUIVO ou --fila FILA");
+  if (line.has("--cpf") == line.has("--todos")) return wrong("diga --cpf CPF ... ou --todos");
+
+  // The declaration in either layout is what prints today; the other documents come later.
+  if (*what != 1 && *what != 2) {
+    err << "vormel imprime: a impressão " << *what << " ("
+        << core::cp850::to_utf8(core::trim(ALISTIMP(*what))) << ") ainda não existe nesta versão; nada foi impresso\n";
+    return 1;
+  }
+
+  BatchReporter reporter(err, "imprime");
+  storage::Database db(reporter, {with_slash(run.program_folder), "", "00"});
+  db.read_only = true;  // printing reads the folder and changes nothing in it
+  if (!work_folder_ready(db, line.value("--pasta"), "imprime", err)) return 1;
+  const core::Decimal dollar = office_dollar_rate(db);
+  if (!open_saved_tables(db)) {
+    err << "vormel imprime: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
+    return 1;
+  }
+  std::vector<std::string> cpfs = line.has("--todos") ? storage::registered_cpfs(db) : line.values("--cpf");
+
+  Output to;
+  try {
+    if (line.has("--pdf")) {
+      to.memory = std::make_unique<print::StringSink>();
+      to.channel = std::make_unique<print::PrintChannel>(*to.memory);
+      to.pdf = line.value("--pdf");
+    } else if (line.has("--texto")) {
+      const std::string file = line.value("--texto");
+      to.output = std::make_unique<print::PrintOutput>(print::Destination{print::DestinationKind::File, file, file});
+    } else {
+      const std::string queue = line.value("--fila");
+      to.output = std::make_unique<print::PrintOutput>(print::Destination{print::DestinationKind::Queue, queue, ""});
+    }
+  } catch (const print::PrintError& e) {
+    err << "vormel imprime: " << core::cp850::to_utf8(e.what()) << "\n";
+    return 1;
+  }
+
+  // The terminal's profile as a new terminal has it: the virtual printer's strings.
+  print::TerminalPrinter printer;
+  printer.strings = print::convert_profile(printer.SEQ0, printer.SEQ1, printer.SEQ2, printer.SEQ3);
+  print::PageWriter writer(to.on(), printer.strings, *sheet == 1 && printer.strings.laser);
+  print::DeclarationChoice choice;
+  choice.mode = *what;
+  choice.sheet = *sheet;
+  choice.pages = *pages;
+  choice.nao_dos = true;
+  choice.CSOPAG = 'S';  // no questions in batch: the whole page of payments or of assets
+  const print::CountryNames countries;
+  print::DeclarationBatch batch(db, writer, choice, *copies, countries, run.clock.today(), dollar);
+
+  std::vector<ClientLine> lines;
+  bool any_printed = false;
+  for (const std::string& cpf : cpfs) {
+    ClientLine client{cpf};
+    try {
+      const print::ClientPrintout printed = batch.print(cpf);
+      if (!printed.found) client.refusal = core::cp850::from_utf8("CPF não encontrado em " + db.folders.LOCARQ);
+      client.sheets = printed.sheets;
+      any_printed |= printed.found;
+    } catch (const storage::StorageError& e) {
+      client.refusal = e.what();
+    }
+    lines.push_back(client);
+  }
+
+  int status = 0;
+  if (any_printed) {
+    try {
+      to.finish();
+    } catch (const print::PrintError& e) {
+      // Nothing reached its destination: no client counts as printed.
+      for (ClientLine& c : lines)
+        if (c.refusal.empty()) c.refusal = e.what(), c.sheets = 0;
+    }
+  }
+  for (const ClientLine& c : lines) {
+    out << result_line(c) << "\n";
+    if (!c.refusal.empty()) status = 1;
+  }
+  if (db.damaged_rows() > 0) status = 1;
+  if (lines.empty()) {
+    err << "vormel imprime: nenhuma declaração para imprimir em " << db.folders.LOCARQ << "\n";
+    status = 1;
+  }
+  return status;
+}
+
+}  // namespace vormel::shell

@@ -1,0 +1,177 @@
+// Batch printing: a work folder built here, `vormel imprime` on it, its lines and what
+// reached the file, the PDF or the print service's queue.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../print/print_service.h"
+#include "core/cp850.h"
+#include "harness.h"
+#include "storage/database.h"
+
+namespace {
+
+using vormel::core::Decimal;
+using vormel::storage::Database;
+using vormel::storage::QuietReporter;
+
+Decimal D(const char* text) { return *Decimal::parse(text); }
+
+// Three clients: the first with income from a company and an asset, the second with no
+// income rows at all, the third with income of its own.
+void build_folder(const std::string& folder) {
+  QuietReporter reporter;
+  Database db(reporter, {folder, folder, "00"});
+  for (int n : {9, 1, 2, 3, 4, 6}) ASSERT_TRUE(db.ABERTURA(n, true));
+  auto add = [&](int area, const vormel::storage::WorkArea::FieldValues& fields) {
+    db.select(area);
+    ASSERT_TRUE(db.ADD_REC(1, fields));
+  };
+  add(9, {{"CPF", std::string("11144477735")}, {"NOMECONTR", std::string("ANA PRIMEIRA")}, {"USAPADRAO", std::string("S")}});
+  add(2, {{"CPF", std::string("11144477735")}, {"I1_1", std::string("J")}, {"I1_11", std::string("S")},
+          {"I1_2", std::string("EMPRESA DA PRIMEIRA LTDA")}, {"I1_3", std::string("11222333000181")},
+          {"I1_4", D("60000")}, {"I1_5", D("1234.56")}, {"I1_6", D("6000")}});
+  add(4, {{"CPF", std::string("11144477735")}, {"I7_0", D("1")}, {"I7_1", D("1")}, {"I7_5", D("11")},
+          {"I7_2", std::string("APARTAMENTO DA PRIMEIRA")}, {"I7_3", D("150000")}, {"I7_4", D("150000")}});
+  add(9, {{"CPF", std::string("00000000191")}, {"NOMECONTR", std::string("BRUNO SEGUNDO")}, {"USAPADRAO", std::string("S")}});
+  add(9, {{"CPF", std::string("52998224725")}, {"NOMECONTR", std::string("CARLA TERCEIRA")}, {"USAPADRAO", std::string("S")}});
+  add(2, {{"CPF", std::string("52998224725")}, {"I1_1", std::string("J")}, {"I1_11", std::string("S")},
+          {"I1_2", std::string("FIRMA DA TERCEIRA SA")}, {"I1_3", std::string("11444777000161")},
+          {"I1_4", D("30000")}, {"I1_5", D("500")}});
+}
+
+std::string file_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The sheets of each client in a printed text: a sheet belongs to the name in its header.
+std::map<std::string, std::string> sheets_by_client(const std::string& bytes) {
+  std::map<std::string, std::string> by_client;
+  std::string client;
+  size_t start = 0;
+  while (start <= bytes.size()) {
+    size_t end = bytes.find('\x0c', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::string sheet = bytes.substr(start, end - start);
+    const size_t name = sheet.find("Nome: ");
+    if (name != std::string::npos) client = sheet.substr(name + 6, sheet.find('\r', name) - name - 6);
+    by_client[client] += sheet;
+    start = end + 1;
+  }
+  return by_client;
+}
+
+struct Folder {
+  Folder(const std::string& name) : dir(scenario::fresh_dir(name)) { build_folder(dir.string() + "/"); }
+  std::filesystem::path dir;
+};
+
+TEST(Imprime, PrintsEachClientFromItsOwnRowsIntoOneTextFile) {
+  Folder folder("imprime_text");
+  const auto file = folder.dir / "lote.txt";
+  std::string out, err;
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "imprime", "--que", "1", "--paginas", "1", "--pasta",
+                                   folder.dir.string(), "--todos", "--texto", file.string()},
+                                  &out, &err),
+            0)
+      << out << err;
+  const auto lines = lines_of(out);
+  ASSERT_EQ(lines.size(), 3u) << out;
+  for (const auto& line : lines) {
+    EXPECT_TRUE(line.find(" SITUACAO=impresso MOTIVO=\"\"") != std::string::npos) << line;
+    EXPECT_EQ(line.find("PAGINAS=0"), std::string::npos) << line;
+  }
+  const auto clients = sheets_by_client(file_text(file));
+  ASSERT_TRUE(clients.count("ANA PRIMEIRA") && clients.count("BRUNO SEGUNDO") && clients.count("CARLA TERCEIRA"));
+  EXPECT_NE(clients.at("ANA PRIMEIRA").find("EMPRESA DA PRIMEIRA"), std::string::npos);
+  EXPECT_NE(clients.at("ANA PRIMEIRA").find("1.234,56"), std::string::npos);
+  // The second client has no income rows: nothing of the first shows on its sheets.
+  for (const char* first : {"EMPRESA DA PRIMEIRA", "1.234,56", "60.000,00", "APARTAMENTO DA PRIMEIRA", "111.444.777-35"})
+    EXPECT_EQ(clients.at("BRUNO SEGUNDO").find(first), std::string::npos) << first;
+  EXPECT_NE(clients.at("BRUNO SEGUNDO").find("000.000.001-91"), std::string::npos);
+  EXPECT_EQ(clients.at("CARLA TERCEIRA").find("EMPRESA DA PRIMEIRA"), std::string::npos);
+}
+
+TEST(Imprime, WritesAPdfThatAReaderReadsBack) {
+  Folder folder("imprime_pdf");
+  const auto pdf = folder.dir / "lote.pdf";
+  std::string out;
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "imprime", "--que", "2", "--paginas", "5", "--pasta",
+                                   folder.dir.string(), "--cpf", "111.444.777-35", "52998224725", "--pdf", pdf.string()},
+                                  &out),
+            0)
+      << out;
+  int pages = 0;
+  for (const auto& line : lines_of(out)) pages += std::stoi(line.substr(line.find("PAGINAS=") + 8));
+  std::string text, info;
+  ASSERT_EQ(scenario::run_command({"pdftotext", "-layout", pdf.string(), "-"}, &text), 0);
+  ASSERT_EQ(scenario::run_command({"pdfinfo", pdf.string()}, &info), 0);
+  EXPECT_TRUE(scenario::contains(text, "111.444.777-35")) << text;
+  EXPECT_TRUE(scenario::contains(text, "EMPRESA DA PRIMEIRA")) << text;
+  EXPECT_TRUE(scenario::contains(text, "529.982.247-25")) << text;
+  EXPECT_TRUE(scenario::contains(info, "Pages:          " + std::to_string(pages))) << info << out;
+}
+
+TEST(Imprime, SendsTheBatchToAQueueOfThePrintService) {
+  if (const std::string why = vormel::testing::PrintService::unavailable(); !why.empty()) GTEST_SKIP() << why;
+  vormel::testing::PrintService service;
+  ASSERT_TRUE(service.add_queue("escritorio"));
+  Folder folder("imprime_queue");
+  std::string out, err;
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "imprime", "--que", "1", "--paginas", "5", "--pasta",
+                                   folder.dir.string(), "--cpf", "11144477735", "--fila", "escritorio"},
+                                  &out, &err),
+            0)
+      << out << err;
+  const std::string printed = service.printed("escritorio", 100);
+  EXPECT_NE(printed.find("EMPRESA DA PRIMEIRA"), std::string::npos) << printed;
+  // A queue that does not exist: the client is not printed and the run says why.
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "imprime", "--que", "1", "--pasta", folder.dir.string(), "--cpf",
+                                   "11144477735", "--fila", "nenhuma"},
+                                  &out, &err),
+            1);
+  EXPECT_TRUE(scenario::contains(out, "SITUACAO=recusado")) << out;
+}
+
+TEST(Imprime, RefusesWhatItCannotPrintAndWritesNothing) {
+  Folder folder("imprime_refusals");
+  const auto file = folder.dir / "lote.txt";
+  const std::string dir = folder.dir.string();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--que", "3", "--pasta", dir, "--todos", "--texto", file.string()}, 1, "ainda não existe"},
+      {{"--que", "16", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "--que"},
+      {{"--que", "1", "--paginas", "12", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "--paginas"},
+      {{"--que", "1", "--pasta", dir, "--todos"}, 2, "destino"},
+      {{"--que", "1", "--pasta", dir, "--todos", "--texto", file.string(), "--pdf", "x.pdf"}, 2, "destino"},
+      {{"--que", "1", "--pasta", dir, "--texto", file.string()}, 2, "--todos"},
+      {{"--que", "1", "--pasta", dir, "--cpf", "99999999999", "--texto", file.string()}, 1, "recusado"},
+      {{"--que", "1", "--pasta", (folder.dir / "nenhuma").string(), "--todos", "--texto", file.string()}, 1, "não existe"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv{VORMEL_BIN, "imprime"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string out, err;
+    EXPECT_EQ(scenario::run_command(argv, &out, &err), c.status) << c.said << out << err;
+    EXPECT_TRUE(scenario::contains(out + err, c.said)) << c.said << out << err;
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.said;
+  }
+}
+
+}  // namespace
