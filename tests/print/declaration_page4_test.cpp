@@ -203,6 +203,42 @@ TEST(DeclarationPage4, TheGainStillToBeReceivedIsAReceiptOnlyWhenItCounts) {
   }
 }
 
+TEST(DeclarationPage4, AnEstatesFinalDeclarationLeavesTheSpousesLinesBlank) {
+  tax::DeclarationData d = plain_declaration();
+  d.vars.set_text("DECFINAL", "S");
+  d.vars.set_money("I9_2", M("700"));
+  d.vars.set_money("I9_3", M("900"));
+  const auto page = page4(d);
+  EXPECT_EQ(core::trim(page[size_t(line_with(page, "Renda oficial do Conjuge"))].substr(0, 41)), "Renda oficial do Conjuge");
+  EXPECT_EQ(core::trim(page[size_t(line_with(page, "Outras rendas Conjuge"))].substr(0, 41)), "Outras rendas Conjuge");
+}
+
+// Pages 4 and 5 start sheets of their own, each with the laser set-up at its top, even
+// after a page left open (whose sheet then also got the set-up the dispatcher sent).
+TEST(DeclarationPage4, EachPageStartsItsOwnSheetWithTheLaserSetUp) {
+  tax::DeclarationData d = plain_declaration();
+  StringSink sink;
+  PrintChannel channel(sink);
+  PageWriter writer(channel, convert_profile("<018>", "<015>", "<027>A", "<014>//<020>"), true);
+  DeclarationPrintout printout(writer, d, choice(1), {});
+  writer.line("the page before");
+  printout.FOLHA(4);
+  printout.FOLHA(5);
+  writer.end_page();
+  const std::string setup = std::string(kMARGEM) + std::string(kLIN72);
+  std::vector<std::string> sheets;
+  for (size_t start = 0;;) {
+    const size_t end = sink.text().find('\f', start);
+    sheets.push_back(sink.text().substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  ASSERT_EQ(sheets.size(), 4u);  // the last form feed ends page 5
+  EXPECT_EQ(sheets[0].substr(0, 15), "the page before");
+  for (size_t n : {1u, 2u}) EXPECT_EQ(sheets[n].substr(0, 1 + setup.size()), "\r" + setup) << n;
+  EXPECT_EQ(sheets[3], "\r");
+}
+
 // The balance screen's figures, printed: every line of either column adds up to its total.
 TEST(DeclarationPage4, ThePrintedFiguresAreTheComputedOnes) {
   for (const char* model : {"N", "S"}) {
