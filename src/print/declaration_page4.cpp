@@ -103,6 +103,12 @@ static_assert(std::size(kBalanceExpenses) + 1 == std::tuple_size_v<decltype(decl
 
 constexpr std::string_view kDeferredGain = "G.Capital a receber ";
 
+// A label and its amount, added to a line.
+void add(std::vector<Piece>& line, int column, std::string_view label, int amount_column, Money value) {
+  line.push_back({column, std::string(label)});
+  line.push_back({amount_column, amount(value)});
+}
+
 // An amount placed to end where the amount picture ends, without its leading blanks, so
 // that a label reaching into them stays whole.
 Piece amount_ending(int column, Money value) {
@@ -156,31 +162,33 @@ void DeclarationPrintout::PAGINA4() {
 }
 
 void DeclarationPrintout::summary() {
-  auto print = [this](const TwoColumns& row, const Columns& at) {
+  const Columns& at = kSummary;
+  auto print = [&](const TwoColumns& row) {
     std::vector<Piece> pieces;
-    if (!row.left.empty()) pieces.insert(pieces.end(), {{at.left, std::string(row.left)}, {at.left_amount, amount(figure(row.left_figure))}});
-    if (!row.right.empty()) pieces.insert(pieces.end(), {{at.right, std::string(row.right)}, {at.right_amount, amount(figure(row.right_figure))}});
+    if (!row.left.empty()) add(pieces, at.left, row.left, at.left_amount, figure(row.left_figure));
+    if (!row.right.empty()) add(pieces, at.right, row.right, at.right_amount, figure(row.right_figure));
     out_.line(pieces);
   };
   const bool to_pay = m("I13_36") > Money();
-  // The tax to pay is paid in quotas: how many, and each one's value.
-  const std::vector<Piece> quotas{{50, "Em"}, {53, std::to_string(v_.integer("QTD_QUOTA"))}, {55, "Quotas de"}, {64, amount(m("I13_37"))}};
+  // The tax to pay goes in quotas: how many, and the value of each.
+  const std::vector<Piece> quotas{
+      {50, "Em"}, {53, std::to_string(v_.integer("QTD_QUOTA"))}, {55, "Quotas de"}, {64, amount(m("I13_37"))}};
   if (v_.text("USAPADRAO") != "N") {
     out_.line("-REND. TRIBUTAVEIS/DESC. SIMPLIFICADO-  --------  IMPOSTO PAGOS --------------");
-    for (const TwoColumns& row : kSimplified) print(row, kSummary);
+    for (const TwoColumns& row : kSimplified) print(row);
     out_.blank();
-    std::vector<Piece> result{{0, to_pay ? "SALDO IMPOSTO A PAGAR" : "IMPOSTO A RESTITUIR.."},
-                              {kSummary.left_amount, amount(m(to_pay ? "I13_36" : "I13_38"))}};
+    std::vector<Piece> result{{at.left, to_pay ? "SALDO IMPOSTO A PAGAR" : "IMPOSTO A RESTITUIR.."},
+                              {at.left_amount, amount(m(to_pay ? "I13_36" : "I13_38"))}};
     if (to_pay) result.insert(result.end(), quotas.begin(), quotas.end());
     out_.line(result);
     return;
   }
   out_.line("---- RENDIMENTOS TRIBUTAVEIS ---------- --------  IMPOSTOS DEVIDOS  ----------");
-  for (const TwoColumns& row : kCompleteIncome) print(row, kSummary);
+  for (const TwoColumns& row : kCompleteIncome) print(row);
   out_.line("------ DEDUCOES ----------------------- ---------- IMPOSTO PAGO --------------");
-  for (const TwoColumns& row : kCompleteDeductions) print(row, kSummary);
-  print(to_pay ? kCompleteToPay : kCompleteToRefund, kSummary);
-  std::vector<Piece> total{{0, "    TOTAL..............."}, {kSummary.left_amount, amount(m("I13_19"))}};
+  for (const TwoColumns& row : kCompleteDeductions) print(row);
+  print(to_pay ? kCompleteToPay : kCompleteToRefund);
+  std::vector<Piece> total{{at.left, "    TOTAL..............."}, {at.left_amount, amount(m("I13_19"))}};
   if (to_pay) total.insert(total.end(), quotas.begin(), quotas.end());
   out_.line(total);
 }
@@ -229,8 +237,7 @@ void DeclarationPrintout::MOSBALAN() {
     std::vector<Piece> pieces{{at.left, std::string(kBalanceReceipts[n])}};
     // A receipt without a figure is left blank (the spouse's, in an estate's final declaration).
     if (b.receipts[n]) pieces.push_back({at.left_amount, amount(*b.receipts[n])});
-    if (n < std::size(kBalanceExpenses))
-      pieces.insert(pieces.end(), {{at.right, std::string(kBalanceExpenses[n])}, {at.right_amount, amount(b.expenses[n])}});
+    if (n < std::size(kBalanceExpenses)) add(pieces, at.right, kBalanceExpenses[n], at.right_amount, b.expenses[n]);
     out_.line(pieces);
   }
   // The capital gain still to be received: among the receipts when it counts as one,

@@ -154,7 +154,8 @@ TEST(DeclarationPage4, TheModeAndThePageChoiceDecideTheTitleAndTheBalance) {
     EXPECT_EQ(evolution >= 0, !c.balance);
     if (evolution < 0) continue;
     // The right column's amounts end with the page's 80 columns, the labels whole.
-    EXPECT_EQ(page[size_t(evolution + 1)], core::pad_right("Bens    em 31/12/2014", 45) + "Bens    em 31/12/2015  1.234.567,89");
+    EXPECT_EQ(page[size_t(evolution + 1)],
+              core::pad_right("Bens    em 31/12/2014", 45) + "Bens    em 31/12/2015  1.234.567,89");
     EXPECT_EQ(page[size_t(evolution + 4)].substr(45), "Imposto pago R. Variavel  98.765,43");
   }
 }
@@ -209,8 +210,8 @@ TEST(DeclarationPage4, AnEstatesFinalDeclarationLeavesTheSpousesLinesBlank) {
   d.vars.set_money("I9_2", M("700"));
   d.vars.set_money("I9_3", M("900"));
   const auto page = page4(d);
-  EXPECT_EQ(core::trim(page[size_t(line_with(page, "Renda oficial do Conjuge"))].substr(0, 41)), "Renda oficial do Conjuge");
-  EXPECT_EQ(core::trim(page[size_t(line_with(page, "Outras rendas Conjuge"))].substr(0, 41)), "Outras rendas Conjuge");
+  for (const char* label : {"Renda oficial do Conjuge", "Outras rendas Conjuge"})
+    EXPECT_EQ(core::trim(page[size_t(line_with(page, label))].substr(0, 41)), label);
 }
 
 // Pages 4 and 5 start sheets of their own, each with the laser set-up at its top, even
@@ -282,7 +283,8 @@ TEST(DeclarationPage4, ThePrintedFiguresAreTheComputedOnes) {
                               {"Imposto Retido Titular  ", 64, "I13_27"},
                               {std::string(model) == "N" ? "    TOTAL IMP.DEVIDO...." : "  TOTAL IMPOSTO DEVIDO..",
                                std::string(model) == "N" ? 64u : 25u, "I13_26"},
-                              {std::string(model) == "N" ? "    TOTAL IMPOSTO PAGO.." : "  TOTAL IMPOSTO PAGO....", 64, "I13_35"},
+                              {std::string(model) == "N" ? "    TOTAL IMPOSTO PAGO.." : "  TOTAL IMPOSTO PAGO....",
+                               64, "I13_35"},
                               {"Total das RECEITAS......", 26, "RECEITA"},
                               {"Total das DESPESAS.....", 64, "DESPESA"}};
     for (const Figure& f : figures) {
@@ -399,7 +401,8 @@ TEST(DeclarationPage5, TheVerdictFollowsTheReserveIndex) {
       {"medical expenses of 20%", "60000", "20000", "1", "1", 0,
        {"O valor da reserva de  40.00% da receita esta alto.",
         "Use dinheiro em poder do contribuinte. Pode precisar nas proximas declaracoes"}},
-      {"assets without upkeep", "50000", "0", "0", "1", 11, {"O valor da reserva de  50.00% da receita esta alto.", kUpkeep}},
+      {"assets without upkeep", "50000", "0", "0", "1", 11,
+       {"O valor da reserva de  50.00% da receita esta alto.", kUpkeep}},
       {"nothing declared", "50000", "0", "0", "0", 21,
        {"O valor da reserva de  50.00% da receita esta alto.", kUpkeep, kPersonal}},
       {"assets outside the codes", "50000", "0", "0", "1", 31, {"O valor da reserva de  50.00% da receita esta alto."}},
