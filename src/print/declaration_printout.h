@@ -87,8 +87,21 @@ class DeclarationPrintout {
 
   // Page 4 (declaration_page4.cpp) and page 5 (declaration_page5.cpp).
   void PAGINA4();
+  void summary();
+  void bank_data();
+  void patrimonial_evolution();
   void MOSBALAN();
   void PAGINA5();
+  void malha_receipts();
+  void malha_expenses();
+  void malha_verdict();
+  // Pages 4 and 5 start a sheet of their own (the laser set-up goes with it).
+  void new_sheet();
+  // LIN_DIV2 in compressed print, so that it is as wide as the page; normal print after it.
+  void wide_rule();
+  // A figure of the page: a variable, or a small sum of them as the line adds them
+  // ("I13_03+I13_49", "I13_23-I13_24").
+  core::Money figure(std::string_view sum) const;
   // Page 17 (declaration_page17.cpp).
   void PAGINA17();
 
