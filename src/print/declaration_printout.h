@@ -27,6 +27,9 @@ struct DeclarationChoice {
   int page17 = 3;       // page 17: 1 receipts only, 2 livro-caixa expenses only, 3 both
 };
 
+// One of page 1's lists of persons: dependants, alimentandos, heirs.
+struct PersonTable;
+
 // Country names by their three-digit code (TABPAIS).
 using CountryNames = std::map<int, std::string>;
 
@@ -63,6 +66,11 @@ class DeclarationPrintout {
   void reopen_income_table();  // CABEC_PAG(1), after the header
   void reopen_dependants_table();  // CABEC_PAG(2)
   void reopen_alimony_table();     // CABEC_PAG(7)
+  void person_table(const PersonTable& table);
+  void person_table_heads(const PersonTable& table);
+  void legal_entity_heads();
+  void monthly_table(const core::Record* row, const std::string& dependant_cpf);  // QUADRO2(1 or 2)
+  core::Money thirteenth_tax_running_;  // the legal-entity table's IRRF 13ro column so far
 
   // Page 2 (declaration_page2.cpp).
   void PAGINA2();
@@ -87,6 +95,7 @@ class DeclarationPrintout {
   void PAGINA5();
   // Page 17 (declaration_page17.cpp).
   void PAGINA17();
+  void LISTA_PF(const core::Record& item);
 
   // A value of the declaration's memory, as cents.
   core::Money m(std::string_view name) const { return v_.money(name); }
