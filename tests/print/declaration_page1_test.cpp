@@ -48,11 +48,17 @@ int line_is(const std::vector<std::string>& lines, const std::string& text) {
   return -1;
 }
 
-void expect_fits_the_sheet(const Pages& pages) {
+// At most 60 lines a page, none wider than 136 characters, and none running past the width
+// of 80 normal characters as printed (a wide line must be in compressed print).
+void expect_fits_the_sheet(const std::string& bytes) {
+  const Pages pages = printed_text(bytes);
   for (size_t p = 0; p < pages.size(); ++p) {
     EXPECT_LE(pages[p].size(), 60u) << "page " << p;
     for (const std::string& line : pages[p]) EXPECT_LE(line.size(), 136u) << line;
   }
+  for (const PrintedPage& page : read_printed_pages(bytes))
+    for (const PrintedRun& run : page.runs)
+      EXPECT_LE(run.x + run.advance * static_cast<double>(run.text.size()), 80 * kNormalAdvance + 0.01) << run.text;
 }
 
 tax::Record person(int code, const char* name, const char* cpf, const char* born = "") {
@@ -191,8 +197,9 @@ TEST(DeclarationPage1, ManySourcesContinueWithPartialValuesAndTitles) {
   tax::DeclarationData d = plain_declaration();
   for (int n = 1; n <= 40; ++n)
     d.income.push_back(source("J", ("FONTE " + std::to_string(n)).c_str(), "12345678000195", "100"));
-  const Pages pages = print_pages(d, choice(), {1}).pages;
-  expect_fits_the_sheet(pages);
+  const testing::Printed printed = print_pages(d, choice(), {1});
+  expect_fits_the_sheet(printed.bytes);
+  const Pages& pages = printed.pages;
   ASSERT_GE(pages.size(), 2u);
 
   int sources_before = 0;
@@ -324,6 +331,39 @@ TEST(DeclarationPage1, EstateAndDepartureBlocks) {
   }
 }
 
+// A large declaration: every list runs over pages, each page starts with the header, fits the
+// sheet, and every person and source prints once.
+TEST(DeclarationPage1, LongListsRunOverPagesWhole) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    tax::DeclarationData d = plain_declaration();
+    d.vars.set_text("DECFINAL", "S");
+    std::vector<std::string> names;
+    for (int n = 0; n < 150; ++n) {
+      const int code = n < 70 ? 1 + n % 97 : n < 110 ? 98 + n % 2 : 100;
+      names.push_back("PESSOA " + std::to_string(n));
+      d.dependants.push_back(person(code, names.back().c_str(), "11144477735"));
+    }
+    for (int n = 0; n < 60; ++n) {
+      names.push_back("FONTE " + std::to_string(n));
+      d.income.push_back(source(n % 2 ? "D" : "J", names.back().c_str(), "12345678000195", "10", "11144477735"));
+    }
+    for (int n = 0; n < 4; ++n) d.monthly.push_back(monthly_row(n ? "11144477735" : ""));
+    const testing::Printed printed = print_pages(d, choice(mode), {1});
+    expect_fits_the_sheet(printed.bytes);
+    for (const auto& page : printed.pages) EXPECT_EQ(page.at(1), "Nome: MARIA DA SILVA");
+    const auto lines = all_lines(printed.pages);
+    for (const std::string& name : names) {
+      int count = 0;
+      for (const std::string& line : lines) count += (line + " ").find(name + " ") != std::string::npos;
+      EXPECT_EQ(count, 1) << name;
+    }
+    int tables = 0;
+    for (const std::string& line : lines) tables += line.find("MES  PES. FISICA") != std::string::npos;
+    EXPECT_EQ(tables, 4);
+  }
+}
+
 // Page 1 alone ends its sheet; with choice 1 page 2 goes on under it.
 TEST(DeclarationPage1, OnlyChoiceOneLeavesTheSheetOpen) {
   for (const int pages : {1, 5}) {
@@ -392,9 +432,9 @@ TEST(DeclarationPage17, ChoicesPickReceiptsExpensesOrBoth) {
     SCOPED_TRACE(c.page17);
     DeclarationChoice ch = choice(1, 6);
     ch.page17 = c.page17;
-    const Pages pages = print_pages(d, ch, {17}).pages;
-    expect_fits_the_sheet(pages);
-    const auto lines = all_lines(pages);
+    const testing::Printed out = print_pages(d, ch, {17});
+    expect_fits_the_sheet(out.bytes);
+    const auto lines = all_lines(out.pages);
     std::vector<std::string> printed;
     for (const std::string& line : lines)
       for (const char* name : {"RECEITA TITULAR", "DESPESA TITULAR", "RECEITA FILHO", "DESPESA FILHO", "EMPRESA"})
@@ -431,8 +471,9 @@ TEST(DeclarationPage17, NothingToPrintSkipsThePage) {
 TEST(DeclarationPage17, ManyItemsRepeatTheSectionTitle) {
   tax::DeclarationData d = plain_declaration();
   for (int n = 0; n < 25; ++n) d.income.push_back(entry("F", ("PAGADOR " + std::to_string(n)).c_str(), "", 1, "1"));
-  const Pages pages = print_pages(d, choice(1, 6), {17}).pages;
-  expect_fits_the_sheet(pages);
+  const testing::Printed printed = print_pages(d, choice(1, 6), {17});
+  expect_fits_the_sheet(printed.bytes);
+  const Pages& pages = printed.pages;
   ASSERT_GE(pages.size(), 2u);
   for (const auto& page : pages) {
     EXPECT_EQ(line_with(page, "Nome:"), 1);
