@@ -142,6 +142,19 @@ struct MonthlyColumn {
 constexpr std::array<MonthlyColumn, 6> kMonthlyColumns{{
     {7, 1, true}, {19, 2, true}, {31, 3, true}, {43, 4, false}, {55, 5, true}, {67, 6, true}}};
 
+std::string legal_entity_title(bool dependants) {
+  return std::string("RENDIMENTOS TRIBUTAVEIS RECEBIDOS DE PESSOAS JURIDICAS PELO") +
+         (dependants ? "S DEPENDENTES" : " TITULAR");
+}
+
+// The partial values or the totals of the legal-entity table, in the order of its columns.
+std::vector<Piece> legal_entity_sums(std::string label, const std::array<core::Money, 5>& sums) {
+  std::vector<Piece> line{{0, std::move(label)}};
+  for (std::size_t k = 0; k < kLegalEntityAmounts.size(); ++k)
+    line.push_back({kLegalEntityAmounts[k].column, amount(sums[k])});
+  return line;
+}
+
 std::string yes_no(bool yes) { return yes ? "SIM" : "NAO"; }
 
 // A date as printed: the empty date prints blank.
@@ -367,8 +380,7 @@ void DeclarationPrintout::legal_entity_income() {
     if (income.is_zero() && thirteenth.is_zero() && choice_.mode == 1) {
       PULA_PAG(4);
       out_.normal();
-      out_.line(std::string("RENDIMENTOS TRIBUTAVEIS RECEBIDOS DE PESSOAS JURIDICAS PELO") +
-                (dependants ? "S DEPENDENTES" : " TITULAR"));
+      out_.line(legal_entity_title(dependants));
       out_.line(LIN_DIV1);
       out_.line("Sem informacoes");
       out_.line(LIN_DIV1);
@@ -395,9 +407,8 @@ void DeclarationPrintout::legal_entity_income() {
       thirteenth_tax_running_ += item->money("I1_39");
     }
     out_.line(LIN_DIV2);
-    out_.line({{0, "TOTAIS"}, {46, amount(running_.income)}, {64, amount(running_.social_security)},
-               {81, amount(running_.withheld)}, {102, amount(running_.thirteenth)},
-               {117, amount(thirteenth_tax_running_)}});
+    out_.line(legal_entity_sums("TOTAIS", {running_.income, running_.social_security, running_.withheld,
+                                           running_.thirteenth, thirteenth_tax_running_}));
     out_.normal();
     out_.line(LIN_DIV1);
     PULA_PAG(5);
@@ -406,8 +417,7 @@ void DeclarationPrintout::legal_entity_income() {
 
 void DeclarationPrintout::legal_entity_heads() {
   out_.normal();
-  out_.line(std::string("RENDIMENTOS TRIBUTAVEIS RECEBIDOS DE PESSOAS JURIDICAS PELO") +
-            (dependants_table_ ? "S DEPENDENTES" : " TITULAR"));
+  out_.line(legal_entity_title(dependants_table_));
   out_.line(LIN_DIV1);
   out_.compressed();
   out_.line(kLegalEntityColumns);
@@ -417,9 +427,8 @@ void DeclarationPrintout::legal_entity_heads() {
 void DeclarationPrintout::close_income_table() {
   out_.compressed();
   out_.line(LIN_DIV2);
-  out_.line({{0, "VALORES PARCIAIS "}, {46, amount(running_.income)}, {64, amount(running_.social_security)},
-             {81, amount(running_.withheld)}, {102, amount(running_.thirteenth)},
-             {117, amount(thirteenth_tax_running_)}});
+  out_.line(legal_entity_sums("VALORES PARCIAIS ", {running_.income, running_.social_security, running_.withheld,
+                                                     running_.thirteenth, thirteenth_tax_running_}));
   out_.line(LIN_DIV2);
 }
 
