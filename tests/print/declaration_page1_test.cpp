@@ -170,14 +170,16 @@ TEST(DeclarationPage1, LegalEntityAmountsStandUnderTheirColumns) {
   firm.set("I1_7", money("2000"));
   firm.set("I1_39", money("10"));
   d.income = {firm, source("J", "SO ISENTOS SA", "98765432000198", "0"),
-              source("D", "FIRMA DO FILHO", "11222333000181", "300", "11144477735"), source("F", "PAGADOR PF", "", "99")};
+              source("D", "FIRMA DO FILHO", "11222333000181", "300", "11144477735"),
+              source("F", "PAGADOR PF", "", "99")};
   const auto lines = all_lines(print_pages(d, choice(), {1}).pages);
 
   const int row = line_with(lines, "EMPRESA BOA LTDA");
   ASSERT_GE(row, 0);
   EXPECT_EQ(at(lines[row], 1, 16), "EMPRESA BOA LTDA");
   const std::vector<std::pair<int, std::string>> columns{
-      {46, "      1.234,56"}, {64, "        100,00"}, {81, "         50,50"}, {102, "      2.000,00"}, {117, "         10,00"}};
+      {46, "      1.234,56"}, {64, "        100,00"}, {81, "         50,50"},
+      {102, "      2.000,00"}, {117, "         10,00"}};
   for (const auto& [column, text] : columns) EXPECT_EQ(at(lines[row], column, 14), text) << column;
   EXPECT_EQ(lines[row + 1], " CNPJ/CPF: 12.345.678/0001-95");
   // A titular's source with a number prints even without amounts; the totals are the sums.
@@ -408,7 +410,8 @@ TEST(DeclarationPage1, NothingOfOneClientReachesTheNext) {
 }
 
 tax::Record entry(const char* type, const char* name, const char* dependant_cpf, int month, const char* value) {
-  tax::Record r = record({{"I1_1", std::string(type)}, {"I1_2", std::string(name)}, {"I1_3", std::string("52998224725")},
+  tax::Record r = record({{"I1_1", std::string(type)}, {"I1_2", std::string(name)},
+                          {"I1_3", std::string("52998224725")},
                           {"I1_8", std::string(dependant_cpf)}, {"I1_4", money(value)}});
   r.set("I1_4" + std::string(month < 10 ? "0" : "") + std::to_string(month), money(value));
   return r;
