@@ -284,22 +284,44 @@ TEST(DeclarationPage1, IdentificationPlacesItsValues) {
   d.vars.set_text("NRORECIBO", "123456789012");
   d.vars.set_text("USAPADRAO", "N");
   d.vars.set_text("BANCO", "001");
-  for (const int pages : {1, 5}) {
-    SCOPED_TRACE(pages);
-    const auto lines = all_lines(print_pages(d, choice(1, pages), {1}).pages);
-    const std::string& first = lines[line_with(lines, "IDENTIFICACAO DO CONTRIBUINTE") + 2];
-    EXPECT_EQ(at(first, 0, 19), "CPF: 529.982.247-25");
-    EXPECT_EQ(at(first, 38, 19), "Nome:MARIA DA SILVA");
-    EXPECT_EQ(at(first, 102, 18), "Status: 1 ENTREGUE");
-    const std::string& place = lines[line_with(lines, "Bairro/Distrito:")];
-    EXPECT_EQ(at(place, 107, 8), "Pais:249");
-    EXPECT_EQ(line_with(lines, "UF:"), -1);
-    EXPECT_GE(line_with(lines, "ZIP:"), 0);
-    const std::string& rectifying = lines[line_with(lines, "Retificadora?")];
-    EXPECT_EQ(at(rectifying, 68, 4), "SIM ");
-    EXPECT_EQ(at(rectifying, 72, 57), "Numero do recibo da declaracao anterior:12.34.56.78.90-12");
-    // The bank line of the complete model, only with choices 1 and 9 (or mode 2).
-    EXPECT_EQ(line_with(lines, "Conta para credito") >= 0, pages == 1);
+  const auto lines = all_lines(print_pages(d, choice(1, 1), {1}).pages);
+  const std::string& first = lines[line_with(lines, "IDENTIFICACAO DO CONTRIBUINTE") + 2];
+  EXPECT_EQ(at(first, 0, 19), "CPF: 529.982.247-25");
+  EXPECT_EQ(at(first, 38, 19), "Nome:MARIA DA SILVA");
+  EXPECT_EQ(at(first, 102, 18), "Status: 1 ENTREGUE");
+  const std::string& place = lines[line_with(lines, "Bairro/Distrito:")];
+  EXPECT_EQ(at(place, 107, 8), "Pais:249");
+  EXPECT_EQ(line_with(lines, "UF:"), -1);
+  EXPECT_GE(line_with(lines, "ZIP:"), 0);
+  const std::string& rectifying = lines[line_with(lines, "Retificadora?")];
+  EXPECT_EQ(at(rectifying, 68, 4), "SIM ");
+  EXPECT_EQ(at(rectifying, 72, 57), "Numero do recibo da declaracao anterior:12.34.56.78.90-12");
+  // Blank receipts print blank, not the bare punctuation of their picture.
+  EXPECT_EQ(lines[line_with(lines, "Numero do ultimo recibo")],
+            "Numero do ultimo recibo de 2015:                     Numero do recibo de 2016:");
+}
+
+// The bank line belongs to the complete model, with page choices 1 and 9 or in mode 2.
+TEST(DeclarationPage1, BankLineOnlyWhereItBelongs) {
+  struct Case {
+    const char* simplified;
+    int mode, pages;
+    bool bank;
+  };
+  const Case cases[] = {{"N", 1, 1, true}, {"N", 1, 9, true}, {"N", 1, 5, false},
+                        {"N", 2, 5, true}, {"S", 1, 1, false}, {"S", 2, 9, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.pages) + " " + c.simplified);
+    tax::DeclarationData d = plain_declaration();
+    d.vars.set_text("USAPADRAO", c.simplified);
+    d.vars.set_text("BANCO", "1");
+    d.vars.set_text("DEBITAUT", "S");
+    const auto lines = all_lines(print_pages(d, choice(c.mode, c.pages), {1}).pages);
+    const int bank = line_with(lines, "Conta para credito");
+    EXPECT_EQ(bank >= 0, c.bank);
+    if (bank >= 0) {
+      EXPECT_EQ(at(lines[bank], 68, 19), "Deb. Automatico SIM");
+    }
   }
 }
 
