@@ -265,15 +265,6 @@ void DeclarationPrintout::estate_or_departure() {
   out_.block(v_.text("DECJUDI") == "S" ? kCourtDecision : kPublicDeed, values);
 }
 
-// The three lists of persons under the identification: their title, column heads, which
-// codes they hold and how a row prints.
-struct PersonTable {
-  std::string_view title;
-  std::vector<Piece> heads;
-  int first_code, last_code;
-  std::vector<Piece> (*row)(const core::Record& person);
-};
-
 namespace {
 
 std::vector<Piece> dependant_row(const core::Record& p) {
@@ -288,13 +279,25 @@ std::vector<Piece> heir_row(const core::Record& p) {
   return {{1, document_number(p.text("CPFHERDE"))}, {50, core::trim(p.text("NOMEDEPEN"))}};
 }
 
-const PersonTable kDependants{
-    "DEPENDENTES ", {{0, "CODIGO"}, {30, "NOME"}, {85, "DATA DE NASCIMENTO"}, {119, "CPF"}}, 1, 97, dependant_row};
-const PersonTable kAlimony{
-    "ALIMENTANDOS", {{1, "NOME"}, {70, "RESIDENTE"}, {85, "DATA DE NASCIMENTO"}, {119, "CPF"}}, 98, 99, alimony_row};
-const PersonTable kHeirs{"HERDEIROS", {{1, "CPF/CNPJ"}, {50, "NOME"}}, 100, 100, heir_row};
-
 }  // namespace
+
+// The three lists of persons under the identification: their title, column heads, which
+// codes they hold and how a row prints.
+struct DeclarationPrintout::PersonTable {
+  std::string_view title;
+  std::vector<Piece> heads;
+  int first_code, last_code;
+  std::vector<Piece> (*row)(const core::Record& person);
+
+  static const PersonTable kDependants, kAlimony, kHeirs;
+};
+
+const DeclarationPrintout::PersonTable DeclarationPrintout::PersonTable::kDependants{
+    "DEPENDENTES ", {{0, "CODIGO"}, {30, "NOME"}, {85, "DATA DE NASCIMENTO"}, {119, "CPF"}}, 1, 97, dependant_row};
+const DeclarationPrintout::PersonTable DeclarationPrintout::PersonTable::kAlimony{
+    "ALIMENTANDOS", {{1, "NOME"}, {70, "RESIDENTE"}, {85, "DATA DE NASCIMENTO"}, {119, "CPF"}}, 98, 99, alimony_row};
+const DeclarationPrintout::PersonTable DeclarationPrintout::PersonTable::kHeirs{
+    "HERDEIROS", {{1, "CPF/CNPJ"}, {50, "NOME"}}, 100, 100, heir_row};
 
 void DeclarationPrintout::LISTA_DEPEN() {
   // The payments section names a dependant or alimentando by his number: the n-th of them.
@@ -303,12 +306,12 @@ void DeclarationPrintout::LISTA_DEPEN() {
     if (p.integer("CODIDEPEN") != 100) dependant_names_.push_back(core::trim(p.text("NOMEDEPEN")));
 
   PULA_PAG(6);
-  person_table(kDependants);
+  person_table(PersonTable::kDependants);
   PULA_PAG(5);
-  person_table(kAlimony);
+  person_table(PersonTable::kAlimony);
   if (v_.text("DECFINAL") == "S") {
     PULA_PAG(5);
-    person_table(kHeirs);
+    person_table(PersonTable::kHeirs);
   }
 }
 
@@ -434,8 +437,8 @@ void DeclarationPrintout::close_income_table() {
 
 void DeclarationPrintout::reopen_income_table() { legal_entity_heads(); }
 
-void DeclarationPrintout::reopen_dependants_table() { person_table_heads(kDependants); }
-void DeclarationPrintout::reopen_alimony_table() { person_table_heads(kAlimony); }
+void DeclarationPrintout::reopen_dependants_table() { person_table_heads(PersonTable::kDependants); }
+void DeclarationPrintout::reopen_alimony_table() { person_table_heads(PersonTable::kAlimony); }
 
 // QUADRO2: the titular's table (from his summary row, or empty without one), then one for
 // each dependant's summary row.

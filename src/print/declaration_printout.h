@@ -27,9 +27,6 @@ struct DeclarationChoice {
   int page17 = 3;       // page 17: 1 receipts only, 2 livro-caixa expenses only, 3 both
 };
 
-// One of page 1's lists of persons: dependants, alimentandos, heirs.
-struct PersonTable;
-
 // Country names by their three-digit code (TABPAIS).
 using CountryNames = std::map<int, std::string>;
 
@@ -66,6 +63,7 @@ class DeclarationPrintout {
   void reopen_income_table();  // CABEC_PAG(1), after the header
   void reopen_dependants_table();  // CABEC_PAG(2)
   void reopen_alimony_table();     // CABEC_PAG(7)
+  struct PersonTable;  // one of the lists of persons: dependants, alimentandos, heirs
   void person_table(const PersonTable& table);
   void person_table_heads(const PersonTable& table);
   void legal_entity_heads();
