@@ -485,6 +485,16 @@ TEST(DeclarationPage17, AnItemShowsItsMonthsFourToALine) {
   EXPECT_EQ(lines[item + 5], kDiv1);
 }
 
+TEST(DeclarationPage17, ACnpjKeepsClearOfTheDependantsCpf) {
+  tax::DeclarationData d = plain_declaration();
+  tax::Record expense = entry("L", "ALUGUEL DA SALA", "11144477735", 2, "800");
+  expense.set("I1_3", std::string("12345678000195"));
+  d.income = {expense};
+  const auto lines = all_lines(print_pages(d, choice(1, 6), {17}).pages);
+  EXPECT_EQ(lines[line_with(lines, "ALUGUEL DA SALA") + 1],
+            "CPF titular   12.345.678/0001-95 CPF Dependente 111.444.777-35");
+}
+
 TEST(DeclarationPage17, NothingToPrintSkipsThePage) {
   tax::DeclarationData d = plain_declaration();
   d.income = {entry("L", "SO DESPESA", "", 1, "10")};
