@@ -67,6 +67,12 @@ class DeclarationPrintout {
   void reopen_income_table();  // CABEC_PAG(1), after the header
   void reopen_dependants_table();  // CABEC_PAG(2)
   void reopen_alimony_table();     // CABEC_PAG(7)
+  struct PersonTable;  // one of the lists of persons: dependants, alimentandos, heirs
+  void person_table(const PersonTable& table);
+  void person_table_heads(const PersonTable& table);
+  void legal_entity_heads();
+  void monthly_table(const core::Record* row, const std::string& dependant_cpf);  // QUADRO2(1 or 2)
+  core::Money thirteenth_tax_running_;  // the legal-entity table's IRRF 13ro column so far
 
   // Page 2 (declaration_page2.cpp).
   void PAGINA2();
@@ -104,6 +110,7 @@ class DeclarationPrintout {
   core::Money figure(std::string_view sum) const;
   // Page 17 (declaration_page17.cpp).
   void PAGINA17();
+  void LISTA_PF(const core::Record& item);
 
   // A value of the declaration's memory, as cents.
   core::Money m(std::string_view name) const { return v_.money(name); }
