@@ -121,7 +121,10 @@ TEST(Imprime, WritesAPdfThatAReaderReadsBack) {
   EXPECT_TRUE(scenario::contains(text, "111.444.777-35")) << text;
   EXPECT_TRUE(scenario::contains(text, "EMPRESA DA PRIMEIRA")) << text;
   EXPECT_TRUE(scenario::contains(text, "529.982.247-25")) << text;
-  EXPECT_TRUE(scenario::contains(info, "Pages:          " + std::to_string(pages))) << info << out;
+  const size_t at = info.find("Pages:");
+  ASSERT_NE(at, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(at + 6)), pages) << info << out;
+  EXPECT_EQ(pages, 2) << out;  // page 1 of each client, one sheet each
 }
 
 TEST(Imprime, SendsTheBatchToAQueueOfThePrintService) {
