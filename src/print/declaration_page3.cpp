@@ -1,6 +1,7 @@
 // Page 3 of the declaration printout: assets and rights, debts, the spouse, the estate.
 #include "print/declaration_printout.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -322,7 +323,9 @@ void DeclarationPrintout::reopen_assets_table() {
   out_.line("DECLARACAO DE BENS E DIREITOS");
   out_.compressed();
   out_.line({{0, LIN_DIV3}, {115, "SITUACAO EM"}});
-  out_.line({{0, "ITEM CODIGO"}, {32, "DISCRIMINACAO"}, {106, CANOAN}, {119, CANOBA}});
+  // The estate's first caption is one longer than the others: the second moves over for it.
+  const int second = std::max(119, 106 + static_cast<int>(CANOAN.size()));
+  out_.line({{0, "ITEM CODIGO"}, {32, "DISCRIMINACAO"}, {106, CANOAN}, {second, CANOBA}});
   out_.line(LIN_DIV2);
 }
 

@@ -269,8 +269,7 @@ TEST(DeclarationPage3, FinalEstateCaptionsPropertiesAndHeirs) {
                            {"CPFHERDE", std::string("529.982.247-25")}, {"PERCENT", money("100")}})};
   const auto page = print_pages(d, choice(4), {3}).pages.at(0);
   const std::string& captions = page[line_with(page, "SITUACAO EM") + 1];
-  EXPECT_EQ(captions.substr(106, 8), " Data Pa");
-  EXPECT_EQ(captions.substr(119), " Val. Transf.");
+  EXPECT_EQ(captions.substr(106), " Data Partilha Val. Transf.");
   const int home_line = line_with(page, "APARTAMENTO");
   ASSERT_GE(home_line, 0);
   EXPECT_EQ(page[home_line + 2].substr(0, 27), "  LOGRADOURO RUA DAS FLORES");
@@ -288,6 +287,16 @@ TEST(DeclarationPage3, FinalEstateCaptionsPropertiesAndHeirs) {
   EXPECT_EQ(at(page[savings + 3], 7, 40), "HERDEIRO DOIS");
   EXPECT_EQ(at(page[savings + 3], 77, 6), "100,00");
   EXPECT_EQ(line_with(page, "DECLARACAO DE ESPOLIO"), -1);
+
+  // Every field of a property full to its width: still within the compressed line.
+  for (const char* field : {"ENDEIMO", "COMPIMO", "BAIRIMO", "MUNICIMO"}) home.set(field, std::string(30, 'X'));
+  for (const char* field : {"MATRICU", "LIVRORG", "CARTORIO"}) home.set(field, std::string(40, 'X'));
+  home.set("NUMIMO", std::string("999999"));
+  home.set("AREAIMO", money("9999999.9"));
+  d.heir_shares[0].set("NOMEDEPEN", std::string(41, 'H'));
+  d.heir_shares[0].set("CPFHERDE", std::string("11.222.333/0001-81"));
+  const auto full = print_pages(d, choice(4), {3}).pages.at(0);
+  for (const std::string& line : full) EXPECT_LE(line.size(), 136u) << line;
 }
 
 TEST(DeclarationPage3, TheInventorOfAnEstateNotFinal) {
