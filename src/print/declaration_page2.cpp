@@ -77,9 +77,9 @@ const IncomeSection kIncomeSections[] = {
 
 // How the sources of a line are listed.
 enum class Listing {
-  Sources,             // CPF, CNPJ and name of the source, amount
-  SourcesDescribed,    // the same and a line with the item's own description
-  Beneficiaries,       // the beneficiary's CPF and the amount (no source to name)
+  Sources,           // CPF, CNPJ and name of the source, amount
+  SourcesDescribed,  // the same and a line with the item's own description
+  Beneficiaries,     // the beneficiary's CPF and the amount (no source to name)
 };
 
 // The sources behind a line (detail number k = 1..21): the income items' field that holds

@@ -16,8 +16,8 @@ using core::Record;
 
 // The fields of an asset or debt list.
 struct ListFields {
-  const char* number;               // item number
-  const char* code;                 // asset or debt code
+  const char* number;  // item number
+  const char* code;    // asset or debt code
   const char* description;
   std::vector<const char*> values;  // previous year, this year (, paid in the year)
 };
@@ -215,9 +215,13 @@ void DeclarationPrintout::spouse() {
   out_.compressed();
   out_.line(LIN_DIV2);
   const std::string typed_or_declared = v_.text("CONJPAD");
-  if (typed_or_declared == "N") out_.block(kSpouseTyped, v_);
-  else if (typed_or_declared == "S") out_.block(kSpouseDeclared, v_);
-  else out_.line("Sem informacoes");
+  if (typed_or_declared == "N") {
+    out_.block(kSpouseTyped, v_);
+  } else if (typed_or_declared == "S") {
+    out_.block(kSpouseDeclared, v_);
+  } else {
+    out_.line("Sem informacoes");
+  }
   out_.normal();
   out_.line(LIN_DIV1);
   PULA_PAG(5);
@@ -294,7 +298,8 @@ void DeclarationPrintout::estate_asset_details(const core::Record& asset) {
       const char* field;
       std::string slot;
     };
-    for (const Halves& h : {Halves{"MATRICU", "MATRICULA"}, Halves{"LIVRORG", "REGISTRO"}, Halves{"CARTORIO", "CARTORIO"}}) {
+    for (const Halves& h :
+         {Halves{"MATRICU", "MATRICULA"}, Halves{"LIVRORG", "REGISTRO"}, Halves{"CARTORIO", "CARTORIO"}}) {
       const std::string text = core::pad_right(asset.text(h.field), 40);
       values.set_text(h.slot + "1", text.substr(0, 20));
       values.set_text(h.slot + "2", text.substr(20, 20));
@@ -311,7 +316,9 @@ void DeclarationPrintout::estate_asset_details(const core::Record& asset) {
   for (const tax::Record& share : d_.heir_shares) {
     if (reference == 0 || share.integer("REFEREN") != reference) continue;
     assets_room(1);
-    out_.line({{7, share.text("NOMEDEPEN")}, {50, share.text("CPFHERDE")}, {77, shown(share.number("PERCENT"), "@E 999.99")}});
+    out_.line({{7, share.text("NOMEDEPEN")},
+               {50, share.text("CPFHERDE")},
+               {77, shown(share.number("PERCENT"), "@E 999.99")}});
   }
 }
 

@@ -48,8 +48,9 @@ TEST(DeclarationPage2, SourcesOfAnExemptLineTitularFirstThenDependants) {
   tax::DeclarationData d = plain_declaration();
   d.vars.set("I3_05", money("1600.01"));
   d.income = {
-      record({{"I1_1", std::string("D")}, {"I1_2", std::string("FILHA LTDA")}, {"I1_3", std::string("22.333.444/0001-55")},
-              {"I1_8", std::string("11144477735")}, {"I1_15", money("600")}}),
+      record({{"I1_1", std::string("D")}, {"I1_2", std::string("FILHA LTDA")},
+              {"I1_3", std::string("22.333.444/0001-55")}, {"I1_8", std::string("11144477735")},
+              {"I1_15", money("600")}}),
       record({{"I1_1", std::string("J")}, {"I1_2", std::string("EMPRESA DE NOME BEM MAIS LONGO QUE TRINTA")},
               {"I1_3", std::string("11.222.333/0001-81")}, {"I1_15", money("1000")}}),
       record({{"I1_1", std::string("J")}, {"I1_2", std::string("SO O SALARIO")}, {"I1_4", money("5000")}}),
@@ -97,11 +98,11 @@ TEST(DeclarationPage2, DetailLayouts) {
 TEST(DeclarationPage2, SuspendedAndAccumulatedIncome) {
   tax::DeclarationData d = plain_declaration();
   d.income = {
-      record({{"I1_1", std::string("J")}, {"I1_2", std::string("FONTE SUSPENSA")}, {"I1_3", std::string("11.222.333/0001-81")},
-              {"I1_19", money("7000")}, {"I1_20", money("700")}}),
+      record({{"I1_1", std::string("J")}, {"I1_2", std::string("FONTE SUSPENSA")},
+              {"I1_3", std::string("11.222.333/0001-81")}, {"I1_19", money("7000")}, {"I1_20", money("700")}}),
       record({{"I1_1", std::string("A")}, {"I1_11", std::string("S")}, {"I1_2", std::string("INSS")},
-              {"I1_4", money("20000")}, {"I1_5", money("1000")}, {"TIPOCR", std::string("N")}, {"I1_36", std::string("12")},
-              {"I1_21", money("14.5")}, {"I1_20", money("321.5")}}),
+              {"I1_4", money("20000")}, {"I1_5", money("1000")}, {"TIPOCR", std::string("N")},
+              {"I1_36", std::string("12")}, {"I1_21", money("14.5")}, {"I1_20", money("321.5")}}),
   };
   const auto page = lines_of(print_pages(d, choice(4), {2}).pages);
   const int titular = line_with(page, "PELO TITULAR COM EXIGIBILIDADE SUSPENSA");

@@ -94,9 +94,9 @@ TEST(DeclarationPage3, ContinuationRowsJoinTheirAsset) {
   tax::DeclarationData d = plain_declaration();
   d.assets = {
       asset(1, 11, "APARTAMENTO NA RUA A,", "1000", "1000"),
-      asset(0, 0, "ADQUIRIDO EM 2010", "0", "0"),      // carries on item 1
-      asset(2, 21, "TERRENO NO LOTE 5", "0", "0"),     // another item
-      asset(0, 0, "QUADRA 7", "500", "600"),           // its values, after its text
+      asset(0, 0, "ADQUIRIDO EM 2010", "0", "0"),   // carries on item 1
+      asset(2, 21, "TERRENO NO LOTE 5", "0", "0"),  // another item
+      asset(0, 0, "QUADRA 7", "500", "600"),        // its values, after its text
       asset(3, 61, "CARRO VENDIDO", "0", "0"),
   };
   const auto page = print_pages(d, choice(4), {3}).pages.at(0);
@@ -176,7 +176,8 @@ TEST(DeclarationPage3, AssetsGoOnToANewPageWithTheirSubtotal) {
   // The debts carry on the same way.
   int debt_subtotal = -1;
   for (std::size_t p = 0; p < pages.size() && debt_subtotal < 0; ++p)
-    if (line_with(pages[p], "DIVIDAS E ONUS REAIS") >= 0 && line_with(pages[p], "SUBTOTAL") > line_with(pages[p], "DIVIDAS E ONUS REAIS")) {
+    if (const int title = line_with(pages[p], "DIVIDAS E ONUS REAIS");
+        title >= 0 && line_with(pages[p], "SUBTOTAL") > title) {
       debt_subtotal = line_with(pages[p], "SUBTOTAL");
       EXPECT_EQ(pages[p + 1][5], "DIVIDAS E ONUS REAIS");
     }
