@@ -223,6 +223,11 @@ TEST(DeclarationPage2, LongListsBreakIntoPagesThatFit) {
   d.dependants = {record({{"NOMEDEPEN", std::string(41, 'N')}, {"CODIDEPEN", money("3")}})};
   const auto pages = print_pages(d, choice(1), {2}).pages;
   expect_fits(pages);
+  // The sources of line 24 go on after the header with the section's title and columns.
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[1][5].substr(0, 37), "RENDIMENTOS ISENTOS E NAO-TRIBUTAVEIS");
+  EXPECT_EQ(pages[1][7], "  CPF           CNPJ               Fonte Pagadora                    VALOR");
+  EXPECT_EQ(pages[1][9], " Descricao: " + std::string(50, 'D'));
   int payment_rows = 0;
   for (const auto& page : pages) {
     for (const std::string& line : page) payment_rows += line.rfind("10      PPP", 0) == 0;
