@@ -260,15 +260,17 @@ void DeclarationPrintout::RASCBENS() {
         line.push_back({2, shown(asset.row.number("I7_1"), "@EZ 999")});
         line.push_back({7, code_shown(asset.row.integer("I7_5"))});
       }
-      if (n + 1 == pieces.size()) {
+      const bool last = n + 1 == pieces.size();
+      if (last) {
         line.push_back({102, amount(asset.row.money("I7_3"))});
         line.push_back({118, amount(asset.row.money("I7_4"))});
-        // In the subtotal of any page the values have printed on.
-        running_.assets_before += asset.row.money("I7_3");
-        running_.assets_now += asset.row.money("I7_4");
       }
       assets_room(1);
       out_.line(line);
+      if (last) {  // in the subtotal of the page the values printed on
+        running_.assets_before += asset.row.money("I7_3");
+        running_.assets_now += asset.row.money("I7_4");
+      }
     }
     if (!country.empty()) {
       assets_room(1);
@@ -362,16 +364,19 @@ void DeclarationPrintout::RASCDIV() {
         line.push_back({2, shown(debt.row.number("I8_1"), "@EZ 999")});
         line.push_back({7, code_shown(debt.row.integer("I8_5"))});
       }
-      if (n + 1 == pieces.size()) {
+      const bool last = n + 1 == pieces.size();
+      if (last) {
         line.push_back({89, amount(debt.row.money("I8_3"))});
         line.push_back({104, amount(debt.row.money("I8_4"))});
         line.push_back({119, amount(debt.row.money("I8_7"))});
+      }
+      room();
+      out_.line(line);
+      if (last) {
         running_.debts_before += debt.row.money("I8_3");
         running_.debts_now += debt.row.money("I8_4");
         running_.debts_paid += debt.row.money("I8_7");
       }
-      room();
-      out_.line(line);
     }
     out_.line(LIN_DIV2);
   }

@@ -51,7 +51,7 @@ DeclarationChoice choice(int pages, int mode = 1) {
   return c;
 }
 
-// The text from 0 to 100 and 200 characters of letters in turn.
+// `n` letters of the alphabet in turn, so that every piece of a text can be told apart.
 std::string letters(std::size_t n) {
   std::string text;
   for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('A' + i % 26);
@@ -184,6 +184,31 @@ TEST(DeclarationPage3, AssetsGoOnToANewPageWithTheirSubtotal) {
   EXPECT_GE(debt_subtotal, 0);
   EXPECT_EQ(at(all[totals[1]], 89), "300,00");
   EXPECT_EQ(at(all[totals[1]], 119), "150,00");
+}
+
+// An asset longer than a page is cut where the page ends; its values count in the subtotal
+// of the page they print on.
+TEST(DeclarationPage3, AnAssetLongerThanAPage) {
+  tax::DeclarationData d = plain_declaration();
+  // 8 rows of 512, one of 350 and the blanks between them: 4,454 characters, 50 pieces,
+  // one more than the 49 rows the first page has for them.
+  d.assets.push_back(asset(1, 11, std::string(512, 'L'), "0", "0"));
+  for (int n = 0; n < 7; ++n) d.assets.push_back(asset(0, 0, std::string(512, 'L'), "0", "0"));
+  d.assets.push_back(asset(0, 0, std::string(350, 'L'), "1000", "2000"));
+  d.assets.push_back(asset(2, 41, "CONTA", "100", "200"));
+  const auto pages = print_pages(d, choice(4), {3}).pages;
+  ASSERT_GE(pages.size(), 2u);
+  const auto& first = pages[0];
+  ASSERT_EQ(first.size(), 59u);
+  EXPECT_EQ(first[57], std::string(11, ' ') + std::string(90, 'L'));
+  EXPECT_EQ(first[58], "SUBTOTAL");  // nothing valued printed yet
+  const auto& second = pages[1];
+  EXPECT_EQ(second[9].substr(0, 56), std::string(11, ' ') + std::string(4454 - 49 * 90, 'L') + ' ');
+  EXPECT_EQ(at(second[9], 102), "1.000,00");
+  EXPECT_EQ(at(second[9], 118), "2.000,00");
+  const int total = line_with(second, "TOTAL ");
+  ASSERT_GT(total, 9);
+  EXPECT_EQ(at(second[total], 102), "1.100,00");
 }
 
 TEST(DeclarationPage3, EmptyListsAndTheSpouse) {
