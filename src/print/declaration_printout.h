@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/fixed.h"
+#include "print/country_names.h"
 #include "print/page_writer.h"
 #include "tax/declaration_data.h"
 
@@ -26,9 +27,6 @@ struct DeclarationChoice {
   int NDESINI = 1, NDESFIM = 99;  // the code range of payments (7) or assets (8)
   int page17 = 3;       // page 17: 1 receipts only, 2 livro-caixa expenses only, 3 both
 };
-
-// Country names by their three-digit code (TABPAIS).
-using CountryNames = std::map<int, std::string>;
 
 // The page header of the declaration and of the statements printed with it (`CABEC_PAG(0)`):
 // name, CPF, kind of declaration and exercise between two dividers.
@@ -81,6 +79,9 @@ class DeclarationPrintout {
   void suspended_income();       // TRIBUPJ(22)
   void accumulated_income();     // TRIBUPJ(23)
   void reopen_payments_table();  // CABEC_PAG(6)
+  void income_lines(int section);  // 0 the exempt lines, 1 the exclusive-taxation lines
+  void income_title(int section);
+  std::string person_named(int number) const;  // a payment's dependant or alimentando
 
   // Page 3 (declaration_page3.cpp).
   void PAGINA3();
@@ -90,6 +91,10 @@ class DeclarationPrintout {
   void reopen_assets_table();
   void close_debts_table();    // CABEC_PAG(4)
   void reopen_debts_table();
+  // A new page, with the subtotal, when `lines` more do not fit in the assets table.
+  void assets_room(int lines);
+  void estate_asset_details(const core::Record& asset);  // address, register, heirs' shares
+  void spouse();
 
   // Page 4 (declaration_page4.cpp) and page 5 (declaration_page5.cpp).
   void PAGINA4();
