@@ -6,6 +6,7 @@
 
 #include "core/cp850.h"
 #include "core/text.h"
+#include "print/country_names.h"
 #include "print/declaration_batch.h"
 #include "print/pdf_printout.h"
 #include "print/print_output.h"
@@ -135,7 +136,7 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
   choice.pages = *pages;
   choice.nao_dos = true;
   choice.CSOPAG = 'S';  // no questions in batch: the whole page of payments or of assets
-  const print::CountryNames countries;
+  const print::CountryNames countries = print::read_country_names(db);
   print::DeclarationBatch batch(db, writer, choice, *copies, countries, run.clock.today(), dollar);
 
   std::vector<ClientLine> lines;

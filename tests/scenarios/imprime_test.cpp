@@ -34,7 +34,7 @@ void build_folder(const std::string& folder) {
           {"I1_2", std::string("EMPRESA DA PRIMEIRA LTDA")}, {"I1_3", std::string("11222333000181")},
           {"I1_4", D("60000")}, {"I1_5", D("1234.56")}, {"I1_6", D("6000")}});
   add(4, {{"CPF", std::string("11144477735")}, {"I7_0", D("1")}, {"I7_1", D("1")}, {"I7_5", D("11")},
-          {"I7_2", std::string("APARTAMENTO DA PRIMEIRA")}, {"I7_3", D("150000")}, {"I7_4", D("150000")}});
+          {"I7_2", std::string("APARTAMENTO DA PRIMEIRA")}, {"I7_8", std::string("249")}, {"I7_3", D("150000")}, {"I7_4", D("150000")}});
   add(9, {{"CPF", std::string("00000000191")}, {"NOMECONTR", std::string("BRUNO SEGUNDO")}, {"USAPADRAO", std::string("S")}});
   add(9, {{"CPF", std::string("52998224725")}, {"NOMECONTR", std::string("CARLA TERCEIRA")}, {"USAPADRAO", std::string("S")}});
   add(2, {{"CPF", std::string("52998224725")}, {"I1_1", std::string("J")}, {"I1_11", std::string("S")},
@@ -97,6 +97,8 @@ TEST(Imprime, PrintsEachClientFromItsOwnRowsIntoOneTextFile) {
   ASSERT_TRUE(clients.count("ANA PRIMEIRA") && clients.count("BRUNO SEGUNDO") && clients.count("CARLA TERCEIRA"));
   EXPECT_NE(clients.at("ANA PRIMEIRA").find("EMPRESA DA PRIMEIRA"), std::string::npos);
   EXPECT_NE(clients.at("ANA PRIMEIRA").find("1.234,56"), std::string::npos);
+  // The asset's country by its name, from the program's list of countries.
+  EXPECT_NE(clients.at("ANA PRIMEIRA").find("Estados Unidos"), std::string::npos);
   // The second client has no income rows: nothing of the first shows on its sheets.
   for (const char* first : {"EMPRESA DA PRIMEIRA", "1.234,56", "60.000,00", "APARTAMENTO DA PRIMEIRA", "111.444.777-35"})
     EXPECT_EQ(clients.at("BRUNO SEGUNDO").find(first), std::string::npos) << first;
