@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "core/record.h"
 #include "print/print_channel.h"
 #include "print/print_destination.h"
 #include "print/print_output.h"
@@ -62,6 +63,8 @@ struct VirtualPrinterOptions {
   std::string MOSTEL = "S";  // show the text before printing
   std::string MOSCPF = "N";  // keep a copy of one client's printout under the CPF
 };
+// The options as the terminal's CONFIG record keeps them.
+VirtualPrinterOptions virtual_printer_options(const core::Record& CONFIG);
 
 // After a batch (n = 1) or for the reprint of the last one (n = 2), on the virtual printer
 // only: `text_file` (ARQ_IMP) loses its empty last sheet, one client's copy is kept under
