@@ -93,8 +93,9 @@ void MUDA_PORTA(screen::Ui& ui, storage::Database& db, const std::string& termin
   print::PrinterSettings& p = printer.settings;
   screen::Console& con = ui.con;
   screen::Grid& grid = con.grid();
-  constexpr screen::Rect kPlace{8, 26, 15, 53};
-  const int top = kPlace.top, left = kPlace.left;
+  // The frame is 28 columns; the dialog is wider so that its title shows whole.
+  constexpr screen::Rect kPlace{8, 24, 15, 55};
+  const int top = kPlace.top, left = kPlace.left + 2;
   screen::Dialog& dialog = con.show_dialog(kPlace, s("Seleção da porta da impressora"_cp));
   dialog.colour = screen::ACHACOR(ui.colours.COR_TEL1);
   dialog.status.emplace();
