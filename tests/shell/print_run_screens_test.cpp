@@ -143,3 +143,47 @@ TEST_F(PrintRun, TheRuralBookAlsoAsksForTheSummary) {
 
 }  // namespace
 }  // namespace vormel::shell
+
+namespace vormel::shell {
+namespace {
+
+struct HandOverRun : testing::ConsoleFixture {
+  HandOverRun() { setenv("CUPS_SERVER", (folder() + "sem-servidor.sock").c_str(), 1); }
+  ~HandOverRun() override { unsetenv("CUPS_SERVER"); }
+  std::string printout(const std::string& bytes) {
+    const std::string path = folder() + "NAO-DOS.TXT";
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+};
+
+TEST_F(HandOverRun, OneClientsBatchIsCopiedUnderTheCpfAndLaidOutAsAPdf) {
+  VirtualPrinterOptions options;
+  options.MOSTEL = "N";
+  options.MOSCPF = "S";
+  const std::string file = printout("CLIENTE\r\n\x0c\r");
+  backend.type("\n");  // the print service has no queue to offer here
+  IMP_TXT(ui, 1, file, print::PrinterSettings{}, options, folder(), "11144477735");
+  EXPECT_TRUE(backend.showed("Nenhuma impressora instalada no sistema"));
+  EXPECT_EQ(read_file(folder() + "11144477735.TXT"), "CLIENTE\r\n \r");
+  EXPECT_TRUE(std::filesystem::exists(folder() + "NAO-DOS.PDF"));
+}
+
+TEST_F(HandOverRun, AnEmptyPrintoutIsNotHandedOver) {
+  const std::string file = printout("");
+  backend.type("\n");
+  IMP_TXT(ui, 1, file, print::PrinterSettings{}, VirtualPrinterOptions{}, folder(), "");
+  EXPECT_TRUE(backend.showed("Nada para imprimir!!"));
+  EXPECT_FALSE(std::filesystem::exists(folder() + "NAO-DOS.PDF"));
+}
+
+TEST_F(HandOverRun, ABatchOnAnotherPrinterHasNothingToHandOver) {
+  print::PrinterSettings epson;
+  epson.NOMEIMP = "EPSON";
+  IMP_TXT(ui, 1, printout("X"), epson, VirtualPrinterOptions{}, folder(), "11144477735");
+  EXPECT_TRUE(backend.screens.empty());
+  EXPECT_FALSE(std::filesystem::exists(folder() + "NAO-DOS.PDF"));
+}
+
+}  // namespace
+}  // namespace vormel::shell
