@@ -96,6 +96,8 @@ class Application {
   void print_selection(int kind, int option);
   void show_selection();
   void reprint_nao_dos();
+  // Command 45: the printer profile (1) or its port and destination (2).
+  void printer_menu(int option);
   void sending_options(int command, int option);
   void archiver_settings(int command);
   bool ask_status_code(const std::string& prompt, const char* field);

@@ -10,6 +10,8 @@
 #include "screen/colour_store.h"
 #include "screen/lookups.h"
 #include "shell/application.h"
+#include "shell/print_run.h"
+#include "shell/printer_dialogs.h"
 #include "shell/settings.h"
 #include "shell/work_folders.h"
 #include "storage/paths.h"
@@ -61,6 +63,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 35: update_check_command(); break;
     case 36: adjustments(option); break;
     case 41: case 42: case 43: case 44: case 46: case 47: print_selection(command - 40, option); break;
+    case 45: printer_menu(option); break;
     case 48: show_selection(); break;
     case 52: reprint_nao_dos(); break;
     case 61: send_one(); break;
@@ -251,14 +254,22 @@ void Application::print_selection(int kind, int option) {
 void Application::show_selection() {
   g_.print.MONTA_ITENS(g_.ITEM);
   screen::AVISOSN(ui_,
-                  std::vector<std::string>{g_.ITEM[1], g_.ITEM[2], g_.ITEM[3], g_.ITEM[4], "Impressora " + g_.NOMEIMP,
+                  std::vector<std::string>{g_.ITEM[1], g_.ITEM[2], g_.ITEM[3], g_.ITEM[4], "Impressora " + g_.printer.settings.NOMEIMP,
                                            g_.ITEM[7]},
                   0, {}, "Selecao para impressao");
 }
 
 void Application::reprint_nao_dos() {
-  if (storage::file_exists(g_.LOCTRAB, "NAO-DOS.TXT")) not_available();
-  else screen::AVISOSN(ui_, "Gere antes o arquivo NAO DOS usando no item acima", 0);
+  reprint_last_nao_dos(ui_, g_.printer.settings, virtual_printer_options(g_.CONFIG), g_.LOCTRAB, g_.NUSU);
+}
+
+void Application::printer_menu(int option) {
+  if (option == 1) {
+    // The menu's printer item shows the profile's name: the bar is made again.
+    if (ESC_IMP(ui_, db_, g_.NUSU, g_.printer)) MENUCOMMAND();
+  } else if (option == 2) {
+    MUDA_PORTA(ui_, db_, g_.NUSU, g_.printer);
+  }
 }
 
 bool Application::ask_status_code(const std::string& prompt, const char* field) {

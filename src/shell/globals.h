@@ -8,6 +8,7 @@
 
 #include "core/date.h"
 #include "core/record.h"
+#include "print/printer_profiles.h"
 #include "shell/print_selection.h"
 
 namespace vormel::shell {
@@ -29,7 +30,9 @@ struct Globals {
   bool QUERSEN = false;
   int TEMP_SAL = 15;
   std::string XDRIVE = "A";
-  std::string NOMEIMP = "NAO DOS";
+  // The terminal's printer (its CONFIMP record and the converted control strings), loaded
+  // at start-up and changed from the menu.
+  print::TerminalPrinter printer;
   int NRO_VIAS = 1;
   std::string ULT_CPF, CPF, LOCIRPF, DIRORIG;
   std::string CCONFERE = "A";  // the balance screen's check answer (S, N, A), for the run

@@ -164,8 +164,8 @@ void Application::MENUCOMMAND(int mode) {
   for (int i = 0; i < 5; ++i) cmd(core::cp850::from_utf8(whom[i]), 44, i + 1);
   m.end_menu();
   m.sub_menu("&5 - Qual Impressora");
-  cmd(g_.NOMEIMP, 45, 1);
-  if (g_.NOMEIMP != "NAO DOS") cmd("Porta de saida ", 45, 2);
+  cmd(g_.printer.settings.NOMEIMP, 45, 1);
+  if (!print::is_virtual_printer(g_.printer.settings)) cmd("Porta de saida ", 45, 2);
   m.end_menu();
   cmd(g_.ITEM[6].empty() ? "6-Configura NAO DOS" : g_.ITEM[6], 46, 1);
   cmd(g_.ITEM[7].empty() ? "7- Nro de Vias " + std::to_string(g_.NRO_VIAS % 10) : g_.ITEM[7], 47, 1);

@@ -8,6 +8,7 @@
 #include "core/cp850.h"
 #include "core/picture.h"
 #include "core/text.h"
+#include "print/system_queues.h"
 #include "screen/colour.h"
 #include "screen/colour_store.h"
 #include "shell/application.h"
@@ -225,6 +226,9 @@ bool Application::start_up(const StartOptions& options) {
   // own messages tell what failed).
   db_.ABERTURA(0);
   select_current_folder();
+  // The terminal's printer for the run (its record made on first use).
+  print::CRIA_SEQ(db_, g_.NUSU, g_.printer, [] { return print::default_queue(); });
+  db_.close_area(57);
   load_alarms();
 
   con_.set_key(Key::alt('I'), [this] { MENUSELECT(11); });

@@ -87,7 +87,7 @@ std::vector<uint32_t> write_memo_file(const std::string& path, const std::vector
 }
 
 // Tables the office changes (or with a memo file): made from their source only when missing.
-constexpr const char* kMadeOnlyWhenMissing[] = {"UFIRM", "STATUS", "CONTAS", "TABLOGR", "HELPTXT"};
+constexpr const char* kMadeOnlyWhenMissing[] = {"UFIRM", "STATUS", "CONTAS", "TABLOGR", "HELPTXT", "PRINTS"};
 
 std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
