@@ -46,7 +46,12 @@ void Session::send_chosen() {
   open_chooser();
   const bool chosen = choose_for_check(false);
   close_chooser();
-  if (chosen && settings_.send_chosen) settings_.send_chosen(cpf_);
+  if (!chosen) return;
+  if (settings_.OPCAO_1 == 51) {
+    if (settings_.print_chosen) settings_.print_chosen(cpf_);
+  } else if (settings_.send_chosen) {
+    settings_.send_chosen(cpf_);
+  }
 }
 
 void Session::check_chosen() {

@@ -582,7 +582,7 @@ void Session::DECLARA() {
     check_chosen();
     return;
   }
-  if (settings_.OPCAO_1 == 61) {
+  if (settings_.OPCAO_1 == 61 || settings_.OPCAO_1 == 51) {
     send_chosen();
     return;
   }

@@ -38,6 +38,8 @@ struct SessionSettings {
   std::function<void(const std::string&)> folder_changed;
   // Command 61: the client chosen is sent to the tax authority's program.
   std::function<void(const std::string& cpf)> send_chosen;
+  // Command 51 for one client: the client chosen is printed.
+  std::function<void(const std::string& cpf)> print_chosen;
   // A declaration was finished and saved whole: the automatic transfer (OPTTRAN).
   std::function<void(const std::string& cpf)> declaration_saved;
 };

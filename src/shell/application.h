@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/record.h"
 #include "office/calculator.h"
+#include "print/declaration_printout.h"
 #include "screen/console.h"
 #include "screen/screen_reporter.h"
 #include "screen/ui.h"
@@ -98,6 +99,15 @@ class Application {
   void reprint_nao_dos();
   // Command 45: the printer profile (1) or its port and destination (2).
   void printer_menu(int option);
+  // Command 51: the selected printout for one client, the marked ones, all of the folder,
+  // all folders of the list or a saved group, on the terminal's printer.
+  void print_selected();
+  bool declaration_print_questions(print::DeclarationChoice& choice);
+  void print_every_folder(const print::DeclarationChoice& choice);
+  // BUSGRUPO: a group of clients made or loaded; true when the IMPRE marks hold it.
+  bool BUSGRUPO();
+  void print_declarations(const std::vector<std::string>& cpfs, const print::DeclarationChoice& choice,
+                          bool one_client);
   void sending_options(int command, int option);
   void archiver_settings(int command);
   bool ask_status_code(const std::string& prompt, const char* field);

@@ -65,6 +65,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 41: case 42: case 43: case 44: case 46: case 47: print_selection(command - 40, option); break;
     case 45: printer_menu(option); break;
     case 48: show_selection(); break;
+    case 51: print_selected(); break;
     case 52: reprint_nao_dos(); break;
     case 61: send_one(); break;
     case 62: case 63: send_many(command); break;
@@ -108,6 +109,10 @@ void Application::open_declaration(int command) {
     MOS_DIR(c);
   };
   settings.send_chosen = [this](const std::string& cpf) { send_chosen(cpf); };
+  settings.print_chosen = [this](const std::string& cpf) {
+    print::DeclarationChoice choice;
+    if (declaration_print_questions(choice)) print_declarations({cpf}, choice, true);
+  };
   settings.declaration_saved = [this](const std::string& cpf) { transfer_after_saving(cpf); };
   g_.LESTOUNADECL = true;
   {

@@ -44,6 +44,8 @@ struct Globals {
   // The print selection (kept in CONFIG) and its summary lines ITEM[1..7].
   PrintSelection print;
   std::array<std::string, 8> ITEM;
+  // The code range of the payments or assets printed alone (kept between printing runs).
+  int NDESINI = 1, NDESFIM = 99;
   // Today's agenda alarms still to come: time "HHMM" and note.
   std::vector<std::pair<std::string, std::string>> AAGEN;
 };

@@ -1,0 +1,272 @@
+// Command 51, "Imprime os itens selecionados": whom to print (one client, the marked ones,
+// every client of the folder, of every folder of the list, a saved group), the questions of
+// the page choice, then one channel for the whole batch on the terminal's printer.
+#include <filesystem>
+#include <fstream>
+
+#include "core/cp850_literal.h"
+#include "core/picture.h"
+#include "core/text.h"
+#include "entry/item_editor.h"
+#include "entry/sections_office.h"
+#include "print/country_names.h"
+#include "print/declaration_batch.h"
+#include "print/pdf_printout.h"
+#include "shell/application.h"
+#include "shell/calcula_command.h"
+#include "shell/print_run.h"
+#include "storage/damaged_rows.h"
+#include "storage/error.h"
+#include "storage/paths.h"
+
+namespace vormel::shell {
+
+using namespace core::literals;
+
+namespace {
+
+std::string s(std::string_view v) { return std::string(v); }
+
+constexpr int kClients = 9;
+constexpr int kFolderList = 50;
+
+// The tables a batch reads its clients from, closed again when it ends (the list of
+// declarations stays open as it was).
+struct PrintTables {
+  explicit PrintTables(storage::Database& db) : db_(db), quiet_(db) { ok = open_saved_tables(db); }
+  ~PrintTables() {
+    for (int n = 1; n <= 20; ++n)
+      if (n != kClients) db_.close_area(n);
+  }
+  bool ok = false;
+
+ private:
+  storage::Database& db_;
+  storage::QuietOpens quiet_;
+};
+
+// The clients of the open list of declarations, in its order; `marked` keeps only the rows
+// whose IMPRE is "S". A row that is nobody's is told and skipped.
+std::vector<std::string> clients_of(storage::Database& db, bool marked) {
+  std::vector<std::string> cpfs;
+  storage::WorkArea& clients = db.area(kClients);
+  for (clients.go_top(); !clients.eof(); clients.skip()) {
+    if (!storage::is_stored_cpf(clients.text("CPF"))) {
+      db.report_damaged_row(clients, clients.recno());
+      continue;
+    }
+    if (!marked || clients.text("IMPRE") == "S") cpfs.push_back(clients.text("CPF"));
+  }
+  clients.go_top();
+  return cpfs;
+}
+
+// A code range typed in a "Selecione" dialog: the two numbers at their columns.
+void ask_code_range(screen::Ui& ui, screen::Console& con, const std::string& text, int first_col, int last_col,
+                    int& first, int& last) {
+  const int width = static_cast<int>(text.size()) + 2;
+  con.show_dialog(screen::Rect{0, 0, 3, width}, "Selecione");
+  con.grid().write(1, 1, text, screen::attr_of(screen::colour_part(ui.colours.CORNORM, 0)));
+  core::Value from = core::Decimal(first), to = core::Decimal(last);
+  auto f1 = screen::FieldSpec::at(1, first_col, &from, "@z 99", 2);
+  auto f2 = screen::FieldSpec::at(1, last_col, &to, "@z 99", 2);
+  screen::show_field(ui, f1);
+  screen::show_field(ui, f2);
+  // The Part's dialog has no way out: what stands in the fields is taken.
+  screen::edit_field(ui, f1);
+  screen::edit_field(ui, f2);
+  first = static_cast<int>(std::get<core::Decimal>(from).to_int());
+  last = static_cast<int>(std::get<core::Decimal>(to).to_int());
+  if (first < 1) first = 1;
+  if (last < first) last = first == 1 ? 99 : first;
+  con.close_dialog();
+}
+
+}  // namespace
+
+bool Application::declaration_print_questions(print::DeclarationChoice& choice) {
+  const PrintSelection& sel = g_.print;
+  choice.mode = sel.QUEIMP;
+  choice.sheet = sel.QUEMOD;
+  choice.pages = sel.QUEPAG;
+  choice.nao_dos = print::is_virtual_printer(g_.printer.settings);
+  choice.CSOPAG = 'N';
+  choice.NDESINI = g_.NDESINI;
+  choice.NDESFIM = g_.NDESFIM;
+  if (sel.QUEPAG == 7) {
+    const auto answer = screen::AVISOSN(
+        ui_, std::vector<std::string>{" Sim - Imprime os Isentos/Trib Exclus. e Pagamentos ",
+                                      s(" Não - Imprime só Pagamentos podendo ser selecionado"_cp)},
+        1);
+    choice.CSOPAG = answer.yes ? 'S' : 'N';
+    if (!answer.yes)
+      ask_code_range(ui_, con_, s("Imprime os pagamentos do código    ao código   "_cp), 33, 46, choice.NDESINI,
+                     choice.NDESFIM);
+  } else if (sel.QUEPAG == 8) {
+    const auto answer = screen::AVISOSN(
+        ui_, std::vector<std::string>{" Sim - Imprime todos os bens       ", s(" Não - Imprime só determinados bens"_cp)},
+        1);
+    choice.CSOPAG = answer.yes ? 'S' : 'N';
+    if (!answer.yes)
+      ask_code_range(ui_, con_, s("Imprime os Bens do código    ao código   "_cp), 27, 40, choice.NDESINI,
+                     choice.NDESFIM);
+  } else if (sel.QUEPAG == 6) {
+    const auto answer = screen::AVISOSN(
+        ui_, std::vector<std::string>{s("(1) - Imprime só as Receitas           "_cp), s("(2) - Imprime só as despesas do L.Caixa"_cp),
+                                      "(3) - Imprime Receitas e as Despesas"},
+        5);
+    if (answer.letter != "1" && answer.letter != "2" && answer.letter != "3") return false;
+    choice.page17 = answer.letter[0] - '0';
+  }
+  g_.NDESINI = choice.NDESINI;
+  g_.NDESFIM = choice.NDESFIM;
+  return true;
+}
+
+void Application::print_selected() {
+  const PrintSelection& sel = g_.print;
+  // The declaration in either layout prints today; the other documents come later.
+  if (sel.QUEIMP != 1 && sel.QUEIMP != 2) {
+    not_available();
+    return;
+  }
+  if (sel.QUECON == 1) {
+    open_declaration(51);
+    return;
+  }
+  if (!db_.area(kClients).used() && !db_.ABERTURA(kClients)) return;
+  storage::WorkArea& clients = db_.area(kClients);
+  std::vector<std::string> cpfs;
+  switch (sel.QUECON) {
+    case 2: {
+      entry::Section list = entry::client_selection_section(53, 0);
+      entry::EditContext context;
+      db_.select(kClients);
+      clients.set_order(2);
+      entry::EDITA(ui_, db_, list, context);
+      cpfs = clients_of(db_, true);
+      break;
+    }
+    case 3: {
+      const auto answer = screen::AVISOSN(ui_,
+                                          std::vector<std::string>{"Informe a ordem de impressao",
+                                                                   "1 - Ordenado pelo CPF       ",
+                                                                   "2 - Ordenado pelo Nome      "},
+                                          6, {"CPF", "Nome"});
+      clients.set_order(answer.button == 1 ? 1 : 2);
+      cpfs = clients_of(db_, false);
+      break;
+    }
+    case 4: {
+      print::DeclarationChoice choice;
+      if (!declaration_print_questions(choice)) return;
+      print_every_folder(choice);
+      return;
+    }
+    case 5: {
+      if (!BUSGRUPO()) return;
+      clients.set_order(1);
+      cpfs = clients_of(db_, true);
+      break;
+    }
+    default: return;
+  }
+  if (cpfs.empty()) return;
+  print::DeclarationChoice choice;
+  if (!declaration_print_questions(choice)) return;
+  print_declarations(cpfs, choice, false);
+}
+
+namespace {
+
+// One client printed on the batch, its failure shown (bad data, a save cut short) and the
+// batch going on with the next.
+bool print_one(screen::Ui& ui, print::DeclarationBatch& batch, const std::string& cpf) {
+  try {
+    return batch.print(cpf).found;
+  } catch (const storage::StorageError& e) {
+    screen::AVISOSN(ui, std::string("CPF ") + core::TRANSFORM(cpf, "@R 999.999.999-99") + ": " + e.what(), 0);
+    return false;
+  }
+}
+
+}  // namespace
+
+void Application::print_declarations(const std::vector<std::string>& cpfs, const print::DeclarationChoice& choice,
+                                     bool one_client) {
+  PrintTables tables(db_);
+  if (!tables.ok) return;
+  auto output = PREP_IMP(ui_, g_.printer.settings, g_.LOCTRAB, g_.NUSU);
+  if (!output) return;
+  const print::CountryNames countries = print::read_country_names(db_);
+  print::PageWriter writer(output->channel(), g_.printer.strings, choice.sheet == 1 && g_.printer.strings.laser);
+  print::DeclarationBatch batch(db_, writer, choice, g_.NRO_VIAS, countries, con_.clock().today(),
+                                g_.DEFINE.number("VAL_DOLAR"));
+  bool CAN_IMP = false;
+  batch.stop_between_pages = [&] { return PAREIMP(ui_, CAN_IMP); };
+  for (const std::string& cpf : cpfs) {
+    if (batch.stopped()) break;
+    con_.status_text("Processando.......");
+    print_one(ui_, batch, cpf);
+  }
+  con_.status_text("");
+  try {
+    output->finish();
+  } catch (const print::PrintError& e) {
+    screen::AVISOSN(ui_, std::string(e.what()), 0);
+    return;
+  }
+  if (batch.stopped()) return;
+  IMP_TXT(ui_, 1, output->destination().path, g_.printer.settings, virtual_printer_options(g_.CONFIG), g_.LOCTRAB,
+          one_client && !cpfs.empty() ? cpfs.front() : "");
+}
+
+void Application::print_every_folder(const print::DeclarationChoice& choice) {
+  // The folders of the terminal's list that exist; a folder gone is skipped in silence.
+  std::vector<std::string> folders;
+  if (!db_.area(kFolderList).used() && !db_.ABERTURA(kFolderList)) return;
+  storage::WorkArea& list = db_.area(kFolderList);
+  for (list.go_top(); !list.eof(); list.skip()) {
+    const std::string folder = core::trim(list.text("DIRETOR"));
+    if (!folder.empty() && storage::folder_exists(core::BAR_DIR(folder))) folders.push_back(core::BAR_DIR(folder));
+  }
+  const std::string current = db_.folders.LOCARQ;
+  auto output = PREP_IMP(ui_, g_.printer.settings, g_.LOCTRAB, g_.NUSU);
+  if (!output) return;
+  const print::CountryNames countries = print::read_country_names(db_);
+  print::PageWriter writer(output->channel(), g_.printer.strings, choice.sheet == 1 && g_.printer.strings.laser);
+  bool CAN_IMP = false;
+  for (const std::string& folder : folders) {
+    if (CAN_IMP) break;
+    db_.close_area(kClients);
+    db_.folders.LOCARQ = folder;
+    if (!db_.ABERTURA(kClients)) continue;
+    db_.area(kClients).set_order(1);
+    const std::vector<std::string> cpfs = clients_of(db_, false);
+    PrintTables tables(db_);
+    if (!tables.ok) continue;
+    print::DeclarationBatch batch(db_, writer, choice, g_.NRO_VIAS, countries, con_.clock().today(),
+                                  g_.DEFINE.number("VAL_DOLAR"));
+    batch.stop_between_pages = [&] { return PAREIMP(ui_, CAN_IMP); };
+    for (const std::string& cpf : cpfs) {
+      if (batch.stopped()) break;
+      con_.status_text("Processando.......");
+      print_one(ui_, batch, cpf);
+    }
+  }
+  // The work folder is current again, with its list of declarations.
+  db_.close_area(kClients);
+  db_.folders.LOCARQ = current;
+  db_.ABERTURA(kClients);
+  con_.status_text("");
+  try {
+    output->finish();
+  } catch (const print::PrintError& e) {
+    screen::AVISOSN(ui_, std::string(e.what()), 0);
+    return;
+  }
+  if (CAN_IMP) return;
+  IMP_TXT(ui_, 1, output->destination().path, g_.printer.settings, virtual_printer_options(g_.CONFIG), g_.LOCTRAB);
+}
+
+}  // namespace vormel::shell
