@@ -169,6 +169,21 @@ TEST_F(HandOverRun, OneClientsBatchIsCopiedUnderTheCpfAndLaidOutAsAPdf) {
   EXPECT_TRUE(std::filesystem::exists(folder() + "NAO-DOS.PDF"));
 }
 
+TEST_F(HandOverRun, WithoutAViewerTheTextIsShownAndEscLeavesItUnprinted) {
+  unsetenv("VORMEL_VIEWER");
+  const std::string file = printout("PRIMEIRA\r\n\x0c\rSEGUNDA");
+  backend.type("\x1b");
+  IMP_TXT(ui, 2, file, print::PrinterSettings{}, VirtualPrinterOptions{}, folder());
+  EXPECT_TRUE(backend.showed("PRIMEIRA"));
+  EXPECT_TRUE(backend.showed("SEGUNDA"));
+  EXPECT_FALSE(backend.showed("Nenhuma impressora"));
+  // Enter goes on to the queues.
+  backend.type("\n\n");
+  IMP_TXT(ui, 2, file, print::PrinterSettings{}, VirtualPrinterOptions{}, folder());
+  EXPECT_TRUE(backend.showed("Nenhuma impressora instalada no sistema"));
+  EXPECT_TRUE(backend.keys.empty());
+}
+
 TEST_F(HandOverRun, AnEmptyPrintoutIsNotHandedOver) {
   const std::string file = printout("");
   backend.type("\n");
