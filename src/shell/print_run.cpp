@@ -56,6 +56,19 @@ bool PRONTO(screen::Ui& ui, const print::Destination& to) {
   return true;
 }
 
+// The copy is made beside its place and put there whole: another terminal printing the
+// same client never leaves half a file behind.
+bool copy_whole(const std::string& from, const std::string& to) {
+  const std::string scratch = to + "." + std::to_string(::getpid());
+  std::error_code error;
+  std::filesystem::copy_file(from, scratch, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) std::filesystem::rename(scratch, to, error);
+  if (!error) return true;
+  std::error_code ignored;
+  std::filesystem::remove(scratch, ignored);
+  return false;
+}
+
 std::string file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
@@ -236,11 +249,8 @@ void IMP_TXT(screen::Ui& ui, int n, const std::string& text_file, const print::P
     return;
   }
   const HandOver plan = plan_hand_over(n, options, work_folder, client_cpf);
-  if (!plan.cpf_copy.empty()) {
-    std::error_code error;
-    std::filesystem::copy_file(text_file, plan.cpf_copy, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) screen::AVISOSN(ui, s("Não foi possível gravar "_cp) + plan.cpf_copy, 0);
-  }
+  if (!plan.cpf_copy.empty() && !copy_whole(text_file, plan.cpf_copy))
+    screen::AVISOSN(ui, s("Não foi possível gravar "_cp) + plan.cpf_copy, 0);
   if (plan.show && !show_printout(ui, text_file, done.pdf)) return;
   print_pdf(ui, done.pdf, plan.choose_queue, printer);
 }

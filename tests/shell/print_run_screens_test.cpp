@@ -167,6 +167,11 @@ TEST_F(HandOverRun, OneClientsBatchIsCopiedUnderTheCpfAndLaidOutAsAPdf) {
   EXPECT_TRUE(backend.showed("Nenhuma impressora instalada no sistema"));
   EXPECT_EQ(read_file(folder() + "11144477735.TXT"), "CLIENTE\r\n \r");
   EXPECT_TRUE(std::filesystem::exists(folder() + "NAO-DOS.PDF"));
+  // A copy that cannot be written is told, and nothing is left half made.
+  backend.type("\n\n");
+  IMP_TXT(ui, 1, file, print::PrinterSettings{}, options, folder() + "sumiu/", "11144477735");
+  EXPECT_TRUE(backend.showed("Não foi possível gravar " + folder() + "sumiu/11144477735.TXT"));
+  EXPECT_TRUE(backend.keys.empty());
 }
 
 TEST_F(HandOverRun, WithoutAViewerTheTextIsShownAndEscLeavesItUnprinted) {
