@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +56,19 @@ bool PRONTO(screen::Ui& ui, const print::Destination& to) {
   return true;
 }
 
+// The copy is made beside its place and put there whole: another terminal printing the
+// same client never leaves half a file behind.
+bool copy_whole(const std::string& from, const std::string& to) {
+  const std::string scratch = to + "." + std::to_string(::getpid());
+  std::error_code error;
+  std::filesystem::copy_file(from, scratch, std::filesystem::copy_options::overwrite_existing, error);
+  if (!error) std::filesystem::rename(scratch, to, error);
+  if (!error) return true;
+  std::error_code ignored;
+  std::filesystem::remove(scratch, ignored);
+  return false;
+}
+
 std::string file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
@@ -63,11 +77,11 @@ std::string file_bytes(const std::string& path) {
 }
 
 // The printout shown before it is printed: the configured viewer with the PDF, else the
-// text on the screen.
-void show_printout(screen::Ui& ui, const std::string& text_file, const std::string& pdf) {
+// text on the screen, where Esc leaves it unprinted. False: not to be printed.
+bool show_printout(screen::Ui& ui, const std::string& text_file, const std::string& pdf) {
   const auto argv = viewer_command(std::getenv("VORMEL_VIEWER"), pdf);
-  if (!argv.empty() && core::run_program(argv, "", kViewerSeconds).started) return;
-  show_printout_text(ui, file_bytes(text_file));
+  if (!argv.empty() && core::run_program(argv, "", kViewerSeconds).started) return true;
+  return show_printout_text(ui, file_bytes(text_file));
 }
 
 // The PDF sent to the queue the user chooses, or to the default one.
@@ -235,12 +249,9 @@ void IMP_TXT(screen::Ui& ui, int n, const std::string& text_file, const print::P
     return;
   }
   const HandOver plan = plan_hand_over(n, options, work_folder, client_cpf);
-  if (!plan.cpf_copy.empty()) {
-    std::error_code error;
-    std::filesystem::copy_file(text_file, plan.cpf_copy, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) screen::AVISOSN(ui, s("Não foi possível gravar "_cp) + plan.cpf_copy, 0);
-  }
-  if (plan.show) show_printout(ui, text_file, done.pdf);
+  if (!plan.cpf_copy.empty() && !copy_whole(text_file, plan.cpf_copy))
+    screen::AVISOSN(ui, s("Não foi possível gravar "_cp) + plan.cpf_copy, 0);
+  if (plan.show && !show_printout(ui, text_file, done.pdf)) return;
   print_pdf(ui, done.pdf, plan.choose_queue, printer);
 }
 

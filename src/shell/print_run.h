@@ -35,6 +35,8 @@ std::unique_ptr<print::PrintOutput> PREP_IMP(screen::Ui& ui, const print::Printe
 
 // Between pages: an Esc among the keys typed ahead asks "Abandona a impressão ?"; the
 // answer goes into CAN_IMP (no Esc leaves it as it was). Gives CAN_IMP: true stops the batch.
+// The other keys typed ahead are dropped (a headless key script that must reach a later
+// question puts a <Wait> before it).
 bool PAREIMP(screen::Ui& ui, bool& CAN_IMP);
 
 // The fine-adjustment pause of pre-printed forms: while FEZ_TES is "S", the line is pushed to
@@ -69,8 +71,10 @@ VirtualPrinterOptions virtual_printer_options(const core::Record& CONFIG);
 // After a batch (n = 1) or for the reprint of the last one (n = 2), on the virtual printer
 // only: `text_file` (ARQ_IMP) loses its empty last sheet, one client's copy is kept under
 // `client_cpf` + ".TXT" (n = 1, `client_cpf` given only when the batch was for one client),
-// the PDF is laid out beside the text, shown and/or sent to a chosen queue. An empty file
-// shows "Nada para imprimir!!".
+// the PDF is laid out beside the text, shown (the viewer in VORMEL_VIEWER, else the text on
+// the screen, where Esc leaves it unprinted) and sent to the queue chosen from the print
+// service's list (MOSIMP "S") or to its default queue. A missing or empty file shows "Nada
+// para imprimir!!". A reprint (n = 2) runs whatever the profile is now.
 void IMP_TXT(screen::Ui& ui, int n, const std::string& text_file, const print::PrinterSettings& printer,
              const VirtualPrinterOptions& options, const std::string& work_folder,
              const std::string& client_cpf = "");

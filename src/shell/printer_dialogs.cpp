@@ -22,6 +22,20 @@ namespace {
 constexpr int kPRINTS = 76;
 constexpr int kCONFIMP = 57;
 
+// The port dialog's frame. Fields: the location letter at (0, 12) with its word at (0, 14),
+// the parallel port at (1, 4), the serial port at (1, 12), the file's base name at (4, 2);
+// the queue's name is shown at (6, 1).
+constexpr std::string_view kPortFrame[] = {
+    "┌Impressora           ─────┐"_cp,
+    "│LPT  ou COM               │"_cp,
+    "├──────────────────────────┤"_cp,
+    "│Nome do Arquivo           │"_cp,
+    "│         .TXT             │"_cp,
+    "│Nome da Impressora Padrão │"_cp,
+    "│                          │"_cp,
+    "└──────────────────────────┘"_cp,
+};
+
 std::string s(std::string_view v) { return std::string(v); }
 
 entry::Section printers_section() {
@@ -130,17 +144,9 @@ void MUDA_PORTA(screen::Ui& ui, storage::Database& db, const std::string& termin
   };
 
   auto draw = [&] {
-    const std::string rule(26, static_cast<char>(0xC4));
-    const std::string bar(std::string_view("│"_cp));
-    grid.write(top, left, s("┌Impressora "_cp) + " " + " " + location_word(p.LOCIMPR) + std::string(5, char(0xC4)) +
-                              s("┐"_cp), attr);
-    grid.write(top + 1, left, core::pad_right(bar + "LPT  ou COM", 27) + bar, attr);
-    grid.write(top + 2, left, s("├"_cp) + rule + s("┤"_cp), attr);
-    grid.write(top + 3, left, bar + "Nome do Arquivo           " + bar, attr);
-    grid.write(top + 4, left, bar + "         .TXT             " + bar, attr);
-    grid.write(top + 5, left, bar + s("Nome da Impressora Padrão "_cp) + bar, attr);
-    grid.write(top + 6, left, bar + core::pad_right(p.NOMEREDE, 26) + bar, attr);
-    grid.write(top + 7, left, s("└"_cp) + rule + s("┘"_cp), attr);
+    for (int row = 0; row < 8; ++row) grid.write(top + row, left, kPortFrame[row], attr);
+    grid.write(top, left + 14, location_word(p.LOCIMPR), attr);
+    grid.write(top + 6, left + 1, core::pad_right(p.NOMEREDE, 26), attr);
     for (const auto* f : {&f_location, &f_parallel, &f_serial}) screen::show_field(ui, *f);
     if (file_name_asked(p)) screen::show_field(ui, f_file);
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/cp850_literal.h"
 #include "core/keys.h"
 #include "core/text.h"
 #include "print/printed_pages.h"
@@ -11,6 +12,7 @@
 namespace vormel::shell {
 
 using core::Key;
+using namespace core::literals;
 
 namespace {
 constexpr screen::Rect kPlace{1, 0, 23, 79};
@@ -29,7 +31,7 @@ std::vector<std::string> printout_view_lines(std::string_view channel_bytes) {
   return lines;
 }
 
-void show_printout_text(screen::Ui& ui, std::string_view channel_bytes) {
+bool show_printout_text(screen::Ui& ui, std::string_view channel_bytes) {
   const std::vector<std::string> lines = printout_view_lines(channel_bytes);
   size_t widest = 0;
   for (const auto& line : lines) widest = std::max(widest, line.size());
@@ -40,10 +42,11 @@ void show_printout_text(screen::Ui& ui, std::string_view channel_bytes) {
   screen::Dialog& dialog = con.show_dialog(kPlace, "Texto a ser impresso");
   dialog.colour = screen::ACHACOR(ui.colours.COR_TEL1);
   dialog.status.emplace();
-  dialog.status->add("Setas e PgUp/PgDn movem o texto; Esc volta");
+  dialog.status->add(std::string("Enter imprime, Esc não imprime; setas e PgUp/PgDn movem o texto"_cp));
   con.draw_dialog(dialog);
   const screen::Attr attr = screen::attr_of(dialog.colour);
   int top = 0, left = 0;
+  bool print = false;
   for (;;) {
     for (int r = 0; r < kRows; ++r) {
       const size_t at = static_cast<size_t>(top + r);
@@ -51,7 +54,10 @@ void show_printout_text(screen::Ui& ui, std::string_view channel_bytes) {
       con.grid().write(kPlace.top + r, kPlace.left, core::pad_right(line, kCols), attr);
     }
     const Key k = con.wait_key();
-    if (k == Key(Key::Esc) || k == Key(Key::Enter)) break;
+    if (k == Key(Key::Esc) || k == Key(Key::Enter)) {
+      print = k == Key(Key::Enter);
+      break;
+    }
     switch (k.code) {
       case Key::Up: --top; break;
       case Key::Down: ++top; break;
@@ -67,6 +73,7 @@ void show_printout_text(screen::Ui& ui, std::string_view channel_bytes) {
     left = std::clamp(left, 0, last_left);
   }
   con.close_dialog();
+  return print;
 }
 
 }  // namespace vormel::shell

@@ -1,5 +1,5 @@
-// A printout read on the screen: its pages one under the other, a line between pages,
-// scrolled with the arrows and the page keys (wide pages to the sides too).
+// A printout read on the screen before it is printed: its pages one under the other, a line
+// between pages, scrolled with the arrows and the page keys (wide pages to the sides too).
 #pragma once
 #include <string>
 #include <string_view>
@@ -15,7 +15,7 @@ namespace vormel::shell {
 // line of "─".
 std::vector<std::string> printout_view_lines(std::string_view channel_bytes);
 
-// Shows them until Esc or Enter.
-void show_printout_text(screen::Ui& ui, std::string_view channel_bytes);
+// Shows them until Enter (true: print it) or Esc (false: not printed).
+bool show_printout_text(screen::Ui& ui, std::string_view channel_bytes);
 
 }  // namespace vormel::shell

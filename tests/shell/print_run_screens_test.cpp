@@ -8,7 +8,9 @@
 #include <sstream>
 
 #include "console_fixture.h"
+#include "core/text.h"
 #include "shell/print_run.h"
+#include "shell/printer_dialogs.h"
 
 namespace vormel::shell {
 namespace {
@@ -167,6 +169,26 @@ TEST_F(HandOverRun, OneClientsBatchIsCopiedUnderTheCpfAndLaidOutAsAPdf) {
   EXPECT_TRUE(backend.showed("Nenhuma impressora instalada no sistema"));
   EXPECT_EQ(read_file(folder() + "11144477735.TXT"), "CLIENTE\r\n \r");
   EXPECT_TRUE(std::filesystem::exists(folder() + "NAO-DOS.PDF"));
+  // A copy that cannot be written is told, and nothing is left half made.
+  backend.type("\n\n");
+  IMP_TXT(ui, 1, file, print::PrinterSettings{}, options, folder() + "sumiu/", "11144477735");
+  EXPECT_TRUE(backend.showed("Não foi possível gravar " + folder() + "sumiu/11144477735.TXT"));
+  EXPECT_TRUE(backend.keys.empty());
+}
+
+TEST_F(HandOverRun, WithoutAViewerTheTextIsShownAndEscLeavesItUnprinted) {
+  unsetenv("VORMEL_VIEWER");
+  const std::string file = printout("PRIMEIRA\r\n\x0c\rSEGUNDA");
+  backend.type("\x1b");
+  IMP_TXT(ui, 2, file, print::PrinterSettings{}, VirtualPrinterOptions{}, folder());
+  EXPECT_TRUE(backend.showed("PRIMEIRA"));
+  EXPECT_TRUE(backend.showed("SEGUNDA"));
+  EXPECT_FALSE(backend.showed("Nenhuma impressora"));
+  // Enter goes on to the queues.
+  backend.type("\n\n");
+  IMP_TXT(ui, 2, file, print::PrinterSettings{}, VirtualPrinterOptions{}, folder());
+  EXPECT_TRUE(backend.showed("Nenhuma impressora instalada no sistema"));
+  EXPECT_TRUE(backend.keys.empty());
 }
 
 TEST_F(HandOverRun, AnEmptyPrintoutIsNotHandedOver) {
@@ -183,6 +205,34 @@ TEST_F(HandOverRun, ABatchOnAnotherPrinterHasNothingToHandOver) {
   IMP_TXT(ui, 1, printout("X"), epson, VirtualPrinterOptions{}, folder(), "11144477735");
   EXPECT_TRUE(backend.screens.empty());
   EXPECT_FALSE(std::filesystem::exists(folder() + "NAO-DOS.PDF"));
+}
+
+}  // namespace
+}  // namespace vormel::shell
+
+namespace vormel::shell {
+namespace {
+
+using ProfileList = testing::ConsoleFixture;
+
+TEST_F(ProfileList, TheRowTakenGivesTheProfileAndItsConvertedStrings) {
+  ASSERT_TRUE(db.ABERTURA(76));  // made from the supplied list
+  storage::WorkArea& list = db.area(76);
+  list.go_top();
+  while (!list.eof() && core::trim(list.text("NOMEIMP")) != "HP LASER PCL") list.skip();
+  ASSERT_FALSE(list.eof());
+  print::TerminalPrinter printer;
+  ASSERT_TRUE(take_profile(list, printer));
+  EXPECT_EQ(printer.settings.NOMEIMP, "HP LASER PCL");
+  EXPECT_TRUE(printer.strings.laser);
+  EXPECT_EQ(printer.strings.compressed, "\x1b(s16.67H");
+  EXPECT_EQ(printer.strings.expanded_off, "\x1b(s10H");
+  // A row without a name is no profile: nothing changes.
+  db.select(76);
+  ASSERT_TRUE(db.ADD_REC(5));
+  list.unlock();
+  EXPECT_FALSE(take_profile(list, printer));
+  EXPECT_EQ(printer.settings.NOMEIMP, "HP LASER PCL");
 }
 
 }  // namespace
