@@ -1,5 +1,6 @@
 #include "shell/darf_command.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -62,6 +63,12 @@ std::optional<int> strict_number(const std::string& s, int low, int high) {
   return n;
 }
 
+// A text for the slip: printable characters only (a line feed or a form feed would move the
+// printer's paper).
+bool printable(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 // What the slip shows besides the figures, from the command line; the refusal in `why`.
 std::optional<print::DarfSlip> slip_texts(const ParsedLine& line, std::string& why) {
   print::DarfSlip slip;
@@ -73,6 +80,10 @@ std::optional<print::DarfSlip> slip_texts(const ParsedLine& line, std::string& w
     }
   }
   slip.NOMECONTR = core::cp850::from_utf8(line.value("--nome"));
+  if (!printable(slip.NOMECONTR)) {
+    why = "o nome tem caracteres de controle";
+    return std::nullopt;
+  }
   const std::string phone = line.value("--telefone");
   if (phone.size() > 9 || !digits(phone, 0, phone.size())) {
     why = "telefone inválido: " + phone + " (até 9 algarismos)";
@@ -88,6 +99,10 @@ std::optional<print::DarfSlip> slip_texts(const ParsedLine& line, std::string& w
     slip.DF_OUTR[n] = core::cp850::from_utf8(lines[n]);
     if (slip.DF_OUTR[n].size() > 35) {
       why = "linha de texto com mais de 35 caracteres: " + lines[n];
+      return std::nullopt;
+    }
+    if (!printable(slip.DF_OUTR[n])) {
+      why = "linha de texto com caracteres de controle";
       return std::nullopt;
     }
   }

@@ -233,6 +233,8 @@ TEST(DarfCommand, BadCommandLinesAreRefused) {
       {plus(slip(folder, "30/12/2015", "29/01/2016", "500.00"),
             {"--linha", "1", "--linha", "2", "--linha", "3", "--linha", "4", "--linha", "5", "--linha", "6"}),
        "no máximo 5 linhas"},
+      {plus(slip(folder, "30/12/2015", "29/01/2016", "500.00"), {"--nome", "ANA\fDA SILVA"}), "caracteres de controle"},
+      {plus(slip(folder, "30/12/2015", "29/01/2016", "500.00"), {"--linha", "A\r\nB"}), "caracteres de controle"},
       {plus(slip(folder, "30/12/2015", "29/01/2016", "500.00"), {"--texto", "/tmp/a", "--pdf", "/tmp/a"}),
        "arquivos diferentes"},
   };
