@@ -112,7 +112,7 @@ const PageTemplate& darf_template(DarfForm form) {
 }
 
 bool interest_withheld(const DarfSlip& slip) {
-  return slip.quota > 1 && slip.figures.DF_VCTO > slip.DF_PGTO && !slip.CDARFUTU;
+  return !slip.interest_known || (slip.quota > 1 && slip.figures.DF_VCTO > slip.DF_PGTO && !slip.CDARFUTU);
 }
 
 core::Record darf_values(const DarfSlip& slip, DarfForm form) {
@@ -136,7 +136,7 @@ core::Record darf_values(const DarfSlip& slip, DarfForm form) {
   }
   // Payable up to the due date, or up to the day the fine and interest were reckoned for.
   v.set("VALIDO", std::max(f.DF_VCTO, slip.DF_PGTO));
-  if (bookkeeping::below_minimum(f)) {
+  if (slip.interest_known && bookkeeping::below_minimum(f)) {
     const bool loose = form == DarfForm::LooseSheet;
     v.set_text("INFERIOR1", std::string(loose ? kLooseBelowMinimum1 : bookkeeping::kBelowMinimumNotice));
     v.set_text("INFERIOR2", std::string(loose ? kLooseBelowMinimum2 : bookkeeping::kBelowMinimumNotice2));

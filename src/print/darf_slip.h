@@ -34,6 +34,7 @@ struct DarfSlip {
   std::string DF_REFER;                // the reference number: always blank
   int quota = 0;                       // an annual-tax quota's number, 0 for any other DARF
   bool CDARFUTU = true;                // print interest and total on quotas dated in the future
+  bool interest_known = true;  // false: a SELIC month the interest needs is not in the table yet
 };
 
 // The choices of the run that shape the slips.
@@ -56,7 +57,8 @@ core::Record darf_values(const DarfSlip& slip, DarfForm form);
 // for the bank, one kept).
 int darf_copies(const DarfPrinting& printing);
 // A later quota dated after its payment date, when the run said not to print interest on
-// it: the interest and total boxes stay empty (the interest is not known yet).
+// it, or a DARF whose SELIC is not in the table yet: the interest and total boxes stay
+// empty (the interest is not known yet).
 bool interest_withheld(const DarfSlip& slip);
 // In a batch of several clients, a client whose quotas are debited from his account
 // (`DEBITAUT` "S") gets no DARF.

@@ -230,6 +230,9 @@ TEST(DarfSlip, ALaterQuotaDatedInTheFutureMayLeaveInterestAndTotalEmpty) {
     s.DF_PGTO = c.payment;
     s.figures.DF_VCTO = day(30, 6, 2016);
     EXPECT_EQ(interest_withheld(s), c.withheld);
+    s.interest_known = false;
+    EXPECT_TRUE(interest_withheld(s));
+    s.interest_known = true;
     for (DarfForm form : {DarfForm::LooseSheet, DarfForm::Continuous}) {
       DarfPrinting printing;
       printing.form = form;
