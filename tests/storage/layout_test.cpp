@@ -90,7 +90,8 @@ TEST(Layouts, EveryTableIsCreatedOnFirstOpenWithItsLayout) {
       length += layout[i].width;
     }
     EXPECT_EQ(table->record_length(), length) << def.name;
-    if (def.number != 54) {  // the check's messages come with the program
+    // The check's messages and the printer profiles come with the program.
+    if (def.number != 54 && def.number != 76) {
       EXPECT_EQ(table->record_count(), def.number == 43 || def.number == 50 ? 1u : 0u) << def.name;
     }
     ++created;
