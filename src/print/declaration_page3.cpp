@@ -196,7 +196,8 @@ void DeclarationPrintout::PAGINA3() {
   RASCDIV();
   PULA_PAG(9);
   spouse();
-  if (!final_estate && !core::trim(v_.text("CPFINVENT")).empty()) {
+  // A departure keeps its attorney in the inventor's fields: no estate there.
+  if (!final_estate && !departure && !core::trim(v_.text("CPFINVENT")).empty()) {
     PULA_PAG(6);
     out_.normal();
     out_.line("DECLARACAO DE ESPOLIO ");

@@ -55,7 +55,7 @@ tax::DeclarationData titular(const char* name, const char* cpf, const char* mode
                    {"DESCRAT", text("Empregado de empresa do setor privado")},
                    {"CDPRO", text("212")},
                    {"OCUPACAO", text("Analista de sistemas")},
-                   {"NRORECIBO", text("123456789012")},
+                   {"RECIBOANT", text("123456789012")},
                    {"CAL_AUTO", money("1")}});
   return d;
 }
@@ -71,7 +71,7 @@ tax::Record company(const char* name, const char* cnpj, const char* income, cons
 tax::DeclarationData one_employer() {
   tax::DeclarationData d = titular("JOANA PEREIRA LIMA", "52998224725", "S");
   d.income.push_back(company("METALURGICA BOA VISTA LTDA", "11222333000181", "48000", "2150.40", "5280", "4000"));
-  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_5", money("61")},
+  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money("61")},
                              {"I7_2", text("SALDO EM CONTA CORRENTE NO BANCO 001 AGENCIA 1234 CONTA 56789-0")},
                              {"I7_3", money("3200")}, {"I7_4", money("8750.25")}}));
   d.vars.set_money("OUTRDES", *core::Money::parse("24000"));
@@ -98,7 +98,7 @@ tax::DeclarationData final_estate() {
   d.income.push_back(company("INSTITUTO NACIONAL DO SEGURO SOCIAL", "29979036000140", "18400", "0", "0", "1533.33"));
   for (auto [name, cpf] : {std::pair{"HELENA SOUZA MARTINS", "39053344705"}, {"PAULO SOUZA", "86288366757"}})
     d.dependants.push_back(record({{"NOMEDEPEN", text(name)}, {"CODIDEPEN", money("100")}, {"CPFHERDE", text(cpf)}}));
-  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_5", money("11")}, {"I7_6", money("1")},
+  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money("11")}, {"I7_6", money("1")},
                              {"I7_2", text("APARTAMENTO COM 2 DORMITORIOS, ADQUIRIDO EM 1998")},
                              {"I7_3", money("180000")}, {"I7_4", money("180000")},
                              {"ENDEIMO", text("AVENIDA BRASIL")}, {"NUMIMO", text("1500")},
@@ -108,7 +108,7 @@ tax::DeclarationData final_estate() {
                              {"LIVRORG", text("LIVRO 2 - REGISTRO GERAL")},
                              {"CARTORIO", text("SEGUNDO OFICIAL DE REGISTRO DE IMOVEIS")},
                              {"AREAIMO", money("78.5")}, {"UNIDADE", text("M")}}));
-  d.assets.push_back(record({{"I7_0", money("2")}, {"I7_5", money("45")}, {"I7_6", money("2")},
+  d.assets.push_back(record({{"I7_0", money("2")}, {"I7_1", money("2")}, {"I7_5", money("45")}, {"I7_6", money("2")},
                              {"I7_2", text("APLICACAO EM CDB NO BANCO 237")},
                              {"I7_3", money("25000")}, {"I7_4", money("27890.12")}}));
   for (int asset : {1, 2})
@@ -124,7 +124,7 @@ tax::DeclarationData departure() {
   tax::DeclarationData d = titular("RICARDO TANAKA", "71428793860", "S");
   d.vars.set_text("DECSAIDA", "S");
   d.vars.set_text("UF", "EX");
-  d.vars.set_text("CODPAIS", "249");
+  d.vars.set_text("CODPAIS", "149");
   d.vars.set_text("CODEMB", "001");
   d.vars.set_text("ENDERECO", "MAPLE STREET");
   d.vars.set_text("TIPOEND", "");
@@ -135,7 +135,7 @@ tax::DeclarationData departure() {
   d.vars.set_text("ENDINVENT", "RUA DAS ACACIAS, 120 - CAMPINAS SP");
   d.vars.set("DATASAIDA", day(2015, 8, 1));
   d.income.push_back(company("SOFTWARE DO BRASIL S.A.", "44555666000110", "42000", "3900", "4620", "0"));
-  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_5", money("62")}, {"I7_8", text("249")},
+  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money("62")}, {"I7_8", text("149")},
                              {"I7_2", text("CONTA CORRENTE NO ROYAL BANK, TORONTO")},
                              {"I7_3", money("0")}, {"I7_4", money("15400")}}));
   return d;
@@ -155,10 +155,10 @@ tax::DeclarationData farmer() {
     d.vars.set_money("I3_" + mm + "OR", *core::Money::parse(receipts[m]));
     d.vars.set_money("I3_" + mm + "OD", *core::Money::parse(expenses[m]));
   }
-  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_5", money("13")},
+  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money("13")},
                              {"I7_2", text("SITIO SANTA LUZIA, 24 HA, MUNICIPIO DE MOGI MIRIM SP")},
                              {"I7_3", money("320000")}, {"I7_4", money("320000")}}));
-  d.debts.push_back(record({{"I8_0", money("1")}, {"I8_5", money("11")},
+  d.debts.push_back(record({{"I8_0", money("1")}, {"I8_1", money("1")}, {"I8_5", money("11")},
                             {"I8_2", text("FINANCIAMENTO DE CUSTEIO AGRICOLA NO BANCO 001")},
                             {"I8_3", money("40000")}, {"I8_4", money("25000")}, {"I8_7", money("15000")}}));
   return d;
@@ -173,10 +173,10 @@ tax::DeclarationData instalment_sale() {
                             {"DATA_ADQ", day(2010, 6, 1)}, {"VAL_ALI", money("300000")},
                             {"CUS_ATUAL", money("200000")}, {"REC_MES03", money("100000")},
                             {"REC_MES09", money("50000")}, {"IMP_PAG04", money("5000")}}));
-  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_5", money("21")},
+  d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money("21")},
                              {"I7_2", text("CAMINHAO MERCEDES 1620 ANO 2010, VENDIDO EM 10/03/2015 A PRAZO")},
                              {"I7_3", money("200000")}, {"I7_4", money("0")}}));
-  d.assets.push_back(record({{"I7_0", money("2")}, {"I7_5", money("99")},
+  d.assets.push_back(record({{"I7_0", money("2")}, {"I7_1", money("2")}, {"I7_5", money("99")},
                              {"I7_2", text("CREDITO A RECEBER DA VENDA DO CAMINHAO")},
                              {"I7_3", money("0")}, {"I7_4", money("150000")}}));
   return d;
@@ -187,8 +187,8 @@ tax::DeclarationData instalment_sale() {
 tax::DeclarationData complete_model() {
   tax::DeclarationData d = titular("ANA BEATRIZ CARVALHO MENDES", "11144477735", "N");
   d.vars.set_text("BANCO", "341");
-  d.vars.set_text("AGENCIA", "04561");
-  d.vars.set_text("CONTACO", "000000012345X");
+  d.vars.set_text("AGENCIA", "045618");
+  d.vars.set_text("CONTACO", "000000001234599");
   d.vars.set_text("DEBITAUT", "N");
   d.vars.set_text("CPFCONJU", "86288366757");
   d.income.push_back(company("HOSPITAL SAO LUCAS S.A.", "33444555000166", "96000", "14800", "5189.82", "8000"));
@@ -231,22 +231,25 @@ tax::DeclarationData complete_model() {
   d.income.push_back(patients);
   d.income.push_back(office);
   d.monthly.push_back(monthly);
-  // The description as typed over three rows of the item: two without values, then the
-  // row with them.
-  const std::string long_text =
-      "CASA RESIDENCIAL DE ALVENARIA COM TRES DORMITORIOS, SENDO UMA SUITE, SALA, COZINHA, LAVANDERIA, "
-      "GARAGEM PARA DOIS CARROS E QUINTAL, SITUADA NA RUA DOS IPES, 310, BAIRRO JARDIM PAULISTA, "
-      "CAMPINAS SP, ADQUIRIDA EM 12/05/2008 DE JOAO DA SILVA, CPF 123.456.789-09, MATRICULA 98.765";
-  for (size_t at = 0; at < long_text.size(); at += 100) {
-    const bool last = at + 100 >= long_text.size();
-    d.assets.push_back(record({{"I7_0", money("1")}, {"I7_5", money(last ? "11" : "0")},
-                               {"I7_2", core::Value(long_text.substr(at, 100))},
-                               {"I7_3", money(last ? "350000" : "0")}, {"I7_4", money(last ? "350000" : "0")}}));
+  // A description typed over three rows of the item (two without values, then the row
+  // with them), and one typed long in a single row.
+  const char* house[] = {
+      "CASA RESIDENCIAL DE ALVENARIA COM TRES DORMITORIOS, SENDO UMA SUITE, SALA, COZINHA, LAVANDERIA,",
+      "GARAGEM PARA DOIS CARROS E QUINTAL, SITUADA NA RUA DOS IPES, 310, BAIRRO JARDIM PAULISTA,",
+      "CAMPINAS SP, ADQUIRIDA EM 12/05/2008 DE JOAO DA SILVA, CPF 123.456.789-09, MATRICULA 98.765"};
+  for (const char* row : house) {
+    const bool last = row == house[2];
+    d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money(last ? "11" : "0")},
+                               {"I7_2", text(row)}, {"I7_3", money(last ? "350000" : "0")},
+                               {"I7_4", money(last ? "350000" : "0")}}));
   }
-  d.assets.push_back(record({{"I7_0", money("2")}, {"I7_5", money("21")},
-                             {"I7_2", text("AUTOMOVEL HONDA CIVIC 2014, PLACA ABC-1234")},
-                             {"I7_3", money("72000")}, {"I7_4", money("72000")}}));
-  d.debts.push_back(record({{"I8_0", money("1")}, {"I8_5", money("11")},
+  d.assets.push_back(record(
+      {{"I7_0", money("2")}, {"I7_1", money("2")}, {"I7_5", money("21")},
+       {"I7_2", text("AUTOMOVEL HONDA CIVIC LXR 2.0 FLEX, ANO E MODELO 2014, COR PRATA, PLACA ABC-1234, RENAVAM "
+                     "00987654321, CHASSI 93HFB9640EZ123456, ADQUIRIDO EM 20/01/2014 DA CONCESSIONARIA HONDA "
+                     "CAMPINAS LTDA, PAGO A VISTA")},
+       {"I7_3", money("72000")}, {"I7_4", money("72000")}}));
+  d.debts.push_back(record({{"I8_0", money("1")}, {"I8_1", money("1")}, {"I8_5", money("11")},
                             {"I8_2", text("FINANCIAMENTO IMOBILIARIO JUNTO A CAIXA ECONOMICA FEDERAL, CONTRATO "
                                           "8.5555.0001234-5, PARA A COMPRA DO IMOVEL DO ITEM 1 DOS BENS")},
                             {"I8_3", money("180000")}, {"I8_4", money("165000")}, {"I8_7", money("15000")}}));
