@@ -141,12 +141,14 @@ tax::DeclarationData departure() {
   return d;
 }
 
-// (d) A farmer: the year's rural receipts and expenses typed as monthly totals.
+// (d) A farmer: the year's rural receipts and expenses typed as monthly totals, and the
+// activity's debt (kept in the rural rows, not among the debts).
 tax::DeclarationData farmer() {
   tax::DeclarationData d = titular("JOSE APARECIDO FERREIRA", "86288366757", "S");
   d.vars.set_text("TEMRURAL", "S");
   d.vars.set_text("ATV_BRASIL", "S");
   d.vars.set("SO_TOTAL", true);
+  d.vars.set_text("OPT_20", "S");  // taxed on a fifth of the receipts, the rest of the result exempt
   const char* receipts[12] = {"0", "0", "35000", "42000", "18000", "0", "0", "0", "22000", "0", "0", "9500"};
   const char* expenses[12] = {"6500", "4200", "7000", "9000", "3000", "2500", "2500", "4000", "8000", "3500", "2500",
                               "5000"};
@@ -158,9 +160,8 @@ tax::DeclarationData farmer() {
   d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money("13")},
                              {"I7_2", text("SITIO SANTA LUZIA, 24 HA, MUNICIPIO DE MOGI MIRIM SP")},
                              {"I7_3", money("320000")}, {"I7_4", money("320000")}}));
-  d.debts.push_back(record({{"I8_0", money("1")}, {"I8_1", money("1")}, {"I8_5", money("11")},
-                            {"I8_2", text("FINANCIAMENTO DE CUSTEIO AGRICOLA NO BANCO 001")},
-                            {"I8_3", money("40000")}, {"I8_4", money("25000")}, {"I8_7", money("15000")}}));
+  d.rural_debts.push_back(record({{"ATV_BRASIL", text("S")}, {"I9R_1", text("CUSTEIO AGRICOLA NO BANCO 001")},
+                                  {"I9R_2", money("40000")}, {"I9R_3", money("25000")}, {"I9R_4", money("15000")}}));
   return d;
 }
 
