@@ -198,6 +198,15 @@ tax::DeclarationData complete_model() {
   dependant_job.set_text("I1_11", "N");
   dependant_job.set_text("I1_8", "71428793860");
   d.income.push_back(dependant_job);
+  // Exempt and exclusively taxed income, listed by source under their lines.
+  d.income.push_back(record({{"I1_1", text("J")}, {"I1_11", text("S")}, {"I1_2", text("CLINICA MENDES LTDA")},
+                             {"I1_3", text("44333222000177")}, {"I1_15", money("24000")}}));
+  d.income.push_back(record({{"I1_1", text("J")}, {"I1_11", text("S")}, {"I1_2", text("ITAU UNIBANCO S.A.")},
+                             {"I1_3", text("60701190000104")}, {"I1_37", money("850.40")},
+                             {"I1_38", money("1200.55")}}));
+  d.income.push_back(record({{"I1_1", text("D")}, {"I1_11", text("N")}, {"I1_8", text("71428793860")},
+                             {"I1_2", text("CAIXA ECONOMICA FEDERAL")}, {"I1_3", text("00360305000104")},
+                             {"I1_37", money("120.30")}}));
   d.dependants.push_back(record({{"NOMEDEPEN", text("LUCAS CARVALHO MENDES")}, {"CODIDEPEN", money("21")},
                                  {"DATADEPEN", day(2005, 2, 14)}, {"CPFDEPEN", text("71428793860")},
                                  {"NRODEPEN", money("1")}}));
