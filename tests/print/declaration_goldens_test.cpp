@@ -74,7 +74,7 @@ tax::DeclarationData one_employer() {
   d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money("61")},
                              {"I7_2", text("SALDO EM CONTA CORRENTE NO BANCO 001 AGENCIA 1234 CONTA 56789-0")},
                              {"I7_3", money("3200")}, {"I7_4", money("8750.25")}}));
-  d.vars.set_money("OUTRDES", *core::Money::parse("24000"));
+  d.vars.set_money("OUTRDES", *core::Money::parse("30000"));  // a reserve under the alert
   return d;
 }
 
@@ -138,6 +138,7 @@ tax::DeclarationData departure() {
   d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money("62")}, {"I7_8", text("149")},
                              {"I7_2", text("CONTA CORRENTE NO ROYAL BANK, TORONTO")},
                              {"I7_3", money("0")}, {"I7_4", money("15400")}}));
+  d.vars.set_money("OUTRDES", *core::Money::parse("40000"));  // more spent than received
   return d;
 }
 
