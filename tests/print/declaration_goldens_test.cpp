@@ -107,7 +107,7 @@ tax::DeclarationData final_estate() {
                              {"REGISTRO", text("S")}, {"MATRICU", text("45.321")},
                              {"LIVRORG", text("LIVRO 2 - REGISTRO GERAL")},
                              {"CARTORIO", text("SEGUNDO OFICIAL DE REGISTRO DE IMOVEIS")},
-                             {"AREAIMO", money("78.5")}, {"UNIDADE", text("M")}}));
+                             {"AREAIMO", money("78.5")}, {"UNIDADE", text("S")}}));
   d.assets.push_back(record({{"I7_0", money("2")}, {"I7_1", money("2")}, {"I7_5", money("45")}, {"I7_6", money("2")},
                              {"I7_2", text("APLICACAO EM CDB NO BANCO 237")},
                              {"I7_3", money("25000")}, {"I7_4", money("27890.12")}}));
