@@ -1,7 +1,8 @@
 // Whole printouts of a few realistic declarations, computed as the batch computes them,
-// against the page texts kept under goldens/ (VORMEL_UPDATE_GOLDENS=1 rewrites them); and
-// what every printout must respect whatever its content: the width of the wide tables, the
-// page length, one form feed between pages and the header on top of each.
+// against the page texts kept under goldens/ (VORMEL_UPDATE_GOLDENS=1 rewrites them, to be
+// read line by line before they are committed); and what every printout must respect
+// whatever its content: the width of the wide tables, the page length, one form feed
+// between pages and the header on top of each.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -328,13 +329,16 @@ std::vector<PrintRun> all_runs() {
 }
 
 TEST(DeclarationGoldens, EveryFixtureAndModePrintsAsKept) {
-  const bool update = std::getenv("VORMEL_UPDATE_GOLDENS") && std::string(std::getenv("VORMEL_UPDATE_GOLDENS")) == "1";
+  // The other golden tests' variable too, so that one setting rewrites them all.
+  const bool update = std::getenv("VORMEL_UPDATE_GOLDENS") || std::getenv("VORMEL_UPDATE_GOLDEN");
   for (const PrintRun& run : all_runs()) {
     SCOPED_TRACE(run.file());
     const std::string printed = as_golden(print_declaration(run.fixture, run.pages, run.mode).pages);
     const std::string path = std::string(DECLARATION_GOLDENS_DIR) + "/" + run.file();
     if (update) {
-      std::ofstream(path, std::ios::binary) << printed;
+      std::ofstream out(path, std::ios::binary);
+      out << printed;
+      EXPECT_TRUE(out.flush()) << "cannot write " << path;
       continue;
     }
     std::ifstream in(path, std::ios::binary);
