@@ -5,6 +5,7 @@
 // between pages and the header on top of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -309,6 +310,13 @@ std::string as_golden(const Pages& pages) {
   return out;
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 struct PrintRun {
   const Fixture& fixture;
   int pages, mode;
@@ -345,7 +353,16 @@ TEST(DeclarationGoldens, EveryFixtureAndModePrintsAsKept) {
     ASSERT_TRUE(in) << "no golden " << path << " (VORMEL_UPDATE_GOLDENS=1 writes it)";
     std::stringstream kept;
     kept << in.rdbuf();
-    EXPECT_EQ(printed, kept.str());
+    // The first line that differs, where it is in the file: a whole printout is too long to
+    // read in a failure.
+    const std::vector<std::string> want = lines_of(kept.str()), got = lines_of(printed);
+    for (size_t n = 0; n < std::max(want.size(), got.size()); ++n) {
+      const std::string w = n < want.size() ? want[n] : "(end of file)", g = n < got.size() ? got[n] : "(end)";
+      if (w != g) {
+        ADD_FAILURE() << path << ":" << n + 1 << "\n  kept:    " << w << "\n  printed: " << g;
+        break;
+      }
+    }
   }
 }
 
