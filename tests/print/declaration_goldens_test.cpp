@@ -51,7 +51,7 @@ tax::DeclarationData titular(const char* name, const char* cpf, const char* mode
                    {"MUNICIPIO", text("CAMPINAS")},
                    {"UF", text("SP")},
                    {"DDDTEL", text("19")},
-                   {"TELEFO", text("32345678")},
+                   {"TELEFO", text(" 32345678")},  // a landline: a blank, then eight digits
                    {"EMAIL", text("contato@exemplo.com.br")},
                    {"CODAT", text("11")},
                    {"DESCRAT", text("Empregado de empresa do setor privado")},
@@ -128,6 +128,7 @@ tax::DeclarationData departure() {
   d.vars.set_text("UF", "EX");
   d.vars.set_text("CODPAIS", "149");
   d.vars.set_text("CODEMB", "001");
+  d.vars.set_text("DDDTEL", "1");
   d.vars.set_text("ENDERECO", "MAPLE STREET");
   d.vars.set_text("TIPOEND", "");
   d.vars.set_text("MUNICIPIO", "TORONTO");
