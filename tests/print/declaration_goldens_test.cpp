@@ -196,6 +196,12 @@ tax::DeclarationData complete_model() {
   d.vars.set_text("CONTACO", "000000001234599");
   d.vars.set_text("DEBITAUT", "N");
   d.vars.set_text("CPFCONJU", "86288366757");
+  // The spouse's own declaration, as its figures were copied in.
+  d.vars.set_text("CONJPAD", "S");
+  for (auto [name, value] : {std::pair{"I13_1C", "52000"}, {"I13_4C", "4800"}, {"I13_5C", "0"}, {"I13_2C", "3000"},
+                             {"I13_3C", "4333.33"}})
+    d.vars.set_money(name, *core::Money::parse(value));
+  d.vars.set_money("I9_3", *core::Money::parse("18000"));  // what is left of it to the household
   d.income.push_back(company("HOSPITAL SAO LUCAS S.A.", "33444555000166", "96000", "14800", "5189.82", "8000"));
   tax::Record dependant_job = company("PADARIA DO BAIRRO LTDA", "77888999000133", "14400", "0", "1296", "1200");
   dependant_job.set_text("I1_1", "D");
