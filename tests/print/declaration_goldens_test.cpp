@@ -251,6 +251,18 @@ tax::DeclarationData complete_model() {
   d.income.push_back(patients);
   d.income.push_back(office);
   d.monthly.push_back(monthly);
+  // A dependant's rent from a tenant, month by month too.
+  tax::Record rent = record({{"I1_1", text("F")}, {"I1_11", text("N")}, {"I1_8", text("71428793860")},
+                             {"I1_2", text("ALUGUEL SALA COMERCIAL - INQUILINO")}, {"I1_3", text("52998224725")},
+                             {"I1_4", money("9600")}});
+  tax::Record rent_months = record({{"CPFDEPEN", text("71428793860")}});
+  for (int m = 1; m <= 12; ++m) {
+    const std::string mm = (m < 10 ? "0" : "") + std::to_string(m);
+    rent.set_money("I1_4" + mm, *core::Money::parse("800"));
+    rent_months.set_money("I2_1" + mm, *core::Money::parse("800"));
+  }
+  d.income.push_back(rent);
+  d.monthly.push_back(rent_months);
   // A description typed over three rows of the item (two without values, then the row
   // with them), and one typed long in a single row.
   const char* house[] = {
