@@ -25,6 +25,8 @@ using namespace testing;
 
 core::Date day(int y, int m, int d) { return *core::Date::from_ymd(y, m, d); }
 core::Value text(const char* t) { return std::string(t); }
+// A CPF or CNPJ as the entry stores it in an 18-column field: punctuated.
+core::Value document(const char* digits) { return core::CONTAPONTO(digits); }
 
 // What every fixture shares: a titular with an address in Brazil, the year's dates.
 tax::DeclarationData titular(const char* name, const char* cpf, const char* model) {
@@ -64,7 +66,7 @@ tax::DeclarationData titular(const char* name, const char* cpf, const char* mode
 
 tax::Record company(const char* name, const char* cnpj, const char* income, const char* withheld, const char* inss,
                     const char* thirteenth) {
-  return record({{"I1_1", text("J")}, {"I1_11", text("S")}, {"I1_2", text(name)}, {"I1_3", text(cnpj)},
+  return record({{"I1_1", text("J")}, {"I1_11", text("S")}, {"I1_2", text(name)}, {"I1_3", document(cnpj)},
                  {"I1_4", money(income)}, {"I1_5", money(withheld)}, {"I1_6", money(inss)},
                  {"I1_7", money(thirteenth)}});
 }
@@ -99,7 +101,7 @@ tax::DeclarationData final_estate() {
   d.vars.set("DATAPARTI", day(2015, 11, 10));
   d.income.push_back(company("INSTITUTO NACIONAL DO SEGURO SOCIAL", "29979036000140", "18400", "0", "0", "1533.33"));
   for (auto [name, cpf] : {std::pair{"HELENA SOUZA MARTINS", "39053344705"}, {"PAULO SOUZA", "86288366757"}})
-    d.dependants.push_back(record({{"NOMEDEPEN", text(name)}, {"CODIDEPEN", money("100")}, {"CPFHERDE", text(cpf)}}));
+    d.dependants.push_back(record({{"NOMEDEPEN", text(name)}, {"CODIDEPEN", money("100")}, {"CPFHERDE", document(cpf)}}));
   d.assets.push_back(record({{"I7_0", money("1")}, {"I7_1", money("1")}, {"I7_5", money("11")}, {"I7_6", money("1")},
                              {"I7_2", text("APARTAMENTO COM 2 DORMITORIOS, ADQUIRIDO EM 1998")},
                              {"I7_3", money("180000")}, {"I7_4", money("180000")},
@@ -117,7 +119,7 @@ tax::DeclarationData final_estate() {
     for (auto [name, cpf, share] : {std::tuple{"HELENA SOUZA MARTINS", "39053344705", "50"},
                                     {"PAULO SOUZA", "86288366757", "50"}})
       d.heir_shares.push_back(record({{"REFEREN", money(std::to_string(asset).c_str())}, {"NOMEDEPEN", text(name)},
-                                      {"CPFHERDE", text(cpf)}, {"PERCENT", money(share)}}));
+                                      {"CPFHERDE", document(cpf)}, {"PERCENT", money(share)}}));
   return d;
 }
 
@@ -210,12 +212,12 @@ tax::DeclarationData complete_model() {
   d.income.push_back(dependant_job);
   // Exempt and exclusively taxed income, listed by source under their lines.
   d.income.push_back(record({{"I1_1", text("J")}, {"I1_11", text("S")}, {"I1_2", text("CLINICA MENDES LTDA")},
-                             {"I1_3", text("44333222000177")}, {"I1_15", money("24000")}}));
+                             {"I1_3", document("44333222000177")}, {"I1_15", money("24000")}}));
   d.income.push_back(record({{"I1_1", text("J")}, {"I1_11", text("S")}, {"I1_2", text("ITAU UNIBANCO S.A.")},
-                             {"I1_3", text("60701190000104")}, {"I1_37", money("850.40")},
+                             {"I1_3", document("60701190000104")}, {"I1_37", money("850.40")},
                              {"I1_38", money("1200.55")}}));
   d.income.push_back(record({{"I1_1", text("D")}, {"I1_11", text("N")}, {"I1_8", text("71428793860")},
-                             {"I1_2", text("CAIXA ECONOMICA FEDERAL")}, {"I1_3", text("00360305000104")},
+                             {"I1_2", text("CAIXA ECONOMICA FEDERAL")}, {"I1_3", document("00360305000104")},
                              {"I1_37", money("120.30")}}));
   d.dependants.push_back(record({{"NOMEDEPEN", text("LUCAS CARVALHO MENDES")}, {"CODIDEPEN", money("21")},
                                  {"DATADEPEN", day(2005, 2, 14)}, {"CPFDEPEN", text("71428793860")},
@@ -227,18 +229,18 @@ tax::DeclarationData complete_model() {
                                  {"DATADEPEN", day(2001, 10, 22)}, {"CPFDEPEN", text("52998224725")},
                                  {"NRODEPEN", money("3")}}));
   d.payments.push_back(record({{"I6_3", money("1")}, {"I6_1", text("COLEGIO PEQUENO PRINCIPE")},
-                               {"I6_2", text("22333444000155")}, {"I6_4", money("14200")}, {"I6_6", money("1")}}));
+                               {"I6_2", document("22333444000155")}, {"I6_4", money("14200")}, {"I6_6", money("1")}}));
   d.payments.push_back(record({{"I6_3", money("10")}, {"I6_1", text("CLINICA ODONTOLOGICA SORRISO")},
-                               {"I6_2", text("66777888000199")}, {"I6_4", money("3850")}}));
+                               {"I6_2", document("66777888000199")}, {"I6_4", money("3850")}}));
   d.payments.push_back(record({{"I6_3", money("30")}, {"I6_1", text("PEDRO HENRIQUE MENDES")},
-                               {"I6_2", text("52998224725")}, {"I6_4", money("12000")}, {"I6_6", money("3")}}));
+                               {"I6_2", document("52998224725")}, {"I6_4", money("12000")}, {"I6_6", money("3")}}));
   d.payments.push_back(record({{"I6_3", money("36")}, {"I6_1", text("BRASILPREV SEGUROS E PREVIDENCIA S.A.")},
-                               {"I6_2", text("27665207000131")}, {"I6_4", money("6000")}}));
+                               {"I6_2", document("27665207000131")}, {"I6_4", money("6000")}}));
   // Receipts from patients month by month, with the livro-caixa expenses.
   tax::Record patients = record({{"I1_1", text("F")}, {"I1_11", text("S")}, {"I1_2", text("PACIENTES PARTICULARES")},
-                                 {"I1_3", text("11144477735")}, {"I1_4", money("27600")}});
+                                 {"I1_3", document("11144477735")}, {"I1_4", money("27600")}});
   tax::Record office = record({{"I1_1", text("L")}, {"I1_11", text("S")}, {"I1_2", text("ALUGUEL DO CONSULTORIO")},
-                               {"I1_3", text("86288366757")}, {"I1_4", money("14400")}});
+                               {"I1_3", document("86288366757")}, {"I1_4", money("14400")}});
   tax::Record monthly = record({{"CPFDEPEN", text("")}});
   for (int m = 1; m <= 12; ++m) {
     const std::string mm = (m < 10 ? "0" : "") + std::to_string(m);
@@ -253,7 +255,7 @@ tax::DeclarationData complete_model() {
   d.monthly.push_back(monthly);
   // A dependant's rent from a tenant, month by month too.
   tax::Record rent = record({{"I1_1", text("F")}, {"I1_11", text("N")}, {"I1_8", text("71428793860")},
-                             {"I1_2", text("ALUGUEL SALA COMERCIAL - INQUILINO")}, {"I1_3", text("52998224725")},
+                             {"I1_2", text("ALUGUEL SALA COMERCIAL - INQUILINO")}, {"I1_3", document("52998224725")},
                              {"I1_4", money("9600")}});
   tax::Record rent_months = record({{"CPFDEPEN", text("71428793860")}});
   for (int m = 1; m <= 12; ++m) {
