@@ -171,10 +171,19 @@ tax::DeclarationData farmer() {
   return d;
 }
 
-// (e) A car sold in March, paid in two instalments, the rest due next year.
+// (e) A truck sold in March, paid in two instalments, the rest due next year; besides the
+// wages, arrears of a labour suit taxed apart and a bonus whose tax the courts suspended.
 tax::DeclarationData instalment_sale() {
   tax::DeclarationData d = titular("MARCOS VINICIUS ALVES", "39053344705", "S");
   d.income.push_back(company("TRANSPORTADORA RAPIDA LTDA", "55666777000102", "60000", "6100", "5500", "5000"));
+  d.income.push_back(record({{"I1_1", text("A")}, {"I1_11", text("S")}, {"I1_2", text("VIACAO CENTRO OESTE LTDA")},
+                             {"I1_3", document("88999000000144")}, {"I1_4", money("30000")},
+                             {"I1_5", money("900")}, {"I1_6", money("2400")}, {"TIPOCR", text("N")},
+                             {"I1_36", text("6")}, {"I1_21", money("24")}}));
+  tax::Record suspended = company("TRANSPORTADORA RAPIDA LTDA", "55666777000102", "0", "0", "0", "0");
+  suspended.set_money("I1_19", *core::Money::parse("3000"));
+  suspended.set_money("I1_20", *core::Money::parse("1200"));
+  d.income.push_back(suspended);
   d.gains.push_back(record({{"BEM_NRO", money("1")}, {"TIPO_BEM", money("2")}, {"VEN_PRAZO", text("S")},
                             {"ESPC_BEM", text("CAMINHAO MERCEDES 1620 ANO 2010")}, {"DATA_ALI", day(2015, 3, 10)},
                             {"DATA_ADQ", day(2010, 6, 1)}, {"VAL_ALI", money("300000")},
