@@ -414,7 +414,7 @@ TEST(DeclarationGoldens, EveryPageKeepsToTheSheet) {
       EXPECT_NE(between[n].find('\n'), std::string::npos);
       EXPECT_LE(page.size(), 60u);
       for (const std::string& line : page) EXPECT_LE(line.size(), 136u) << line;
-      ASSERT_GE(page.size(), 5u);
+      ASSERT_GT(page.size(), 5u) << "a page with its header alone";
       EXPECT_EQ(page[0].find_first_not_of('-'), std::string::npos);
       EXPECT_GE(page[0].size(), 79u);
       EXPECT_EQ(page[1].rfind("Nome:", 0), 0u);
