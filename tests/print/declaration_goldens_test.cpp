@@ -300,6 +300,40 @@ tax::DeclarationData complete_model() {
   return d;
 }
 
+// (g) Long lists that run over pages: sources, assets, debts and payments.
+tax::DeclarationData long_lists() {
+  tax::DeclarationData d = titular("ROBERTO FONSECA DE ALMEIDA", "52998224725", "N");
+  for (int n = 1; n <= 24; ++n) {
+    const std::string k = std::to_string(n);
+    const std::string nn = (n < 10 ? "0" : "") + k;
+    d.income.push_back(company(("CONSELHO FISCAL DA PARTICIPADA " + nn + " S.A.").c_str(), (nn + "2223330001" + nn).c_str(),
+                               (k + "500").c_str(), (k + "0").c_str(), "0", n % 3 ? "0" : "1000"));
+  }
+  for (int n = 1; n <= 30; ++n) {
+    const std::string k = std::to_string(n);
+    d.assets.push_back(record({{"I7_0", money(k.c_str())}, {"I7_1", money(k.c_str())}, {"I7_5", money("31")},
+                               {"I7_2", core::Value("ACOES DA COMPANHIA ABERTA DE NUMERO " + k + ", " + k +
+                                                    "00 ACOES ORDINARIAS NOMINATIVAS, CUSTODIADAS NA CORRETORA "
+                                                    "XP INVESTIMENTOS CCTVM S.A., CNPJ 02.332.886/0001-04")},
+                               {"I7_3", money((k + "000").c_str())}, {"I7_4", money((k + "250").c_str())}}));
+  }
+  for (int n = 1; n <= 12; ++n) {
+    const std::string k = std::to_string(n);
+    d.debts.push_back(record({{"I8_0", money(k.c_str())}, {"I8_1", money(k.c_str())}, {"I8_5", money("16")},
+                              {"I8_2", core::Value("EMPRESTIMO PESSOAL " + k + " JUNTO AO BANCO DO BRASIL S.A., "
+                                                   "CONTRATO 40.0" + k + ".123, EM 36 PARCELAS MENSAIS")},
+                              {"I8_3", money((k + "000").c_str())}, {"I8_4", money((k + "00").c_str())},
+                              {"I8_7", money("900")}}));
+  }
+  for (int n = 1; n <= 40; ++n) {
+    const std::string k = std::to_string(n);
+    d.payments.push_back(record({{"I6_3", money("10")}, {"I6_1", core::Value("CONSULTA MEDICA " + k)},
+                                 {"I6_2", document("11144477735")}, {"I6_4", money((k + "0").c_str())}}));
+  }
+  d.vars.set_money("OUTRDES", *core::Money::parse("60000"));
+  return d;
+}
+
 struct Fixture {
   const char* name;
   std::function<tax::DeclarationData()> make;
@@ -307,7 +341,8 @@ struct Fixture {
 
 const Fixture kFixtures[] = {{"one_employer", one_employer}, {"final_estate", final_estate},
                              {"departure", departure},       {"farmer", farmer},
-                             {"instalment_sale", instalment_sale}, {"complete_model", complete_model}};
+                             {"instalment_sale", instalment_sale}, {"complete_model", complete_model},
+                             {"long_lists", long_lists}};
 
 const CountryNames kCountries{{249, "ESTADOS UNIDOS"}, {149, "CANADA"}};
 
