@@ -42,7 +42,8 @@ const PageTemplate kPlaceAbroad{
         "ZIP:                                  DDI/Telefone:",
     },
     {{0, 16, "BAIRRO", ""}, {0, 48, "MUNICIPIO", ""}, {0, 112, "CODPAIS", ""}, {0, 125, "CODEMB", ""},
-     {1, 5, "CEP", "@r 99999-999"}, {1, 53, "DDDTEL", ""}, {1, 58, "TELEFO", "@R #9999-9999"}},
+     // A foreign postcode has its own shape: as typed, not in the CEP's.
+     {1, 5, "CEP", ""}, {1, 53, "DDDTEL", ""}, {1, 58, "TELEFO", "@R #9999-9999"}},
 };
 // The spouse's (or, in a final estate, the meeiro's) CPF label, the rectifying answer and,
 // when rectifying, the prior receipt's label are values: they change with the declaration.

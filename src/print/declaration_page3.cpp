@@ -196,7 +196,8 @@ void DeclarationPrintout::PAGINA3() {
   RASCDIV();
   PULA_PAG(9);
   spouse();
-  if (!final_estate && !core::trim(v_.text("CPFINVENT")).empty()) {
+  // A departure keeps its attorney in the inventor's fields: no estate there.
+  if (!final_estate && !departure && !core::trim(v_.text("CPFINVENT")).empty()) {
     PULA_PAG(6);
     out_.normal();
     out_.line("DECLARACAO DE ESPOLIO ");
@@ -319,7 +320,7 @@ void DeclarationPrintout::estate_asset_details(const core::Record& asset) {
     if (reference == 0 || share.integer("REFEREN") != reference) continue;
     assets_room(1);
     out_.line({{7, share.text("NOMEDEPEN")},
-               {50, share.text("CPFHERDE")},
+               {50, core::trim(core::CONTAPONTO(share.text("CPFHERDE")))},  // as in the list of heirs
                {77, shown(share.number("PERCENT"), "@E 999.99")}});
   }
 }

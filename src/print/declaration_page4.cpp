@@ -195,13 +195,18 @@ void DeclarationPrintout::summary() {
 
 void DeclarationPrintout::bank_data() {
   // The account of the refund, or of the automatic debit of the quotas.
-  auto account = [this](std::string_view kind) {
+  // A field not filled in prints blank, not the bare dash of its picture.
+  auto field = [this](const char* name, std::string_view picture) {
+    const std::string text = core::trim(v_.text(name));
+    return text.empty() ? text : shown(v_.text(name), picture);
+  };
+  auto account = [&](std::string_view kind) {
     out_.line({{0, "Banco"},
-               {7, shown(v_.text("BANCO"), "@R ###")},
+               {7, field("BANCO", "@R ###")},
                {12, "Agencia"},
-               {21, shown(v_.text("AGENCIA"), "@R #####-#")},
+               {21, field("AGENCIA", "@R #####-#")},
                {32, std::string(kind)},
-               {51, shown(v_.text("CONTACO"), "@R !!!!!!!!!!!!!-!!")}});
+               {51, field("CONTACO", "@R !!!!!!!!!!!!!-!!")}});
   };
   out_.line(LIN_DIV1);
   out_.line("INFORMACOES BANCARIAS");

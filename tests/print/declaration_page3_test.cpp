@@ -336,6 +336,9 @@ TEST(DeclarationPage3, TheInventorOfAnEstateNotFinal) {
   EXPECT_EQ(page[title + 2], "CPF do inventariante:      111.444.777-35");
   EXPECT_EQ(page[title + 3], "Nome Inventariante:        JOSE INVENTARIANTE");
   EXPECT_EQ(page[title + 4], "Endereco do inventariante: " + std::string(70, 'E'));
+  // A departure keeps its attorney in the same fields: page 1 shows him, page 3 no estate.
+  d.vars.set("DECSAIDA", std::string("S"));
+  EXPECT_EQ(line_with(print_pages(d, choice(4), {3}).pages.at(0), "ESPOLIO"), -1);
 }
 
 TEST(CountryNames, ReadFromTheProgramFolder) {
