@@ -98,7 +98,8 @@ bool Application::declaration_print_questions(print::DeclarationChoice& choice) 
         ui_, std::vector<std::string>{" Sim - Imprime os Isentos/Trib Exclus. e Pagamentos ",
                                       s(" Não - Imprime só Pagamentos podendo ser selecionado"_cp)},
         1);
-    choice.CSOPAG = answer.yes ? 'S' : 'N';
+    // The pages take "S" for a code range: the answer "Não".
+    choice.CSOPAG = answer.yes ? 'N' : 'S';
     if (!answer.yes)
       ask_code_range(ui_, con_, s("Imprime os pagamentos do código    ao código   "_cp), 33, 46, choice.NDESINI,
                      choice.NDESFIM);
@@ -106,7 +107,7 @@ bool Application::declaration_print_questions(print::DeclarationChoice& choice) 
     const auto answer = screen::AVISOSN(
         ui_, std::vector<std::string>{" Sim - Imprime todos os bens       ", s(" Não - Imprime só determinados bens"_cp)},
         1);
-    choice.CSOPAG = answer.yes ? 'S' : 'N';
+    choice.CSOPAG = answer.yes ? 'N' : 'S';
     if (!answer.yes)
       ask_code_range(ui_, con_, s("Imprime os Bens do código    ao código   "_cp), 27, 40, choice.NDESINI,
                      choice.NDESFIM);
