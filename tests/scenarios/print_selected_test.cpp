@@ -164,7 +164,6 @@ TEST(PrintSelected, OnlyTheClientsMarkedInTheList) {
   // The list in name order: ANA, BRUNO, CARLA; ANA and CARLA marked.
   auto r = run(o.p, kPrint + "<Dump list><End>S<Enter><Down><Down>S<Enter><Dump marked><Esc><Wait 1><Dump printed><Enter>" + kLeave);
   EXPECT_TRUE(contains(r.screen("list"), "Impressao de varios contribuintes")) << r.screen("list");
-  std::cout << r.screen("list") << r.screen("marked") << r.screen("printed");
   EXPECT_EQ(sheet_owners(read(o.text())), (std::vector<std::string>{"ANA PRIMEIRA", "CARLA TERCEIRA"}));
   EXPECT_EQ(o.marks(), "-SS");  // by CPF: BRUNO, ANA, CARLA
 }
@@ -173,7 +172,6 @@ TEST(PrintSelected, AGroupMadeOfThreeClientsAndLoadedWhereOneIsMissing) {
   Office o("ps-group");
   o.select(5, 5);
   auto made = run(o.p, kPrint + "<Dump how>S<Dump name>ESCRITORIO<Enter><Dump list><Alt++><Esc><Wait 1><Dump printed><Enter>" + kLeave);
-  std::cout << made.screen("how") << made.screen("name") << made.screen("list") << made.screen("printed");
   EXPECT_TRUE(contains(made.screen("how"), "Sim = Criar um novo grupo")) << made.screen("how");
   EXPECT_TRUE(contains(made.screen("name"), "Informe nome do Grupo:")) << made.screen("name");
   const auto group = o.p.cwd / "ESCRITORIO.grp";
@@ -197,22 +195,24 @@ TEST(PrintSelected, AGroupMadeOfThreeClientsAndLoadedWhereOneIsMissing) {
     }
   }
   auto loaded = run(o.p, kPrint + "N<F1><Dump groups><Enter><Wait 1><Dump printed><Enter>" + kLeave);
-  std::cout << loaded.screen("groups") << loaded.screen("printed");
   EXPECT_TRUE(contains(loaded.screen("groups"), "Seleçao")) << loaded.screen("groups");
   EXPECT_TRUE(contains(loaded.screen("groups"), "ESCRITORIO")) << loaded.screen("groups");
   EXPECT_EQ(sheet_owners(read(o.text())), (std::vector<std::string>{"ANA PRIMEIRA", "CARLA TERCEIRA"}));
   EXPECT_EQ(o.marks(), "SS");
 
-  // A name that is no group is told, and the name is asked again.
-  auto missing = run(o.p, kPrint + "NOUTRO<Enter><Dump told><Enter><Esc><Dump left>" + kLeave);
+  // A name that would leave the program folder is refused, one that is no group is told,
+  // and the name is asked again each time.
+  auto missing = run(o.p, kPrint + "N../X<Enter><Dump bad><Enter>OUTRO<Enter><Dump told><Enter><Dump again><Esc>" + kLeave);
+  EXPECT_TRUE(contains(missing.screen("bad"), "Nome de grupo inválido")) << missing.screen("bad");
   EXPECT_TRUE(contains(missing.screen("told"), "Grupo não encontrado!")) << missing.screen("told");
+  EXPECT_TRUE(contains(missing.screen("again"), "Informe nome do Grupo:")) << missing.screen("again");
+  EXPECT_FALSE(fs::exists(o.p.cwd.parent_path() / "X.grp"));
 }
 
 TEST(PrintSelected, EscBetweenPagesAnsweredYesStopsTheBatch) {
   Office o("ps-abandon");
   o.select(3, 5);
   auto r = run(o.p, kPrint + "C<Esc><Dump asked>S<Wait 1><Dump after>" + kLeave);
-  std::cout << r.screen("asked") << r.screen("after");
   EXPECT_TRUE(contains(r.screen("asked"), "Abandona a impressão ?")) << r.screen("asked");
   EXPECT_EQ(sheet_owners(read(o.text())), std::vector<std::string>{"BRUNO SEGUNDO"});
   EXPECT_FALSE(fs::exists(o.seen()));  // nothing handed to the viewer
@@ -222,7 +222,6 @@ TEST(PrintSelected, TwoCopiesOfPageOne) {
   Office o("ps-copies");
   o.select(1, 5);
   auto r = run(o.p, kCopies + "<Dump asked>2<Enter><Dump menu><Esc><Esc>" + kPrint + kAna + "<Enter><Wait 1><Enter>" + kLeave);
-  std::cout << r.screen("asked") << r.screen("menu");
   const std::string text = read(o.text());
   EXPECT_EQ(sheet_owners(text), (std::vector<std::string>{"ANA PRIMEIRA", "ANA PRIMEIRA"}));
   EXPECT_EQ(count(text, "EMPRESA DE ANA PRIMEIRA"), 2);
@@ -236,7 +235,6 @@ TEST(PrintSelected, PaymentsOfACodeRangeOnly) {
   o.add_payment(kAna, 26, "PLANO");
   o.add_payment(kAna, 50, "EMPREGADA");
   auto r = run(o.p, kPrint + kAna + "<Enter><Dump question>N<Dump range>8<Enter>26<Enter><Wait 1><Dump printed><Enter>" + kLeave);
-  std::cout << r.screen("question") << r.screen("range") << r.screen("printed");
   EXPECT_TRUE(contains(r.screen("question"), " Não - Imprime só Pagamentos podendo ser selecionado")) << r.screen("question");
   EXPECT_TRUE(contains(r.screen("range"), "Imprime os pagamentos do código")) << r.screen("range");
   const std::string text = read(o.text());
