@@ -82,6 +82,16 @@ void ask_code_range(screen::Ui& ui, screen::Console& con, const std::string& tex
   con.close_dialog();
 }
 
+// The order of a whole folder: 1 by CPF ("CPF"), 2 by name (anything else).
+int ask_print_order(screen::Ui& ui) {
+  const auto answer = screen::AVISOSN(ui,
+                                      std::vector<std::string>{"Informe a ordem de impressao",
+                                                               "1 - Ordenado pelo CPF       ",
+                                                               "2 - Ordenado pelo Nome      "},
+                                      6, {"CPF", "Nome"});
+  return answer.button == 1 ? 1 : 2;
+}
+
 }  // namespace
 
 bool Application::declaration_print_questions(print::DeclarationChoice& choice) {
@@ -149,19 +159,15 @@ void Application::print_selected() {
       break;
     }
     case 3: {
-      const auto answer = screen::AVISOSN(ui_,
-                                          std::vector<std::string>{"Informe a ordem de impressao",
-                                                                   "1 - Ordenado pelo CPF       ",
-                                                                   "2 - Ordenado pelo Nome      "},
-                                          6, {"CPF", "Nome"});
-      clients.set_order(answer.button == 1 ? 1 : 2);
+      clients.set_order(ask_print_order(ui_));
       cpfs = clients_of(db_, false);
       break;
     }
     case 4: {
+      const int order = ask_print_order(ui_);
       print::DeclarationChoice choice;
       if (!declaration_print_questions(choice)) return;
-      print_every_folder(choice);
+      print_every_folder(choice, order);
       return;
     }
     case 5: {
@@ -222,7 +228,7 @@ void Application::print_declarations(const std::vector<std::string>& cpfs, const
           one_client && !cpfs.empty() ? cpfs.front() : "");
 }
 
-void Application::print_every_folder(const print::DeclarationChoice& choice) {
+void Application::print_every_folder(const print::DeclarationChoice& choice, int order) {
   // The folders of the terminal's list that exist; a folder gone is skipped in silence.
   std::vector<std::string> folders;
   if (!db_.area(kFolderList).used() && !db_.ABERTURA(kFolderList)) return;
@@ -242,7 +248,7 @@ void Application::print_every_folder(const print::DeclarationChoice& choice) {
     db_.close_area(kClients);
     db_.folders.LOCARQ = folder;
     if (!db_.ABERTURA(kClients)) continue;
-    db_.area(kClients).set_order(1);
+    db_.area(kClients).set_order(order);
     const std::vector<std::string> cpfs = clients_of(db_, false);
     PrintTables tables(db_);
     if (!tables.ok) continue;

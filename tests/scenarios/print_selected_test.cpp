@@ -158,6 +158,34 @@ TEST(PrintSelected, EveryClientInTheOrderAsked) {
             (std::vector<std::string>{"ANA PRIMEIRA", "BRUNO SEGUNDO", "CARLA TERCEIRA"}));
 }
 
+TEST(PrintSelected, EveryFolderOfTheListInTheOrderAsked) {
+  Office o("ps-folders");
+  o.select(4, 5);
+  // A second folder of the list, with DAVI.
+  const fs::path other = o.p.cwd / "outra";
+  fs::create_directories(other);
+  {
+    vormel::storage::QuietReporter reporter;
+    vormel::storage::Database db(reporter, {other.string() + "/", other.string() + "/", "99"});
+    ASSERT_TRUE(db.ABERTURA(9));
+    db.select(9);
+    ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("39053344705")},
+                               {"NOMECONTR", std::string("DAVI QUARTO")},
+                               {"USAPADRAO", std::string("S")},
+                               {"EBRASIL", std::string("S")}}));
+    db.area(9).unlock();
+    FolderTables t(o.p, "07");
+    ASSERT_TRUE(t.db.ABERTURA(50));
+    t.db.select(50);
+    ASSERT_TRUE(t.db.ADD_REC(1, {{"SELEC", std::string("S")}, {"DIRETOR", other.string() + "/"}}));
+    t.db.area(50).unlock();
+  }
+  auto r = run(o.p, kPrint + "<Dump order>N<Wait 1><Enter>" + kLeave);
+  EXPECT_TRUE(contains(r.screen("order"), "Informe a ordem de impressao")) << r.screen("order");
+  EXPECT_EQ(sheet_owners(read(o.text())),
+            (std::vector<std::string>{"ANA PRIMEIRA", "BRUNO SEGUNDO", "CARLA TERCEIRA", "DAVI QUARTO"}));
+}
+
 TEST(PrintSelected, OnlyTheClientsMarkedInTheList) {
   Office o("ps-marked");
   o.select(2, 5);
