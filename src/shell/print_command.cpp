@@ -3,6 +3,8 @@
 // the page choice, then one channel for the whole batch on the terminal's printer.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "core/cp850_literal.h"
 #include "core/picture.h"
@@ -12,6 +14,7 @@
 #include "print/country_names.h"
 #include "print/declaration_batch.h"
 #include "print/pdf_printout.h"
+#include "screen/lookups.h"
 #include "shell/application.h"
 #include "shell/calcula_command.h"
 #include "shell/print_run.h"
@@ -61,9 +64,38 @@ std::vector<std::string> clients_of(storage::Database& db, bool marked) {
   return cpfs;
 }
 
-// A code range typed in a "Selecione" dialog: the two numbers at their columns.
+// An asset code typed in the range: its description told, or, when there is no such code,
+// the list of asset codes to pick one from (Esc leaves the code as typed).
+void check_asset_code(screen::Ui& ui, storage::Database& db, core::Value& code) {
+  constexpr int kAssetCodes = 46;  // CODBENS
+  if (!core::is_number(code) || std::get<core::Decimal>(code).is_zero()) return;
+  const int caller = db.selected();
+  storage::WorkArea& codes = db.area(kAssetCodes);
+  const bool opened = !codes.used() && db.ABERTURA(kAssetCodes);
+  std::optional<std::string> description;
+  bool loaded = false;
+  if (codes.used()) {
+    codes.set_order(1);
+    codes.go_top();
+    loaded = !codes.eof();
+    if (loaded && codes.seek(code, storage::Seek::Exact)) description = core::trim(codes.text("DESCBENS"));
+  }
+  if (opened) db.close_area(kAssetCodes);
+  db.select(caller);
+  if (!loaded) return;  // no list to check against: the code stands
+  if (description) {
+    screen::AVISOSN(ui, *description, 0);
+    return;
+  }
+  screen::Lookups lookups(ui, db);
+  if (const auto chosen = lookups.GERAL2(screen::LookupRequest("I7_5")); chosen && core::is_number(*chosen))
+    code = *chosen;
+}
+
+// A code range typed in a "Selecione" dialog: the two numbers at their columns, each
+// checked as it is typed when `check` is given.
 void ask_code_range(screen::Ui& ui, screen::Console& con, const std::string& text, int first_col, int last_col,
-                    int& first, int& last) {
+                    int& first, int& last, const std::function<void(core::Value&)>& check = {}) {
   const int width = static_cast<int>(text.size()) + 2;
   con.show_dialog(screen::Rect{0, 0, 3, width}, "Selecione");
   con.grid().write(1, 1, text, screen::attr_of(screen::colour_part(ui.colours.CORNORM, 0)));
@@ -74,7 +106,12 @@ void ask_code_range(screen::Ui& ui, screen::Console& con, const std::string& tex
   screen::show_field(ui, f2);
   // The Part's dialog has no way out: what stands in the fields is taken.
   screen::edit_field(ui, f1);
+  if (check) {
+    check(from);
+    screen::show_field(ui, f1);
+  }
   screen::edit_field(ui, f2);
+  if (check) check(to);
   first = static_cast<int>(std::get<core::Decimal>(from).to_int());
   last = static_cast<int>(std::get<core::Decimal>(to).to_int());
   if (first < 1) first = 1;
@@ -120,7 +157,7 @@ bool Application::declaration_print_questions(print::DeclarationChoice& choice) 
     choice.CSOPAG = answer.yes ? 'N' : 'S';
     if (!answer.yes)
       ask_code_range(ui_, con_, s("Imprime os Bens do código    ao código   "_cp), 27, 40, choice.NDESINI,
-                     choice.NDESFIM);
+                     choice.NDESFIM, [this](core::Value& code) { check_asset_code(ui_, db_, code); });
   } else if (sel.QUEPAG == 6) {
     const auto answer = screen::AVISOSN(
         ui_, std::vector<std::string>{s("(1) - Imprime só as Receitas           "_cp), s("(2) - Imprime só as despesas do L.Caixa"_cp),

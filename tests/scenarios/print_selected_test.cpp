@@ -106,6 +106,20 @@ struct Office {
                                  {"I6_4", Decimal(100)}}));
     t.db.area(6).unlock();
   }
+  void add_asset(const std::string& cpf, int line, int code, const std::string& text) {
+    FolderTables t(p);
+    ASSERT_TRUE(t.db.ABERTURA(4));
+    t.db.select(4);
+    ASSERT_TRUE(t.db.ADD_REC(1, {{"CPF", cpf},
+                                 {"I7_0", Decimal(line)},
+                                 {"I7_1", Decimal(line)},
+                                 {"I7_5", Decimal(code)},
+                                 {"I7_2", text},
+                                 {"I7_8", std::string("105")},
+                                 {"I7_3", Decimal(1000)},
+                                 {"I7_4", Decimal(1000)}}));
+    t.db.area(4).unlock();
+  }
   std::string marks() {
     FolderTables t(p);
     EXPECT_TRUE(t.db.ABERTURA(9));
@@ -278,6 +292,24 @@ TEST(PrintSelected, PaymentsOfACodeRangeOnly) {
   EXPECT_TRUE(contains(all, "RENDIMENTOS ISENTOS")) << all;
   EXPECT_TRUE(contains(all, "ESCOLA")) << all;
   EXPECT_TRUE(contains(all, "EMPREGADA")) << all;
+}
+
+TEST(PrintSelected, AssetsOfACodeRangeEachCodeLookedUp) {
+  Office o("ps-assets");
+  o.select(1, 8);
+  o.add_asset(kAna, 1, 11, "APARTAMENTO NO CENTRO");
+  o.add_asset(kAna, 2, 41, "CADERNETA DE POUPANCA");
+  // 11 is a code of the list: its description is told. 20 is none: the list of codes opens
+  // and Esc leaves the code as typed.
+  auto r = run(o.p, kPrint + kAna + "<Enter><Dump question>N<Dump range>11<Enter><Dump known><Enter>20<Enter><Dump list>"
+                        "<Esc><Wait 1><Enter>" + kLeave);
+  EXPECT_TRUE(contains(r.screen("question"), " Não - Imprime só determinados bens")) << r.screen("question");
+  EXPECT_TRUE(contains(r.screen("range"), "Imprime os Bens do código  1 ao código 99")) << r.screen("range");
+  EXPECT_TRUE(contains(r.screen("known"), "Apartamento")) << r.screen("known");
+  EXPECT_TRUE(contains(r.screen("list"), "Outros bens imóveis")) << r.screen("list");
+  const std::string text = read(o.text());
+  EXPECT_TRUE(contains(text, "APARTAMENTO NO CENTRO")) << text;
+  EXPECT_FALSE(contains(text, "CADERNETA DE POUPANCA")) << text;
 }
 
 }  // namespace
