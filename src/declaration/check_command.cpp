@@ -6,6 +6,7 @@
 #include "declaration/consistency_run.h"
 #include "declaration/consistency_tables.h"
 #include "declaration/session.h"
+#include "screen/colour.h"
 #include "storage/error.h"
 #include "storage/file_registry.h"
 
@@ -44,6 +45,9 @@ bool Session::choose_for_check(bool in_use) {
 
 void Session::send_chosen() {
   open_chooser();
+  if (settings_.OPCAO_1 == 51)
+    ui_.con.grid().write(20, 3, "ESC Sai - Ordenado por (F1=Nome F2=CPF F3=Status)",
+                         screen::attr_of(screen::ACHACOR(ui_.colours.COR_TEL1)));
   const bool chosen = choose_for_check(false);
   close_chooser();
   if (!chosen) return;

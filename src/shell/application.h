@@ -103,7 +103,8 @@ class Application {
   // all folders of the list or a saved group, on the terminal's printer.
   void print_selected();
   bool declaration_print_questions(print::DeclarationChoice& choice);
-  void print_every_folder(const print::DeclarationChoice& choice);
+  // Every client of every folder of the list; `order` 1 by CPF, 2 by name.
+  void print_every_folder(const print::DeclarationChoice& choice, int order);
   // BUSGRUPO: a group of clients made or loaded; true when the IMPRE marks hold it.
   bool BUSGRUPO();
   void print_declarations(const std::vector<std::string>& cpfs, const print::DeclarationChoice& choice,

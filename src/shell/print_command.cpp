@@ -3,6 +3,8 @@
 // the page choice, then one channel for the whole batch on the terminal's printer.
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "core/cp850_literal.h"
 #include "core/picture.h"
@@ -12,6 +14,7 @@
 #include "print/country_names.h"
 #include "print/declaration_batch.h"
 #include "print/pdf_printout.h"
+#include "screen/lookups.h"
 #include "shell/application.h"
 #include "shell/calcula_command.h"
 #include "shell/print_run.h"
@@ -61,9 +64,38 @@ std::vector<std::string> clients_of(storage::Database& db, bool marked) {
   return cpfs;
 }
 
-// A code range typed in a "Selecione" dialog: the two numbers at their columns.
+// An asset code typed in the range: its description told, or, when there is no such code,
+// the list of asset codes to pick one from (Esc leaves the code as typed).
+void check_asset_code(screen::Ui& ui, storage::Database& db, core::Value& code) {
+  constexpr int kAssetCodes = 46;  // CODBENS
+  if (!core::is_number(code) || std::get<core::Decimal>(code).is_zero()) return;
+  const int caller = db.selected();
+  storage::WorkArea& codes = db.area(kAssetCodes);
+  const bool opened = !codes.used() && db.ABERTURA(kAssetCodes);
+  std::optional<std::string> description;
+  bool loaded = false;
+  if (codes.used()) {
+    codes.set_order(1);
+    codes.go_top();
+    loaded = !codes.eof();
+    if (loaded && codes.seek(code, storage::Seek::Exact)) description = core::trim(codes.text("DESCBENS"));
+  }
+  if (opened) db.close_area(kAssetCodes);
+  db.select(caller);
+  if (!loaded) return;  // no list to check against: the code stands
+  if (description) {
+    screen::AVISOSN(ui, *description, 0);
+    return;
+  }
+  screen::Lookups lookups(ui, db);
+  if (const auto chosen = lookups.GERAL2(screen::LookupRequest("I7_5")); chosen && core::is_number(*chosen))
+    code = *chosen;
+}
+
+// A code range typed in a "Selecione" dialog: the two numbers at their columns, each
+// checked as it is typed when `check` is given.
 void ask_code_range(screen::Ui& ui, screen::Console& con, const std::string& text, int first_col, int last_col,
-                    int& first, int& last) {
+                    int& first, int& last, const std::function<void(core::Value&)>& check = {}) {
   const int width = static_cast<int>(text.size()) + 2;
   con.show_dialog(screen::Rect{0, 0, 3, width}, "Selecione");
   con.grid().write(1, 1, text, screen::attr_of(screen::colour_part(ui.colours.CORNORM, 0)));
@@ -74,12 +106,27 @@ void ask_code_range(screen::Ui& ui, screen::Console& con, const std::string& tex
   screen::show_field(ui, f2);
   // The Part's dialog has no way out: what stands in the fields is taken.
   screen::edit_field(ui, f1);
+  if (check) {
+    check(from);
+    screen::show_field(ui, f1);
+  }
   screen::edit_field(ui, f2);
+  if (check) check(to);
   first = static_cast<int>(std::get<core::Decimal>(from).to_int());
   last = static_cast<int>(std::get<core::Decimal>(to).to_int());
   if (first < 1) first = 1;
   if (last < first) last = first == 1 ? 99 : first;
   con.close_dialog();
+}
+
+// The order of a whole folder: 1 by CPF ("CPF"), 2 by name (anything else).
+int ask_print_order(screen::Ui& ui) {
+  const auto answer = screen::AVISOSN(ui,
+                                      std::vector<std::string>{"Informe a ordem de impressao",
+                                                               "1 - Ordenado pelo CPF       ",
+                                                               "2 - Ordenado pelo Nome      "},
+                                      6, {"CPF", "Nome"});
+  return answer.button == 1 ? 1 : 2;
 }
 
 }  // namespace
@@ -98,7 +145,8 @@ bool Application::declaration_print_questions(print::DeclarationChoice& choice) 
         ui_, std::vector<std::string>{" Sim - Imprime os Isentos/Trib Exclus. e Pagamentos ",
                                       s(" Não - Imprime só Pagamentos podendo ser selecionado"_cp)},
         1);
-    choice.CSOPAG = answer.yes ? 'S' : 'N';
+    // The pages take "S" for a code range: the answer "Não".
+    choice.CSOPAG = answer.yes ? 'N' : 'S';
     if (!answer.yes)
       ask_code_range(ui_, con_, s("Imprime os pagamentos do código    ao código   "_cp), 33, 46, choice.NDESINI,
                      choice.NDESFIM);
@@ -106,10 +154,10 @@ bool Application::declaration_print_questions(print::DeclarationChoice& choice) 
     const auto answer = screen::AVISOSN(
         ui_, std::vector<std::string>{" Sim - Imprime todos os bens       ", s(" Não - Imprime só determinados bens"_cp)},
         1);
-    choice.CSOPAG = answer.yes ? 'S' : 'N';
+    choice.CSOPAG = answer.yes ? 'N' : 'S';
     if (!answer.yes)
       ask_code_range(ui_, con_, s("Imprime os Bens do código    ao código   "_cp), 27, 40, choice.NDESINI,
-                     choice.NDESFIM);
+                     choice.NDESFIM, [this](core::Value& code) { check_asset_code(ui_, db_, code); });
   } else if (sel.QUEPAG == 6) {
     const auto answer = screen::AVISOSN(
         ui_, std::vector<std::string>{s("(1) - Imprime só as Receitas           "_cp), s("(2) - Imprime só as despesas do L.Caixa"_cp),
@@ -148,19 +196,15 @@ void Application::print_selected() {
       break;
     }
     case 3: {
-      const auto answer = screen::AVISOSN(ui_,
-                                          std::vector<std::string>{"Informe a ordem de impressao",
-                                                                   "1 - Ordenado pelo CPF       ",
-                                                                   "2 - Ordenado pelo Nome      "},
-                                          6, {"CPF", "Nome"});
-      clients.set_order(answer.button == 1 ? 1 : 2);
+      clients.set_order(ask_print_order(ui_));
       cpfs = clients_of(db_, false);
       break;
     }
     case 4: {
+      const int order = ask_print_order(ui_);
       print::DeclarationChoice choice;
       if (!declaration_print_questions(choice)) return;
-      print_every_folder(choice);
+      print_every_folder(choice, order);
       return;
     }
     case 5: {
@@ -221,7 +265,7 @@ void Application::print_declarations(const std::vector<std::string>& cpfs, const
           one_client && !cpfs.empty() ? cpfs.front() : "");
 }
 
-void Application::print_every_folder(const print::DeclarationChoice& choice) {
+void Application::print_every_folder(const print::DeclarationChoice& choice, int order) {
   // The folders of the terminal's list that exist; a folder gone is skipped in silence.
   std::vector<std::string> folders;
   if (!db_.area(kFolderList).used() && !db_.ABERTURA(kFolderList)) return;
@@ -241,7 +285,7 @@ void Application::print_every_folder(const print::DeclarationChoice& choice) {
     db_.close_area(kClients);
     db_.folders.LOCARQ = folder;
     if (!db_.ABERTURA(kClients)) continue;
-    db_.area(kClients).set_order(1);
+    db_.area(kClients).set_order(order);
     const std::vector<std::string> cpfs = clients_of(db_, false);
     PrintTables tables(db_);
     if (!tables.ok) continue;
