@@ -23,7 +23,7 @@ struct DeclarationChoice {
   int sheet = 1;        // QUEMOD (1 "folha Avulsa")
   int pages = 1;        // QUEPAG 1..11
   bool nao_dos = true;  // the terminal prints on the virtual printer "NAO DOS" (wider dividers)
-  char CSOPAG = 'N';    // the answer to the question of page choices 7 and 8
+  char CSOPAG = 'N';    // page choices 7 and 8: 'S' prints only the code range below, 'N' the whole page
   int NDESINI = 1, NDESFIM = 99;  // the code range of payments (7) or assets (8)
   int page17 = 3;       // page 17: 1 receipts only, 2 livro-caixa expenses only, 3 both
 };

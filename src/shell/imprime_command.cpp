@@ -135,7 +135,7 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
   choice.sheet = *sheet;
   choice.pages = *pages;
   choice.nao_dos = true;
-  choice.CSOPAG = 'S';  // no questions in batch: the whole page of payments or of assets
+  choice.CSOPAG = 'N';  // no questions in batch: the whole page of payments or of assets
   const print::CountryNames countries = print::read_country_names(db);
   print::DeclarationBatch batch(db, writer, choice, *copies, countries, run.clock.today(), dollar);
 

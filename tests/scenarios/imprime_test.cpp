@@ -75,6 +75,13 @@ std::map<std::string, std::string> sheets_by_client(const std::string& bytes) {
 
 struct Folder {
   Folder(const std::string& name) : dir(scenario::fresh_dir(name)) { build_folder(dir.string() + "/"); }
+  // `vormel imprime` with these words, the folder being the program folder too (the program's
+  // reference lists are made there, never where the tests run).
+  std::vector<std::string> imprime(const std::vector<std::string>& words) const {
+    std::vector<std::string> argv{"env", "DVORMEL=" + dir.string(), VORMEL_BIN, "imprime"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return argv;
+  }
   std::filesystem::path dir;
 };
 
@@ -82,8 +89,8 @@ TEST(Imprime, PrintsEachClientFromItsOwnRowsIntoOneTextFile) {
   Folder folder("imprime_text");
   const auto file = folder.dir / "lote.txt";
   std::string out, err;
-  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "imprime", "--que", "1", "--paginas", "1", "--pasta",
-                                   folder.dir.string(), "--todos", "--texto", file.string()},
+  ASSERT_EQ(scenario::run_command(folder.imprime({"--que", "1", "--paginas", "1", "--pasta",
+                                   folder.dir.string(), "--todos", "--texto", file.string()}),
                                   &out, &err),
             0)
       << out << err;
@@ -104,14 +111,20 @@ TEST(Imprime, PrintsEachClientFromItsOwnRowsIntoOneTextFile) {
     EXPECT_EQ(clients.at("BRUNO SEGUNDO").find(first), std::string::npos) << first;
   EXPECT_NE(clients.at("BRUNO SEGUNDO").find("000.000.001-91"), std::string::npos);
   EXPECT_EQ(clients.at("CARLA TERCEIRA").find("EMPRESA DA PRIMEIRA"), std::string::npos);
+  // Page choice 7 asks nothing in batch: the whole page 2, exempt income and payments.
+  const auto page2 = folder.dir / "pagina2.txt";
+  ASSERT_EQ(scenario::run_command(folder.imprime({"--que", "1", "--paginas", "7", "--pasta", folder.dir.string(),
+                                                  "--cpf", "11144477735", "--texto", page2.string()})),
+            0);
+  EXPECT_NE(file_text(page2).find("RENDIMENTOS ISENTOS E NAO-TRIBUTAVEIS"), std::string::npos);
 }
 
 TEST(Imprime, WritesAPdfThatAReaderReadsBack) {
   Folder folder("imprime_pdf");
   const auto pdf = folder.dir / "lote.pdf";
   std::string out;
-  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "imprime", "--que", "2", "--paginas", "5", "--pasta",
-                                   folder.dir.string(), "--cpf", "111.444.777-35", "52998224725", "--pdf", pdf.string()},
+  ASSERT_EQ(scenario::run_command(folder.imprime({"--que", "2", "--paginas", "5", "--pasta",
+                                   folder.dir.string(), "--cpf", "111.444.777-35", "52998224725", "--pdf", pdf.string()}),
                                   &out),
             0)
       << out;
@@ -135,16 +148,16 @@ TEST(Imprime, SendsTheBatchToAQueueOfThePrintService) {
   ASSERT_TRUE(service.add_queue("escritorio"));
   Folder folder("imprime_queue");
   std::string out, err;
-  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "imprime", "--que", "1", "--paginas", "5", "--pasta",
-                                   folder.dir.string(), "--cpf", "11144477735", "--fila", "escritorio"},
+  ASSERT_EQ(scenario::run_command(folder.imprime({"--que", "1", "--paginas", "5", "--pasta",
+                                   folder.dir.string(), "--cpf", "11144477735", "--fila", "escritorio"}),
                                   &out, &err),
             0)
       << out << err;
   const std::string printed = service.printed("escritorio", 100);
   EXPECT_NE(printed.find("EMPRESA DA PRIMEIRA"), std::string::npos) << printed;
   // A queue that does not exist: the client is not printed and the run says why.
-  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "imprime", "--que", "1", "--pasta", folder.dir.string(), "--cpf",
-                                   "11144477735", "--fila", "nenhuma"},
+  ASSERT_EQ(scenario::run_command(folder.imprime({"--que", "1", "--pasta", folder.dir.string(), "--cpf",
+                                   "11144477735", "--fila", "nenhuma"}),
                                   &out, &err),
             1);
   EXPECT_TRUE(scenario::contains(out, "SITUACAO=recusado")) << out;
@@ -170,8 +183,7 @@ TEST(Imprime, RefusesWhatItCannotPrintAndWritesNothing) {
       {{"--que", "1", "--pasta", (folder.dir / "nenhuma").string(), "--todos", "--texto", file.string()}, 1, "não existe"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> argv{VORMEL_BIN, "imprime"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const std::vector<std::string> argv = folder.imprime(c.args);
     std::string out, err;
     EXPECT_EQ(scenario::run_command(argv, &out, &err), c.status) << c.said << out << err;
     EXPECT_TRUE(scenario::contains(out + err, c.said)) << c.said << out << err;
