@@ -129,7 +129,6 @@ void CashBookPrintout::LIVRO_CX(const std::vector<Entry>& entries, core::Money b
   } else {
     SALDOS(2);
   }
-  last_page_ = page_;
   if (every_month) ENCERRAMENTO(page_ + 1);
   out_.end_page();
 }

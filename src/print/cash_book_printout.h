@@ -33,9 +33,6 @@ class CashBookPrintout {
   // only (SO_TOTAL), and for a book without entries in the months chosen.
   void LIVRO_CAIXA(int kind);
 
-  // Pages of the book as numbered (the terms included); 0 before it printed.
-  int last_page() const { return last_page_; }
-
   struct Entry {
     core::Date date;
     std::string text;
@@ -66,7 +63,7 @@ class CashBookPrintout {
   int first_month_ = 1, last_month_ = 12;
 
   // The book as it prints.
-  int page_ = 1, month_ = 1, last_page_ = 0;
+  int page_ = 1, month_ = 1;
   core::Money balance_, month_receipts_, month_expenses_;
 };
 

@@ -150,6 +150,26 @@ TEST(CashBook, TheRuralBookWeighsEachEntryByTheShareOfItsProperty) {
   EXPECT_TRUE(totals_only.empty() || totals_only[0].empty());
 }
 
+TEST(CashBook, TheRestOfAMonthsPageIsCrossedOutBeforeItsTotals) {
+  // Entries from row 6 (under the header); the crossing starts on the row after the last.
+  for (int entries : {14, 43, 44}) {
+    SCOPED_TRACE(entries);
+    tax::DeclarationData d = bookkeeper();
+    for (int n = 0; n < entries; ++n) d.income.push_back(receipt(day(2015, 9, 1), "CONSULTA", "10"));
+    const Pages pages = book(d, {.QUEMES = 2, .MES_INIC = 9});
+    ASSERT_EQ(pages.size(), 1u);
+    const auto& page = pages[0];
+    const size_t start = size_t(6 + entries), totals = size_t(line_with(page, "Totais do Mes"));
+    EXPECT_EQ(page[start], "--------");
+    EXPECT_EQ(totals, std::max<size_t>(start + 2, 51)) << "the crossing ends on row 50";
+    for (size_t row = start; row + 1 < totals; ++row) EXPECT_NE(page[row].find("--"), std::string::npos) << row;
+    if (entries == 14) {
+      EXPECT_EQ(page[start + 1], std::string(10, ' ') + "--");
+      EXPECT_EQ(page[49], std::string(48, ' ') + "--");
+    }
+  }
+}
+
 TEST(CashBook, TheDependantsRowsAreNotTheHoldersBook) {
   tax::DeclarationData d = bookkeeper();
   d.income.push_back(receipt(day(2015, 1, 5), "CONSULTA DO TITULAR", "300"));
