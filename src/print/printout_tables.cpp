@@ -42,6 +42,13 @@ std::vector<std::string> client_notes(storage::WorkArea& notes, const std::strin
   return texts;
 }
 
+std::string status_name(storage::WorkArea& names, int status) {
+  if (!names.used() || names.order_count() < 1) return {};
+  names.set_order(1);
+  return names.seek(core::Value(core::Decimal(status)), storage::Seek::Exact) ? core::trim(names.text("DESCRICAO"))
+                                                                               : std::string();
+}
+
 std::vector<core::Record> client_rows(storage::WorkArea& clients, bool marked_only) {
   std::vector<core::Record> rows;
   clients.for_each_in_order([&] {

@@ -60,5 +60,11 @@ TEST_F(PrintoutTables, TheClientsRowsOfEachTable) {
   EXPECT_EQ(marked[0].text("NOMECONTR"), "ANA");
 }
 
+TEST_F(PrintoutTables, TheNameOfAStatus) {
+  ASSERT_TRUE(db_->ABERTURA(66));  // the program folder's status names
+  EXPECT_EQ(status_name(db_->area(66), 2), "Em andamento");
+  EXPECT_EQ(status_name(db_->area(66), 98), "");
+}
+
 }  // namespace
 }  // namespace vormel::print
