@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/picture.h"
+#include "core/record.h"
 #include "core/text.h"
 #include "print/batch_dividers.h"
 #include "print/rural_activity.h"
@@ -31,6 +32,43 @@ std::string short_date(const core::Date& d) {
 Piece at_its_side(core::Money m) {
   return m < core::Money() ? Piece{kExpenses, amount(-m, kBookAmount)} : Piece{kReceipts, amount(m, kBookAmount)};
 }
+
+// The terms of the book as they print, rows 0 to 20 (the identification block follows on
+// row 21): the page number, the sentence with the number of sheets and the activity go
+// into their slots.
+const PageTemplate kOpeningTerm{
+    {"",
+     "                   LIVRO CAIXA (Lei Numero 9.250/95 , art. 18)         Pag.",
+     "                   __________________________________________",
+     "",
+     "",
+     "                       T E R M O   D E   A B E R T U R A",
+     "                       _________________________________",
+     "", "", "", "", "", "", "", "",
+     "",
+     " servira para o lancamento das receitas e despesas",
+     " no ano calendario 2015, de que trata o artigo 18 da Lei numero 9.250/95,",
+     " do contribuinte abaixo identificado:",
+     "",
+     ""},
+    {{1, 76, "PAGINA", ""}, {15, 5, "FOLHAS", ""}, {16, 51, "ATIVIDADE", ""}}};
+
+const PageTemplate kClosingTerm{
+    {"",
+     "                   LIVRO CAIXA (Lei Numero 9.250/95 , art. 18)         Pag.",
+     "                   __________________________________________",
+     "",
+     "",
+     "                   T E R M O   D E   E N C E R R A M E N T O",
+     "                   _________________________________________",
+     "", "", "", "", "", "", "", "",
+     "",
+     " no ano calendario 2015, de que trata o artigo 18 da Lei numero 9.250/95,",
+     " serviu para o lancamento das receitas e despesas",
+     " do contribuinte abaixo identificado:",
+     "",
+     ""},
+    {{1, 76, "PAGINA", ""}, {15, 5, "FOLHAS", ""}, {17, 50, "ATIVIDADE", ""}}};
 
 }  // namespace
 
@@ -209,31 +247,12 @@ void CashBookPrintout::ENCERRAMENTO(int pages) {
 void CashBookPrintout::term(bool opening, int pages) {
   out_.end_page();
   out_.normal();
-  out_.blank();  // the terms begin on row 1
-  out_.line({{19, "LIVRO CAIXA (Lei Numero 9.250/95 , art. 18)         Pag. " + three(opening ? 1 : pages)}});
-  out_.line({{19, "__________________________________________"}});
-  out_.blank(2);
-  if (opening) {
-    out_.line({{23, "T E R M O   D E   A B E R T U R A "}});
-    out_.line({{23, "_________________________________"}});
-  } else {
-    out_.line({{19, "T E R M O   D E   E N C E R R A M E N T O"}});
-    out_.line({{19, "_________________________________________"}});
-  }
-  out_.blank(15 - out_.QLIN());
+  core::Record values;
+  values.set_text("PAGINA", three(opening ? 1 : pages));
   const std::string n = std::to_string(pages);
-  out_.line({{5, "Este livro contem " + n + " folhas numeradas sequencialmente de 1 a " + n + " e"}});
-  const std::string work = kind_ == 10 ? "de trabalho nao assalariado," : "na atividade rural,";
-  const std::string year = "no ano calendario 2015, de que trata o artigo 18 da Lei numero 9.250/95,";
-  if (opening) {
-    out_.line({{1, "servira para o lancamento das receitas e despesas " + work}});
-    out_.line({{1, year}});
-  } else {
-    out_.line({{1, year}});
-    out_.line({{1, "serviu para o lancamento das receitas e despesas " + work}});
-  }
-  out_.line({{1, "do contribuinte abaixo identificado:"}});
-  out_.blank(2);
+  values.set_text("FOLHAS", "Este livro contem " + n + " folhas numeradas sequencialmente de 1 a " + n + " e");
+  values.set_text("ATIVIDADE", kind_ == 10 ? "de trabalho nao assalariado," : "na atividade rural,");
+  out_.block(opening ? kOpeningTerm : kClosingTerm, values);
   NOME_IDEN();
 }
 
