@@ -30,15 +30,26 @@ std::vector<std::string> pieces_of(const std::string& text, size_t width) {
 
 std::string heads(int64_t n) { return shown(core::Decimal(n), kHeads); }
 
+// The annex's header between its dividers: name, CPF and the location of the activity.
+const PageTemplate kRuralHeader{
+    {
+        "Nome:                                                     EXERCICIO 2016",
+        "CPF:                                                      Ano-Calendario 2015",
+        "ATIVIDADE RURAL -                            IMPOSTO DE RENDA - PESSOA FISICA",
+    },
+    {{0, 6, "NOMECONTR", ""}, {1, 6, "CPF", "@R 999.999.999-99"}, {2, 18, "LOCAL", ""}},
+};
+
 }  // namespace
 
 void rural_header(PageWriter& out, const core::Record& vars, bool brazil, const std::string& LIN_DIV1) {
+  core::Record values;
+  values.set_text("NOMECONTR", core::trim(vars.text("NOMECONTR")));
+  values.set_text("CPF", vars.text("CPF"));
+  values.set_text("LOCAL", brazil ? "BRASIL" : "EXTERIOR");
   out.normal();
   out.line(LIN_DIV1);
-  out.line({{0, "Nome: " + core::trim(vars.text("NOMECONTR"))}, {58, "EXERCICIO 2016"}});
-  out.line({{0, "CPF: "}, {6, core::TRANSFORM(vars.text("CPF"), "@R 999.999.999-99")}, {58, "Ano-Calendario 2015"}});
-  out.line({{0, std::string("ATIVIDADE RURAL - ") + (brazil ? "BRASIL" : "EXTERIOR")},
-            {45, "IMPOSTO DE RENDA - PESSOA FISICA"}});
+  out.block(kRuralHeader, values);
   out.line(LIN_DIV1);
 }
 

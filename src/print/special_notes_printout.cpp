@@ -6,6 +6,25 @@
 
 namespace vormel::print {
 
+namespace {
+
+// Whose notes they are, above them on every sheet: when they were printed, the client, the
+// declaration's status and the terminal, the office's telephones.
+const PageTemplate kNotesHeading{
+    {
+        "            EXERCICIO 2016 ---  Ano-Calendario 2015 ----- ",
+        " CPF:                Nome:",
+        "     Situacao da declaracao                                 Term.",
+        " DDD     Celular            Escritorio           Secretaria",
+    },
+    {{0, 0, "DIVISOR", ""}, {0, 58, "DATA", ""}, {0, 70, "HORA", ""},
+     {1, 5, "CPF", "@R 999.999.999-99"}, {1, 26, "NOMECONTR", ""},
+     {2, 29, "ESTATUS", "99"}, {2, 33, "DESCRICAO", ""}, {2, 66, "NUSU", ""},
+     {3, 4, "DDDFAX", ""}, {3, 17, "TELCELU", "@R #9999-9999"}, {3, 39, "TELESCR", ""}, {3, 61, "TELSECR", ""}},
+};
+
+}  // namespace
+
 bool StatusRange::holds(const core::Record& client) const {
   if (QUESTAT != 2) return true;
   const int status = client.integer("ESTATUS");
@@ -16,25 +35,17 @@ SpecialNotesPrintout::SpecialNotesPrintout(PageWriter& out, bool nao_dos)
     : out_(out), LIN_DIV1(batch_dividers(nao_dos).LIN_DIV1) {}
 
 void SpecialNotesPrintout::heading_block(const core::Record& c, const NotesHeading& h) {
+  core::Record values;
+  values.set_text("DIVISOR", LIN_DIV1.substr(0, 10));
+  values.set_text("DATA", core::DTOC(h.now.date));
+  values.set_text("HORA", core::SEG_HORA(h.now.seconds));
+  values.set_text("NOMECONTR", c.text("NOMECONTR").substr(0, 43));
+  values.set_text("NUSU", h.terminal);
+  for (const char* field : {"CPF", "DDDFAX", "TELCELU", "TELESCR", "TELSECR"}) values.set_text(field, c.text(field));
+  values.set_number("ESTATUS", core::Decimal(c.integer("ESTATUS")));
+  if (c.integer("ESTATUS") > 0) values.set_text("DESCRICAO", h.status_name);
   out_.normal();
-  out_.line(LIN_DIV1.substr(0, 10) + "  EXERCICIO 2016 ---  Ano-Calendario 2015 ----- " + core::DTOC(h.now.date) + "  " +
-            core::SEG_HORA(h.now.seconds));
-  out_.line({{1, "CPF:"},
-             {5, core::TRANSFORM(c.text("CPF"), "@R 999.999.999-99")},
-             {21, "Nome:" + c.text("NOMECONTR").substr(0, 43)}});
-  const int status = c.integer("ESTATUS");
-  std::vector<Piece> line{{5, "Situacao da declaracao "}, {29, core::pad_left(std::to_string(status), 2, '0')}};
-  if (status > 0) line.push_back({33, h.status_name});
-  line.push_back({60, "Term. " + h.terminal});
-  out_.line(line);
-  out_.line({{1, "DDD"},
-             {4, c.text("DDDFAX")},
-             {9, "Celular"},
-             {17, core::TRANSFORM(c.text("TELCELU"), "@R #9999-9999")},
-             {28, "Escritorio"},
-             {39, c.text("TELESCR")},
-             {49, "Secretaria"},
-             {61, c.text("TELSECR")}});
+  out_.block(kNotesHeading, values);
   out_.line(LIN_DIV1);
 }
 

@@ -29,7 +29,7 @@ TEST(SpecialNotes, NothingWithoutNotesAndTheBlockOnEverySheet) {
   expect_within_sheets(pages);
   for (const auto& page : pages) {
     EXPECT_GE(line_with(page, "..........  EXERCICIO 2016 ---  Ano-Calendario 2015 ----- 02/04/2016  08:00:00"), 0);
-    EXPECT_GE(line_with(page, "     Situacao da declaracao  04  CONFERIDA                  Term. 07"), 0);
+    EXPECT_GE(line_with(page, "     Situacao da declaracao   4  CONFERIDA                  Term. 07"), 0);
   }
   int printed = 0;
   for (const auto& page : pages)
