@@ -25,6 +25,10 @@ Decimal share_of(const std::vector<Record>& properties, int number) {
 
 }  // namespace
 
+Money entry_value(const Record& entry, const std::vector<Record>& properties) {
+  return round_cents(entry.money("VALOR") * share_of(properties, entry.integer("NROIMO")));
+}
+
 RuralMonths SOMA_RUR(const std::vector<Record>& entries, const std::vector<Record>& properties) {
   RuralMonths r;
   r.itr.assign(properties.size(), Money());
@@ -32,7 +36,7 @@ RuralMonths SOMA_RUR(const std::vector<Record>& entries, const std::vector<Recor
     const core::Date day = e.date("DT_LC");
     if (day.is_empty()) continue;
     const int number = e.integer("NROIMO");
-    const Money value = round_cents(e.money("VALOR") * share_of(properties, number));
+    const Money value = entry_value(e, properties);
     const size_t m = size_t(day.month() - 1);
     if (e.text("TIPOCR") == "C") {
       r.receipts[m] += value;

@@ -21,6 +21,9 @@ struct RuralMonths {
   std::vector<Money> itr;  // by property, in the order of the properties
 };
 RuralMonths SOMA_RUR(const std::vector<Record>& entries, const std::vector<Record>& properties);
+// One entry's value as it counts: VALOR × the share of its property (NROIMO 1.. in the
+// properties' order; the whole for no property, one beyond the list or one without a share).
+Money entry_value(const Record& entry, const std::vector<Record>& properties);
 // The months as typed in the summary (I3_mmOR, I3_mmOD).
 RuralMonths typed_months(const Record& summary);
 // January to November with expenses over receipts (marked "*" on the screen).
