@@ -97,4 +97,20 @@ TEST(PrintDarfs, EveryClientOfTheFolderOnPrePrintedFormsLowerByTheOffsetAsked) {
   EXPECT_TRUE(contains(lines[12], "31/12/2015")) << lines[12];
 }
 
+TEST(PrintDarfs, PrePrintedFormsInAPrinterPauseForThePaperUntilTheOperatorSaysNo) {
+  Program p = darf_program("print-darfs-pause");
+  const auto device = p.cwd / "lp";
+  { std::ofstream(device).put(' '); }  // a parallel port that is ready
+  p.env["VORMEL_LPT1"] = device.string();
+  // A matrix printer on the first parallel port; the offset left at 0.
+  auto r = run(p, "<Alt+S>5<Enter><Down><Esc>" + kSelectDarfsForAll + kPrintSelected +
+                      "<Enter><Enter><Wait 300><Dump first>s<Wait 300><Dump second>n<Wait 500><Dump after><Esc><Esc>");
+  EXPECT_TRUE(contains(r.screen("first"), "Pausa p/ um ajuste fino.")) << r.screen("first");
+  EXPECT_TRUE(contains(r.screen("second"), "Tecle Sim para mais pausa")) << r.screen("second");
+  EXPECT_FALSE(contains(r.screen("after"), "Pausa p/ um ajuste fino.")) << r.screen("after");
+  // Every form printed all the same, pauses or not.
+  const std::string printed = read_file(device);
+  EXPECT_EQ(count(printed, "111.444.777-35"), 6) << printed;
+}
+
 }  // namespace
