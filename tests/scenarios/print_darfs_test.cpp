@@ -113,4 +113,15 @@ TEST(PrintDarfs, PrePrintedFormsInAPrinterPauseForThePaperUntilTheOperatorSaysNo
   EXPECT_EQ(count(printed, "111.444.777-35"), 6) << printed;
 }
 
+TEST(PrintDarfs, OneClientChosenInTheChooserOnLooseSheets) {
+  Program p = darf_program("print-darfs-one");
+  // "Darfes" on the loose sheet, for one client (the selection's first choices).
+  auto r = run(p, "<Alt+S>1d" + kPrintSelected + "<Dump chooser>11144477735<Enter><Wait 500><Dump after><Esc><Esc>");
+  EXPECT_TRUE(contains(r.screen("chooser"), "C P F")) << r.screen("chooser");
+  const std::string text = read_file(p.cwd / "TERM07" / "NAO-DOS.TXT");
+  EXPECT_EQ(count(text, "|    MINISTERIO DA FAZENDA          |02-Periodo de apuracao|"), 6) << r.screen("after");
+  EXPECT_EQ(count(text, "ANA DEVEDORA"), 6);
+  EXPECT_FALSE(contains(text, "BIA DEBITO"));
+}
+
 }  // namespace
