@@ -60,6 +60,11 @@ int darf_copies(const DarfPrinting& printing);
 // it, or a DARF whose SELIC is not in the table yet: the interest and total boxes stay
 // empty (the interest is not known yet).
 bool interest_withheld(const DarfSlip& slip);
+// The last day the slip may be paid with the figures it carries ("Valido p/ pagamento
+// ate"): the due date when paid on time, the payment date when late; for a quota after the
+// first, whose interest grows every month from May, no later than the last working day of
+// the payment month.
+core::Date valid_until(const DarfSlip& slip);
 // In a batch of several clients, a client whose quotas are debited from his account
 // (`DEBITAUT` "S") gets no DARF.
 bool gets_darf_in_batch(std::string_view DEBITAUT);
