@@ -185,7 +185,10 @@ void DarfPrinter::IMPRDARF(const core::Record& values) {
   }
   out_.block(darf_template(printing_.form), values);
   // Continuous forms follow one another: each form is exactly as long as the template.
-  if (printing_.form == DarfForm::Continuous) return;
+  if (printing_.form == DarfForm::Continuous) {
+    if (printing_.sheet_per_form) out_.end_page();
+    return;
+  }
   if (out_.QLIN() > kDarfSheetFull) {
     out_.end_page();
   } else {

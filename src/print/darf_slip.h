@@ -43,6 +43,9 @@ struct DarfPrinting {
   int NRO_VIAS = 1;   // copies asked
   int NDESLOC = 0;    // pre-printed forms: lines the forms sit lower on the sheet
   bool FEZ_TES = false;  // the fine-adjustment pause is on
+  // Continuous forms laid out on sheets (a PDF): each form on a page of its own, instead of
+  // one endless page.
+  bool sheet_per_form = false;
   // AJUS_FIN's question ("Pausa p/ um ajuste fino. " / "Tecle Sim para mais pausa", with a
   // beep): true for one more pause. The screen answers it; without one there is no pause.
   std::function<bool()> ask_pause;

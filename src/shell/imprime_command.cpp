@@ -212,6 +212,7 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
     darf_run.printing.form = static_cast<print::DarfForm>(*sheet);
     darf_run.printing.NRO_VIAS = *copies;
     darf_run.printing.NDESLOC = *offset;
+    darf_run.printing.sheet_per_form = line.has("--pdf");
     darf_run.range.DF_PGTO = run.clock.today();
     darf_run.due = due;
     darf_run.rates = *rates;

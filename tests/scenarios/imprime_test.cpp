@@ -246,6 +246,16 @@ TEST(Imprime, PrintsPrePrintedDarfsLowerByTheOffsetAndAPdfReadsThemBack) {
   const size_t at = info.find("Pages:");
   ASSERT_NE(at, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(at + 6)), 8) << info << out;
+
+  // Continuous forms in a PDF: a page for each form (one copy each, as asked), not one
+  // endless page.
+  ASSERT_EQ(scenario::run_command(imprime_darfs(folder, {"--modelo", "2", "--cpf", "11144477735", "--pdf", pdf.string()}),
+                                  &out, &err),
+            0)
+      << out << err;
+  EXPECT_TRUE(scenario::contains(out, "PAGINAS=8 ")) << out;
+  ASSERT_EQ(scenario::run_command({"pdfinfo", pdf.string()}, &info), 0);
+  EXPECT_EQ(std::stoi(info.substr(info.find("Pages:") + 6)), 8) << info;
 }
 
 TEST(Imprime, RefusesWhatItCannotPrintAndWritesNothing) {
