@@ -4,10 +4,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "core/cp850.h"
-#include "core/text.h"
 #include "bookkeeping/selic_table.h"
+#include "core/cp850.h"
 #include "core/cp850_literal.h"
+#include "core/text.h"
 #include "print/country_names.h"
 #include "print/darf_batch.h"
 #include "print/declaration_batch.h"
@@ -127,14 +127,13 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
   if (!pages) return wrong("--paginas deve ser um número de 1 a 11: " + line.value("--paginas"));
   const auto copies = selection_number(line.value("--vias", "1"), 9);
   if (!copies) return wrong("--vias deve ser um número de 1 a 9: " + line.value("--vias"));
-  std::optional<int> offset = 0;
+  int offset = 0;
   if (line.has("--deslocamento")) {
     if (*what != 5 || *sheet != 3) return wrong("--deslocamento só vale para os DARFs pré-impressos (--que 5 --modelo 3)");
     const std::string given = line.value("--deslocamento");
-    offset = given.size() <= 2 && given.find_first_not_of("0123456789") == std::string::npos && !given.empty()
-                 ? std::optional<int>(std::stoi(given))
-                 : std::nullopt;
-    if (!offset) return wrong("--deslocamento deve ser um número de 0 a 99: " + given);
+    if (given.empty() || given.size() > 2 || given.find_first_not_of("0123456789") != std::string::npos)
+      return wrong("--deslocamento deve ser um número de 0 a 99: " + given);
+    offset = std::stoi(given);
   }
   if (*what == 5 && *pages != 1) return wrong("--paginas não vale para os DARFs (--que 5)");
   const int destinations = int(line.has("--texto")) + int(line.has("--pdf")) + int(line.has("--fila"));
@@ -211,7 +210,7 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
     // The run's start values: every quota, paid today; no pause, nobody stands at the printer.
     darf_run.printing.form = static_cast<print::DarfForm>(*sheet);
     darf_run.printing.NRO_VIAS = *copies;
-    darf_run.printing.NDESLOC = *offset;
+    darf_run.printing.NDESLOC = offset;
     darf_run.printing.sheet_per_form = line.has("--pdf");
     darf_run.range.DF_PGTO = run.clock.today();
     darf_run.due = due;

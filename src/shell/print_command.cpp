@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bookkeeping/selic_table.h"
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
 #include "entry/item_editor.h"
 #include "entry/sections_office.h"
 #include "print/country_names.h"
-#include "bookkeeping/selic_table.h"
 #include "print/darf_batch.h"
 #include "print/declaration_batch.h"
 #include "print/pdf_printout.h"
@@ -84,7 +84,6 @@ void ask_code_range(screen::Ui& ui, screen::Console& con, const std::string& tex
   if (last < first) last = first == 1 ? 99 : first;
   con.close_dialog();
 }
-
 
 // The declaration of each client, its pages in the run's copies; the abandon key asked
 // between pages.
