@@ -12,6 +12,11 @@ QuotaDueDates quota_due_dates(const core::Record& define) {
   return out;
 }
 
+QuotaDueDates default_quota_due_dates() {
+  auto day = [](int m, int d) { return *Date::from_ymd(2016, m, d); };
+  return {day(4, 29), day(5, 31), day(6, 30), day(7, 29), day(8, 31), day(9, 30), day(10, 31), day(11, 30)};
+}
+
 std::optional<Money> quota_principal(const core::Record& vars, int n) {
   if (n < 1 || n > vars.integer("QTD_QUOTA") || n > 8) return std::nullopt;
   const Money first = vars.money("QUOTA1");

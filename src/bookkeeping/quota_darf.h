@@ -26,6 +26,9 @@ using QuotaDueDates = std::array<Date, 8>;
 
 // VCTO1..VCTO8 of the office's settings (DEFINE).
 QuotaDueDates quota_due_dates(const core::Record& define);
+// The dates the office's settings are created with (the last working day of April to
+// November 2016), for a program folder that has no settings yet.
+QuotaDueDates default_quota_due_dates();
 
 // BUS_IMPO for a quota: the principal of quota n (1..QTD_QUOTA): QUOTA1 for the first,
 // which carries the cents the division leaves, I13_37 for the others (and for the first

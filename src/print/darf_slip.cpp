@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bookkeeping/due_dates.h"
 #include "core/text.h"
 
 namespace vormel::print {
@@ -115,6 +116,21 @@ bool interest_withheld(const DarfSlip& slip) {
   return !slip.interest_known || (slip.quota > 1 && slip.figures.DF_VCTO > slip.DF_PGTO && !slip.CDARFUTU);
 }
 
+core::Date valid_until(const DarfSlip& slip) {
+  const core::Date due = slip.figures.DF_VCTO;
+  // Late, the fine grows by the day: the figures hold on the day they were reckoned for.
+  if (slip.DF_PGTO > due) return slip.DF_PGTO;
+  // A later quota bears the interest of every month from May, even on time: its figures
+  // hold to the end of the month they were reckoned for. (Without its interest printed,
+  // the office fills it in for the day it pays.)
+  if (slip.quota > 1 && !interest_withheld(slip) && !slip.DF_PGTO.is_empty()) {
+    const int year = slip.DF_PGTO.year(), month = slip.DF_PGTO.month();
+    const core::Date month_end = *core::Date::from_ymd(month == 12 ? year + 1 : year, month == 12 ? 1 : month + 1, 1) - 1;
+    return std::min(due, bookkeeping::working_day_on_or_before(month_end));
+  }
+  return due;
+}
+
 core::Record darf_values(const DarfSlip& slip, DarfForm form) {
   const bookkeeping::DarfFigures& f = slip.figures;
   core::Record v;
@@ -134,8 +150,7 @@ core::Record darf_values(const DarfSlip& slip, DarfForm form) {
     v.set_money("VAL_JURO", f.VAL_JURO);
     v.set_money("VAL_TOTAL", f.VAL_TOTAL);
   }
-  // Payable up to the due date, or up to the day the fine and interest were reckoned for.
-  v.set("VALIDO", std::max(f.DF_VCTO, slip.DF_PGTO));
+  v.set("VALIDO", valid_until(slip));
   if (slip.interest_known && bookkeeping::below_minimum(f)) {
     const bool loose = form == DarfForm::LooseSheet;
     v.set_text("INFERIOR1", std::string(loose ? kLooseBelowMinimum1 : bookkeeping::kBelowMinimumNotice));
@@ -170,7 +185,10 @@ void DarfPrinter::IMPRDARF(const core::Record& values) {
   }
   out_.block(darf_template(printing_.form), values);
   // Continuous forms follow one another: each form is exactly as long as the template.
-  if (printing_.form == DarfForm::Continuous) return;
+  if (printing_.form == DarfForm::Continuous) {
+    if (printing_.sheet_per_form) out_.end_page();
+    return;
+  }
   if (out_.QLIN() > kDarfSheetFull) {
     out_.end_page();
   } else {

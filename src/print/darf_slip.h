@@ -43,6 +43,9 @@ struct DarfPrinting {
   int NRO_VIAS = 1;   // copies asked
   int NDESLOC = 0;    // pre-printed forms: lines the forms sit lower on the sheet
   bool FEZ_TES = false;  // the fine-adjustment pause is on
+  // Continuous forms laid out on sheets (a PDF): each form on a page of its own, instead of
+  // one endless page.
+  bool sheet_per_form = false;
   // AJUS_FIN's question ("Pausa p/ um ajuste fino. " / "Tecle Sim para mais pausa", with a
   // beep): true for one more pause. The screen answers it; without one there is no pause.
   std::function<bool()> ask_pause;
@@ -60,6 +63,11 @@ int darf_copies(const DarfPrinting& printing);
 // it, or a DARF whose SELIC is not in the table yet: the interest and total boxes stay
 // empty (the interest is not known yet).
 bool interest_withheld(const DarfSlip& slip);
+// The last day the slip may be paid with the figures it carries ("Valido p/ pagamento
+// ate"): the due date when paid on time, the payment date when late; for a quota after the
+// first, whose interest grows every month from May, no later than the last working day of
+// the payment month.
+core::Date valid_until(const DarfSlip& slip);
 // In a batch of several clients, a client whose quotas are debited from his account
 // (`DEBITAUT` "S") gets no DARF.
 bool gets_darf_in_batch(std::string_view DEBITAUT);

@@ -1,25 +1,19 @@
 #include "print/declaration_batch.h"
 
-#include "core/text.h"
 #include "print/variable_income_printout.h"
-#include "tax/computation.h"
 
 namespace vormel::print {
 
 DeclarationBatch::DeclarationBatch(storage::Database& db, PageWriter& out, DeclarationChoice choice, int copies,
                                    const CountryNames& countries, core::Date today, core::Decimal dollar)
-    : reader_(db), out_(out), choice_(choice), copies_(copies < 1 ? 1 : copies), countries_(countries),
-      today_(today), dollar_(dollar) {}
+    : clients_(db, today, dollar), out_(out), choice_(choice), copies_(copies < 1 ? 1 : copies),
+      countries_(countries) {}
 
 ClientPrintout DeclarationBatch::print(const std::string& cpf) {
   ClientPrintout result;
-  // A fresh declaration for every client: nothing of the one before survives into it.
   tax::DeclarationData d;
-  if (!reader_.load(core::pad_right(cpf, 11), d)) return result;
+  if (!clients_.load(cpf, d)) return result;
   result.found = true;
-  d.today = today_;
-  d.vars.set_number("NVALDOLAR", dollar_);
-  tax::Computation(d).BALANCO();
 
   const int sheets_before = out_.sheets();
   out_.end_page();  // every client starts on a sheet of its own

@@ -8,7 +8,7 @@
 
 #include "core/date.h"
 #include "core/decimal.h"
-#include "declaration/saved_declaration.h"
+#include "print/client_loader.h"
 #include "print/declaration_printout.h"
 #include "print/page_writer.h"
 
@@ -39,13 +39,11 @@ class DeclarationBatch {
   bool stopped() const { return stopped_; }
 
  private:
-  declaration::SavedDeclarationReader reader_;
+  ClientLoader clients_;
   PageWriter& out_;
   DeclarationChoice choice_;
   int copies_;
   const CountryNames& countries_;
-  core::Date today_;
-  core::Decimal dollar_;
   bool stopped_ = false;
 };
 

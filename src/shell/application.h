@@ -12,6 +12,7 @@
 #include "screen/screen_reporter.h"
 #include "screen/ui.h"
 #include "shell/globals.h"
+#include "shell/print_job.h"
 #include "storage/database.h"
 
 namespace vormel::interchange {
@@ -103,12 +104,14 @@ class Application {
   // all folders of the list or a saved group, on the terminal's printer.
   void print_selected();
   bool declaration_print_questions(print::DeclarationChoice& choice);
+  // The selected document with its questions answered; nothing when the operator left them.
+  std::optional<PrintJob> print_job();
+  std::optional<PrintJob> darf_print_job();
   // Every client of every folder of the list; `order` 1 by CPF, 2 by name.
-  void print_every_folder(const print::DeclarationChoice& choice, int order);
+  void print_every_folder(const PrintJob& job, int order);
   // BUSGRUPO: a group of clients made or loaded; true when the IMPRE marks hold it.
   bool BUSGRUPO();
-  void print_declarations(const std::vector<std::string>& cpfs, const print::DeclarationChoice& choice,
-                          bool one_client);
+  void print_clients(const std::vector<std::string>& cpfs, const PrintJob& job, bool one_client);
   void sending_options(int command, int option);
   void archiver_settings(int command);
   bool ask_status_code(const std::string& prompt, const char* field);

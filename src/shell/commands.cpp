@@ -110,8 +110,7 @@ void Application::open_declaration(int command) {
   };
   settings.send_chosen = [this](const std::string& cpf) { send_chosen(cpf); };
   settings.print_chosen = [this](const std::string& cpf) {
-    print::DeclarationChoice choice;
-    if (declaration_print_questions(choice)) print_declarations({cpf}, choice, true);
+    if (const std::optional<PrintJob> job = print_job()) print_clients({cpf}, *job, true);
   };
   settings.declaration_saved = [this](const std::string& cpf) { transfer_after_saving(cpf); };
   g_.LESTOUNADECL = true;

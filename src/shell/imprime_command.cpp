@@ -4,9 +4,12 @@
 #include <ostream>
 #include <sstream>
 
+#include "bookkeeping/selic_table.h"
 #include "core/cp850.h"
+#include "core/cp850_literal.h"
 #include "core/text.h"
 #include "print/country_names.h"
+#include "print/darf_batch.h"
 #include "print/declaration_batch.h"
 #include "print/pdf_printout.h"
 #include "print/print_output.h"
@@ -16,6 +19,7 @@
 #include "storage/damaged_rows.h"
 #include "storage/database.h"
 #include "storage/error.h"
+#include "storage/paths.h"
 
 namespace vormel::shell {
 
@@ -31,8 +35,11 @@ const CommandSpec kImprimeLine{
      {.name = "--pdf", .takes = Takes::One, .value_name = "ARQUIVO"},
      {.name = "--fila", .takes = Takes::One, .value_name = "FILA"},
      {.name = "--vias", .takes = Takes::One, .value_name = "N"},
+     {.name = "--deslocamento", .takes = Takes::One, .value_name = "N"},
      {.name = "--hoje", .takes = Takes::One, .value_name = "dd/mm/aaaa"}},
 };
+
+using namespace core::literals;
 
 namespace {
 
@@ -62,11 +69,45 @@ struct ClientLine {
   std::string cpf;
   int sheets = 0;
   std::string refusal;  // CP850; empty when printed
+  std::string note;     // CP850: why a client printed had nothing to print
 };
 
 std::string result_line(const ClientLine& c) {
   return "CPF=" + c.cpf + " PAGINAS=" + std::to_string(c.sheets) +
-         " SITUACAO=" + (c.refusal.empty() ? "impresso" : "recusado") + " MOTIVO=" + quoted_text(c.refusal);
+         " SITUACAO=" + (c.refusal.empty() ? "impresso" : "recusado") +
+         " MOTIVO=" + quoted_text(c.refusal.empty() ? c.note : c.refusal);
+}
+
+// The quota due dates of the office's settings (DEFINE), as they are created when the
+// program folder has none yet.
+bookkeeping::QuotaDueDates office_due_dates(storage::Database& db) {
+  constexpr int kDefine = 43;
+  bookkeeping::QuotaDueDates due = bookkeeping::default_quota_due_dates();
+  auto [folder, base] = storage::split_path(db.table_path(kDefine));
+  if (!storage::file_exists(folder, base + ".DBF") || !db.ABERTURA(kDefine)) return due;
+  storage::WorkArea& a = db.area(kDefine);
+  a.go_top();
+  for (int n = 1; n <= 8 && !a.eof(); ++n) {
+    const core::Value value = a.get("VCTO" + std::to_string(n));
+    if (const auto* d = std::get_if<core::Date>(&value); d && !d->is_empty()) due[std::size_t(n - 1)] = *d;
+  }
+  db.close_area(kDefine);
+  return due;
+}
+
+// A client who got no DARF: automatic debit is a refusal (he owes tax, and the bank takes
+// it: a slip would have him pay twice); nothing to pay is not (the run did all it had to).
+void tell_no_darf(const print::ClientDarfs& printed, const print::QuotaRange& range, ClientLine& line) {
+  switch (printed.why) {
+    case print::NoDarf::None: break;
+    case print::NoDarf::AutomaticDebit:
+      line.refusal = std::string("Quotas em débito automático: o DARF não é impresso"_cp);
+      break;
+    case print::NoDarf::NoTaxToPay: line.note = "Sem imposto a pagar"; break;
+    case print::NoDarf::NoQuotaInRange:
+      line.note = "Nenhuma quota a pagar de " + std::to_string(range.QUE_QUOTA) + " a " + std::to_string(range.ULT_QUOTA);
+      break;
+  }
 }
 
 }  // namespace
@@ -86,12 +127,22 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
   if (!pages) return wrong("--paginas deve ser um número de 1 a 11: " + line.value("--paginas"));
   const auto copies = selection_number(line.value("--vias", "1"), 9);
   if (!copies) return wrong("--vias deve ser um número de 1 a 9: " + line.value("--vias"));
+  int offset = 0;
+  if (line.has("--deslocamento")) {
+    if (*what != 5 || *sheet != 3) return wrong("--deslocamento só vale para os DARFs pré-impressos (--que 5 --modelo 3)");
+    const std::string given = line.value("--deslocamento");
+    if (given.empty() || given.size() > 2 || given.find_first_not_of("0123456789") != std::string::npos)
+      return wrong("--deslocamento deve ser um número de 0 a 99: " + given);
+    offset = std::stoi(given);
+  }
+  if (*what == 5 && *pages != 1) return wrong("--paginas não vale para os DARFs (--que 5)");
   const int destinations = int(line.has("--texto")) + int(line.has("--pdf")) + int(line.has("--fila"));
   if (destinations != 1) return wrong("diga um destino: --texto ARQUIVO, --pdf ARQUIVO ou --fila FILA");
   if (line.has("--cpf") == line.has("--todos")) return wrong("diga --cpf CPF ... ou --todos");
 
-  // The declaration in either layout is what prints today; the other documents come later.
-  if (*what != 1 && *what != 2) {
+  // The declaration in either layout and the DARFs are what print today; the other
+  // documents come later.
+  if (*what != 1 && *what != 2 && *what != 5) {
     err << "vormel imprime: a impressão " << *what << " ("
         << core::cp850::to_utf8(core::trim(ALISTIMP(*what))) << ") ainda não existe nesta versão; nada foi impresso\n";
     return 1;
@@ -105,6 +156,21 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
   if (!open_saved_tables(db)) {
     err << "vormel imprime: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
     return 1;
+  }
+  std::optional<bookkeeping::SelicRates> rates;
+  bookkeeping::QuotaDueDates due;
+  if (*what == 5) {
+    try {
+      rates = bookkeeping::read_selic(db);
+    } catch (const storage::StorageError& e) {
+      err << "vormel imprime: " << e.what() << "\n";
+      return 1;
+    }
+    if (!rates) {
+      err << "vormel imprime: não foi possível ler a tabela da Selic (UFIRM) de " << with_slash(run.program_folder) << "\n";
+      return 1;
+    }
+    due = office_due_dates(db);
   }
   std::vector<std::string> cpfs = line.has("--todos") ? storage::registered_cpfs(db) : line.values("--cpf");
 
@@ -137,22 +203,49 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
   choice.nao_dos = true;
   choice.CSOPAG = 'N';  // no questions in batch: the whole page of payments or of assets
   const print::CountryNames countries = print::read_country_names(db);
-  print::DeclarationBatch batch(db, writer, choice, *copies, countries, run.clock.today(), dollar);
+  std::optional<print::DeclarationBatch> declarations;
+  std::optional<print::DarfBatch> darfs;
+  print::DarfRun darf_run;
+  if (*what == 5) {
+    // The run's start values: every quota, paid today; no pause, nobody stands at the printer.
+    darf_run.printing.form = static_cast<print::DarfForm>(*sheet);
+    darf_run.printing.NRO_VIAS = *copies;
+    darf_run.printing.NDESLOC = offset;
+    darf_run.printing.sheet_per_form = line.has("--pdf");
+    darf_run.range.DF_PGTO = run.clock.today();
+    darf_run.due = due;
+    darf_run.rates = *rates;
+    darfs.emplace(db, writer, darf_run, run.clock.today(), dollar);
+  } else {
+    declarations.emplace(db, writer, choice, *copies, countries, run.clock.today(), dollar);
+  }
 
   std::vector<ClientLine> lines;
   bool any_printed = false;
   for (const std::string& cpf : cpfs) {
-    ClientLine client{cpf};
+    ClientLine client;
+    client.cpf = cpf;
     try {
-      const print::ClientPrintout printed = batch.print(cpf);
-      if (!printed.found) client.refusal = core::cp850::from_utf8("CPF não encontrado em " + db.folders.LOCARQ);
-      client.sheets = printed.sheets;
-      any_printed |= printed.found;
+      bool found = false;
+      if (darfs) {
+        const print::ClientDarfs printed = darfs->print(cpf);
+        found = printed.found;
+        client.sheets = printed.sheets;
+        tell_no_darf(printed, darf_run.range, client);
+      } else {
+        const print::ClientPrintout printed = declarations->print(cpf);
+        found = printed.found;
+        client.sheets = printed.sheets;
+      }
+      if (!found) client.refusal = core::cp850::from_utf8("CPF não encontrado em " + db.folders.LOCARQ);
+      // A client may be found and still have nothing to print (a DARF nobody owes).
+      any_printed |= found && client.sheets > 0;
     } catch (const storage::StorageError& e) {
       client.refusal = e.what();
     }
     lines.push_back(client);
   }
+  if (darfs) darfs->finish();
 
   int status = 0;
   if (any_printed) {

@@ -1,17 +1,20 @@
 // Command 51, "Imprime os itens selecionados": whom to print (one client, the marked ones,
 // every client of the folder, of every folder of the list, a saved group), the questions of
 // the page choice, then one channel for the whole batch on the terminal's printer.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 
+#include "bookkeeping/selic_table.h"
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
 #include "entry/item_editor.h"
 #include "entry/sections_office.h"
 #include "print/country_names.h"
+#include "print/darf_batch.h"
 #include "print/declaration_batch.h"
 #include "print/pdf_printout.h"
 #include "screen/lookups.h"
@@ -129,6 +132,44 @@ int ask_print_order(screen::Ui& ui) {
   return answer.button == 1 ? 1 : 2;
 }
 
+// The declaration of each client, its pages in the run's copies; the abandon key asked
+// between pages.
+class DeclarationClients : public ClientBatch {
+ public:
+  DeclarationClients(screen::Ui& ui, storage::Database& db, print::PageWriter& writer,
+                     const print::DeclarationChoice& choice, int copies, core::Date today, core::Decimal dollar,
+                     bool& CAN_IMP)
+      : countries_(print::read_country_names(db)), batch_(db, writer, choice, copies, countries_, today, dollar) {
+    batch_.stop_between_pages = [&ui, &CAN_IMP] { return PAREIMP(ui, CAN_IMP); };
+  }
+  void print(const std::string& cpf) override { batch_.print(cpf); }
+  bool stopped() const override { return batch_.stopped(); }
+
+ private:
+  print::CountryNames countries_;
+  print::DeclarationBatch batch_;
+};
+
+// The DARFs of each client's quotas; a client on automatic debit or with nothing to pay
+// prints nothing. The abandon key is asked between clients.
+class DarfClients : public ClientBatch {
+ public:
+  DarfClients(screen::Ui& ui, storage::Database& db, print::PageWriter& writer, const print::DarfRun& run,
+              core::Date today, core::Decimal dollar, bool& CAN_IMP)
+      : ui_(ui), CAN_IMP_(CAN_IMP), batch_(db, writer, run, today, dollar) {}
+  void print(const std::string& cpf) override {
+    batch_.print(cpf);
+    PAREIMP(ui_, CAN_IMP_);
+  }
+  bool stopped() const override { return CAN_IMP_; }
+  void finish() override { batch_.finish(); }
+
+ private:
+  screen::Ui& ui_;
+  bool& CAN_IMP_;
+  print::DarfBatch batch_;
+};
+
 }  // namespace
 
 bool Application::declaration_print_questions(print::DeclarationChoice& choice) {
@@ -171,10 +212,63 @@ bool Application::declaration_print_questions(print::DeclarationChoice& choice) 
   return true;
 }
 
+std::optional<PrintJob> Application::print_job() {
+  if (g_.print.QUEIMP == 5) return darf_print_job();
+  print::DeclarationChoice choice;
+  if (!declaration_print_questions(choice)) return std::nullopt;
+  PrintJob job;
+  job.laser_pages = choice.sheet == 1 && g_.printer.strings.laser;
+  job.batch_for = [this, choice](print::PageWriter& writer, bool& CAN_IMP) -> std::unique_ptr<ClientBatch> {
+    return std::make_unique<DeclarationClients>(ui_, db_, writer, choice, g_.NRO_VIAS, con_.clock().today(),
+                                                g_.DEFINE.number("VAL_DOLAR"), CAN_IMP);
+  };
+  return job;
+}
+
+std::optional<PrintJob> Application::darf_print_job() {
+  const int form = std::clamp(g_.print.QUEMOD, 1, 3);
+  if (form == 3) {
+    core::Value offset = core::Decimal(g_.NDESLOC);
+    auto args = screen::MensArgs::input(17, 20, &offset, "@z 99", 2);
+    screen::MENS(ui_, 4, "Informe deslocamento vertical: ", args);
+    if (ui_.con.last_key() == core::Key(core::Key::Esc)) return std::nullopt;
+    g_.NDESLOC = std::clamp(static_cast<int>(std::get<core::Decimal>(offset).to_int()), 0, 99);
+  }
+  std::optional<bookkeeping::SelicRates> rates;
+  try {
+    rates = bookkeeping::read_selic(db_);
+  } catch (const storage::StorageError& e) {
+    screen::AVISOSN(ui_, std::string(e.what()), 0);
+    return std::nullopt;
+  }
+  if (!rates) return std::nullopt;  // the open said why
+
+  // The run's start values: every quota, paid today.
+  print::DarfRun run;
+  run.printing.form = static_cast<print::DarfForm>(form);
+  run.printing.NRO_VIAS = g_.NRO_VIAS;
+  run.printing.NDESLOC = g_.NDESLOC;
+  // Pre-printed forms pause for the paper to be aligned, when there is paper: a file is
+  // printed whole later, and a pause in it aligns nothing.
+  run.printing.FEZ_TES = form == 3 && print::resolve_destination(g_.printer.settings, g_.LOCTRAB).kind !=
+                                          print::DestinationKind::File;
+  run.printing.ask_pause = [this] { return ask_fine_adjustment(ui_); };
+  run.range.DF_PGTO = con_.clock().today();
+  run.due = bookkeeping::quota_due_dates(g_.DEFINE);
+  run.rates = std::move(*rates);
+  PrintJob job;
+  job.laser_pages = form == 1 && g_.printer.strings.laser;
+  job.batch_for = [this, run](print::PageWriter& writer, bool& CAN_IMP) -> std::unique_ptr<ClientBatch> {
+    return std::make_unique<DarfClients>(ui_, db_, writer, run, con_.clock().today(), g_.DEFINE.number("VAL_DOLAR"),
+                                         CAN_IMP);
+  };
+  return job;
+}
+
 void Application::print_selected() {
   const PrintSelection& sel = g_.print;
-  // The declaration in either layout prints today; the other documents come later.
-  if (sel.QUEIMP != 1 && sel.QUEIMP != 2) {
+  // The declaration in either layout and the DARFs print today; the other documents come later.
+  if (sel.QUEIMP != 1 && sel.QUEIMP != 2 && sel.QUEIMP != 5) {
     not_available();
     return;
   }
@@ -187,7 +281,8 @@ void Application::print_selected() {
   std::vector<std::string> cpfs;
   switch (sel.QUECON) {
     case 2: {
-      entry::Section list = entry::client_selection_section(53, 0);
+      // The DARFs' list shows each client's debit and what he has to pay.
+      entry::Section list = entry::client_selection_section(sel.QUEIMP == 5 ? 54 : 53, 0);
       entry::EditContext context;
       db_.select(kClients);
       clients.set_order(2);
@@ -202,9 +297,7 @@ void Application::print_selected() {
     }
     case 4: {
       const int order = ask_print_order(ui_);
-      print::DeclarationChoice choice;
-      if (!declaration_print_questions(choice)) return;
-      print_every_folder(choice, order);
+      if (const std::optional<PrintJob> job = print_job()) print_every_folder(*job, order);
       return;
     }
     case 5: {
@@ -216,43 +309,37 @@ void Application::print_selected() {
     default: return;
   }
   if (cpfs.empty()) return;
-  print::DeclarationChoice choice;
-  if (!declaration_print_questions(choice)) return;
-  print_declarations(cpfs, choice, false);
+  if (const std::optional<PrintJob> job = print_job()) print_clients(cpfs, *job, false);
 }
 
 namespace {
 
 // One client printed on the batch, its failure shown (bad data, a save cut short) and the
 // batch going on with the next.
-bool print_one(screen::Ui& ui, print::DeclarationBatch& batch, const std::string& cpf) {
+void print_one(screen::Ui& ui, ClientBatch& batch, const std::string& cpf) {
   try {
-    return batch.print(cpf).found;
+    batch.print(cpf);
   } catch (const storage::StorageError& e) {
     screen::AVISOSN(ui, std::string("CPF ") + core::TRANSFORM(cpf, "@R 999.999.999-99") + ": " + e.what(), 0);
-    return false;
   }
 }
 
 }  // namespace
 
-void Application::print_declarations(const std::vector<std::string>& cpfs, const print::DeclarationChoice& choice,
-                                     bool one_client) {
+void Application::print_clients(const std::vector<std::string>& cpfs, const PrintJob& job, bool one_client) {
   PrintTables tables(db_);
   if (!tables.ok) return;
   auto output = PREP_IMP(ui_, g_.printer.settings, g_.LOCTRAB, g_.NUSU);
   if (!output) return;
-  const print::CountryNames countries = print::read_country_names(db_);
-  print::PageWriter writer(output->channel(), g_.printer.strings, choice.sheet == 1 && g_.printer.strings.laser);
-  print::DeclarationBatch batch(db_, writer, choice, g_.NRO_VIAS, countries, con_.clock().today(),
-                                g_.DEFINE.number("VAL_DOLAR"));
+  print::PageWriter writer(output->channel(), g_.printer.strings, job.laser_pages);
   bool CAN_IMP = false;
-  batch.stop_between_pages = [&] { return PAREIMP(ui_, CAN_IMP); };
+  const std::unique_ptr<ClientBatch> batch = job.batch_for(writer, CAN_IMP);
   for (const std::string& cpf : cpfs) {
-    if (batch.stopped()) break;
+    if (batch->stopped()) break;
     con_.status_text("Processando.......");
-    print_one(ui_, batch, cpf);
+    print_one(ui_, *batch, cpf);
   }
+  batch->finish();
   con_.status_text("");
   try {
     output->finish();
@@ -260,12 +347,12 @@ void Application::print_declarations(const std::vector<std::string>& cpfs, const
     screen::AVISOSN(ui_, std::string(e.what()), 0);
     return;
   }
-  if (batch.stopped()) return;
+  if (batch->stopped()) return;
   IMP_TXT(ui_, 1, output->destination().path, g_.printer.settings, virtual_printer_options(g_.CONFIG), g_.LOCTRAB,
           one_client && !cpfs.empty() ? cpfs.front() : "");
 }
 
-void Application::print_every_folder(const print::DeclarationChoice& choice, int order) {
+void Application::print_every_folder(const PrintJob& job, int order) {
   // The folders of the terminal's list that exist; a folder gone is skipped in silence.
   std::vector<std::string> folders;
   if (!db_.area(kFolderList).used() && !db_.ABERTURA(kFolderList)) return;
@@ -277,8 +364,7 @@ void Application::print_every_folder(const print::DeclarationChoice& choice, int
   const std::string current = db_.folders.LOCARQ;
   auto output = PREP_IMP(ui_, g_.printer.settings, g_.LOCTRAB, g_.NUSU);
   if (!output) return;
-  const print::CountryNames countries = print::read_country_names(db_);
-  print::PageWriter writer(output->channel(), g_.printer.strings, choice.sheet == 1 && g_.printer.strings.laser);
+  print::PageWriter writer(output->channel(), g_.printer.strings, job.laser_pages);
   bool CAN_IMP = false;
   for (const std::string& folder : folders) {
     if (CAN_IMP) break;
@@ -289,14 +375,13 @@ void Application::print_every_folder(const print::DeclarationChoice& choice, int
     const std::vector<std::string> cpfs = clients_of(db_, false);
     PrintTables tables(db_);
     if (!tables.ok) continue;
-    print::DeclarationBatch batch(db_, writer, choice, g_.NRO_VIAS, countries, con_.clock().today(),
-                                  g_.DEFINE.number("VAL_DOLAR"));
-    batch.stop_between_pages = [&] { return PAREIMP(ui_, CAN_IMP); };
+    const std::unique_ptr<ClientBatch> batch = job.batch_for(writer, CAN_IMP);
     for (const std::string& cpf : cpfs) {
-      if (batch.stopped()) break;
+      if (batch->stopped()) break;
       con_.status_text("Processando.......");
-      print_one(ui_, batch, cpf);
+      print_one(ui_, *batch, cpf);
     }
+    batch->finish();
   }
   // The work folder is current again, with its list of declarations.
   db_.close_area(kClients);

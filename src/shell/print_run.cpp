@@ -158,9 +158,12 @@ bool PAREIMP(screen::Ui& ui, bool& CAN_IMP) {
 void AJUS_FIN(screen::Ui& ui, print::PrintChannel& channel, std::string& FEZ_TES) {
   if (FEZ_TES != "S") return;
   channel.write_at(channel.row(), 0, " ");  // the line so far goes to the printer
+  FEZ_TES = ask_fine_adjustment(ui) ? "S" : "N";
+}
+
+bool ask_fine_adjustment(screen::Ui& ui) {
   screen::BEEP_ERRO(ui);
-  const bool more = screen::AVISOSN(ui, std::vector<std::string>{"Pausa p/ um ajuste fino. ", "Tecle Sim para mais pausa"}, 1).yes;
-  FEZ_TES = more ? "S" : "N";
+  return screen::AVISOSN(ui, std::vector<std::string>{"Pausa p/ um ajuste fino. ", "Tecle Sim para mais pausa"}, 1).yes;
 }
 
 bool ESCOLHE_MES(screen::Ui& ui, MonthChoice& months) {

@@ -42,6 +42,8 @@ bool PAREIMP(screen::Ui& ui, bool& CAN_IMP);
 // The fine-adjustment pause of pre-printed forms: while FEZ_TES is "S", the line is pushed to
 // the printer and "Sim" asks for another pause at the next call ("N" ends them).
 void AJUS_FIN(screen::Ui& ui, print::PrintChannel& channel, std::string& FEZ_TES);
+// The question of the pause alone (with its beep): true for another pause.
+bool ask_fine_adjustment(screen::Ui& ui);
 
 // The answers of the monthly listings' questions; the caller keeps them for the run (the
 // chooser starts on the last choice).

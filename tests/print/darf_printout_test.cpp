@@ -131,5 +131,27 @@ TEST(DarfPrintout, AClientOnAutomaticDebitGetsNoDarfInABatch) {
   EXPECT_EQ(r.pages, Pages{{}});
 }
 
+TEST(DarfPrintout, ALaterQuotaIsValidOnlyInTheMonthItsInterestWasReckonedFor) {
+  struct Case {
+    core::Date paid;
+    const char* valid[3];  // quotas 1 to 3, due 29/04, 31/05 and 30/06
+  };
+  const Case cases[] = {
+      // In April no quota bears interest yet; in May the second and third bear 1%.
+      {day(15, 4, 2016), {"29/04/2016", "29/04/2016", "29/04/2016"}},
+      {day(13, 5, 2016), {"13/05/2016", "31/05/2016", "31/05/2016"}},
+      // Late for the first two: the day reckoned for.
+      {day(6, 6, 2016), {"06/06/2016", "06/06/2016", "30/06/2016"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(core::DTOC(c.paid));
+    QuotaRange range;
+    range.DF_PGTO = c.paid;
+    const Printed r = run(kClient, range);
+    ASSERT_EQ(r.pages.size(), 3u);
+    for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(at(r.pages[n], 19, 25, 10), c.valid[n]) << n + 1;
+  }
+}
+
 }  // namespace
 }  // namespace vormel::print

@@ -163,6 +163,114 @@ TEST(Imprime, SendsTheBatchToAQueueOfThePrintService) {
   EXPECT_TRUE(scenario::contains(out, "SITUACAO=recusado")) << out;
 }
 
+// The folder of the other tests as a program folder too (with the SELIC table the program
+// is installed with), and a fourth client who owes tax in two quotas taken by automatic debit.
+void add_darf_office(const std::string& folder) {
+  QuietReporter reporter;
+  Database db(reporter, {folder, folder, "00"});
+  for (int n : {51, 9, 2}) ASSERT_TRUE(db.ABERTURA(n, true));
+  db.select(9);
+  ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("39053344705")}, {"NOMECONTR", std::string("DORA DEBITO")},
+                             {"USAPADRAO", std::string("S")}, {"DEBITAUT", std::string("S")}, {"QTD_QUOTA", D("2")}}));
+  db.select(2);
+  ASSERT_TRUE(db.ADD_REC(1, {{"CPF", std::string("39053344705")}, {"I1_1", std::string("J")}, {"I1_11", std::string("S")},
+                             {"I1_2", std::string("FIRMA DA QUARTA")}, {"I1_3", std::string("11444777000161")},
+                             {"I1_4", D("60000")}, {"I1_5", D("1000")}}));
+}
+
+int count(const std::string& hay, const std::string& needle) {
+  int n = 0;
+  for (auto at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
+std::vector<std::string> imprime_darfs(const Folder& folder, std::vector<std::string> options) {
+  std::vector<std::string> argv{"/usr/bin/env", "DVORMEL=" + folder.dir.string(), VORMEL_BIN, "imprime", "--que", "5",
+                                "--pasta", folder.dir.string(), "--hoje", "29/04/2016"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  return argv;
+}
+
+TEST(Imprime, PrintsTheDarfsOfEachClientThatOwesAndSaysWhyTheOthersGotNone) {
+  Folder folder("imprime_darf_text");
+  add_darf_office(folder.dir.string() + "/");
+  const auto file = folder.dir / "darfs.txt";
+  std::string out, err;
+  // A client on automatic debit is refused: status 1.
+  ASSERT_EQ(scenario::run_command(imprime_darfs(folder, {"--todos", "--texto", file.string()}), &out, &err), 1)
+      << out << err;
+  const auto lines = lines_of(out);
+  ASSERT_EQ(lines.size(), 4u) << out;
+  // In the order of the list of declarations. 2,031.42 to pay in eight quotas (the most of
+  // 50.00 each): eight DARFs in two copies, a sheet each.
+  EXPECT_EQ(lines[0], "CPF=00000000191 PAGINAS=0 SITUACAO=impresso MOTIVO=\"Sem imposto a pagar\"");
+  EXPECT_EQ(lines[1], "CPF=11144477735 PAGINAS=8 SITUACAO=impresso MOTIVO=\"\"");
+  EXPECT_EQ(lines[2],
+            "CPF=39053344705 PAGINAS=0 SITUACAO=recusado MOTIVO=\"Quotas em débito automático: o DARF não é impresso\"");
+  EXPECT_EQ(lines[3], "CPF=52998224725 PAGINAS=0 SITUACAO=impresso MOTIVO=\"Sem imposto a pagar\"");
+
+  const std::string text = file_text(file);
+  EXPECT_EQ(count(text, "\x0c"), 8);
+  EXPECT_EQ(count(text, "111.444.777-35"), 16);
+  EXPECT_EQ(count(text, "ANA PRIMEIRA"), 16);
+  for (int n = 1; n <= 8; ++n) EXPECT_EQ(count(text, "Pagto. da quota " + std::to_string(n) + " de 8 do IRPF/2016"), 2) << n;
+  EXPECT_EQ(count(text, "|    MINISTERIO DA FAZENDA          |02-Periodo de apuracao|"), 16);
+  for (const char* other : {"DORA DEBITO", "390.533.447-05", "BRUNO SEGUNDO", "CARLA TERCEIRA"})
+    EXPECT_FALSE(scenario::contains(text, other)) << other;
+
+  // Nobody to pay: nothing is written, and that is no failure.
+  const auto none = folder.dir / "nada.txt";
+  ASSERT_EQ(scenario::run_command(imprime_darfs(folder, {"--cpf", "00000000191", "--texto", none.string()}), &out), 0)
+      << out;
+  EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST(Imprime, PrintsPrePrintedDarfsLowerByTheOffsetAndAPdfReadsThemBack) {
+  Folder folder("imprime_darf_pdf");
+  add_darf_office(folder.dir.string() + "/");
+  const auto file = folder.dir / "darfs.txt";
+  std::string out, err;
+  ASSERT_EQ(scenario::run_command(imprime_darfs(folder, {"--modelo", "3", "--deslocamento", "4", "--cpf", "11144477735",
+                                                         "--texto", file.string()}),
+                                  &out, &err),
+            0)
+      << out << err;
+  // Only the values: the period of the first form on the line after the offset, the 7
+  // lines above every pre-printed sheet's first form, and its own first line.
+  const auto first_sheet = lines_of(file_text(file).substr(0, file_text(file).find('\x0c')));
+  ASSERT_GT(first_sheet.size(), 12u);
+  for (int n = 0; n < 12; ++n) EXPECT_EQ(first_sheet[std::size_t(n)].find_first_not_of(" \r\x12"), std::string::npos) << n;
+  EXPECT_TRUE(scenario::contains(first_sheet[12], "31/12/2015")) << first_sheet[12];
+  EXPECT_FALSE(scenario::contains(file_text(file), "MINISTERIO DA FAZENDA"));
+
+  const auto pdf = folder.dir / "darfs.pdf";
+  ASSERT_EQ(scenario::run_command(imprime_darfs(folder, {"--modelo", "1", "--cpf", "11144477735", "52998224725",
+                                                         "--pdf", pdf.string()}),
+                                  &out, &err),
+            0)
+      << out << err;
+  std::string text, info;
+  ASSERT_EQ(scenario::run_command({"pdftotext", "-layout", pdf.string(), "-"}, &text), 0);
+  ASSERT_EQ(scenario::run_command({"pdfinfo", pdf.string()}, &info), 0);
+  EXPECT_TRUE(scenario::contains(text, "MINISTERIO DA FAZENDA")) << text;
+  EXPECT_TRUE(scenario::contains(text, "111.444.777-35")) << text;
+  EXPECT_TRUE(scenario::contains(text, "Pagto. da quota 8 de 8 do IRPF/2016")) << text;
+  EXPECT_TRUE(scenario::contains(text, "29/04/2016")) << text;
+  const size_t at = info.find("Pages:");
+  ASSERT_NE(at, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(at + 6)), 8) << info << out;
+
+  // Continuous forms in a PDF: a page for each form (one copy each, as asked), not one
+  // endless page.
+  ASSERT_EQ(scenario::run_command(imprime_darfs(folder, {"--modelo", "2", "--cpf", "11144477735", "--pdf", pdf.string()}),
+                                  &out, &err),
+            0)
+      << out << err;
+  EXPECT_TRUE(scenario::contains(out, "PAGINAS=8 ")) << out;
+  ASSERT_EQ(scenario::run_command({"pdfinfo", pdf.string()}, &info), 0);
+  EXPECT_EQ(std::stoi(info.substr(info.find("Pages:") + 6)), 8) << info;
+}
+
 TEST(Imprime, RefusesWhatItCannotPrintAndWritesNothing) {
   Folder folder("imprime_refusals");
   const auto file = folder.dir / "lote.txt";
@@ -181,6 +289,10 @@ TEST(Imprime, RefusesWhatItCannotPrintAndWritesNothing) {
       {{"--que", "1", "--pasta", dir, "--texto", file.string()}, 2, "--todos"},
       {{"--que", "1", "--pasta", dir, "--cpf", "99999999999", "--texto", file.string()}, 1, "recusado"},
       {{"--que", "1", "--pasta", (folder.dir / "nenhuma").string(), "--todos", "--texto", file.string()}, 1, "não existe"},
+      {{"--que", "5", "--deslocamento", "3", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "--deslocamento"},
+      {{"--que", "1", "--modelo", "3", "--deslocamento", "3", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "--deslocamento"},
+      {{"--que", "5", "--modelo", "3", "--deslocamento", "100", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "--deslocamento"},
+      {{"--que", "5", "--paginas", "5", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "--paginas"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> argv = folder.imprime(c.args);
