@@ -8,6 +8,11 @@
 
 #include "core/date.h"
 #include "core/decimal.h"
+#include <optional>
+
+#include "core/date.h"
+#include "print/activity_report.h"
+#include "print/cash_book_printout.h"
 #include "print/client_loader.h"
 #include "print/declaration_printout.h"
 #include "print/page_writer.h"
@@ -21,14 +26,31 @@ namespace vormel::print {
 struct ClientPrintout {
   bool found = false;  // the folder has the client
   int sheets = 0;      // sheets printed for it (copies included)
+  std::string nothing; // CP850: why a client found printed nothing ("" when it printed)
 };
+
+// The documents of a client's declaration besides the declaration itself (the selection
+// menu's `QUEIMP`), with what their questions answered.
+struct ClientDocument {
+  int QUEIMP = 1;           // 1, 2 the declaration; 3 rural annex; 4, 10 livro caixa; 7 variable
+                            // income; 9 special notes; 15 the users' activity
+  int rural_pages = 1;      // 3: QUEPAG 1 both pages, 2 page 1, 3 page 2
+  CashBookChoice cash_book; // 4, 10
+  std::string NUSU = "00";  // 9: the terminal, in the notes' heading
+  core::DateTime now;       // 9
+  std::string CNOMEUSU;     // 15: one user's sessions (blank: every user)
+};
+
+// Whether a document prints from a client's declaration through DeclarationBatch.
+bool is_client_document(int QUEIMP);
 
 class DeclarationBatch {
  public:
   // The declaration tables must be open in areas 1–20 on their CPF orders (as the batch
   // commands open them).
   DeclarationBatch(storage::Database& db, PageWriter& out, DeclarationChoice choice, int copies,
-                   const CountryNames& countries, core::Date today, core::Decimal dollar);
+                   const CountryNames& countries, core::Date today, core::Decimal dollar,
+                   ClientDocument document = {});
 
   // Prints one client. Throws StorageError when the client's rows cannot be read (bad data,
   // a save cut short): nothing of it is printed then.
@@ -39,7 +61,12 @@ class DeclarationBatch {
   bool stopped() const { return stopped_; }
 
  private:
+  void print_document(const tax::DeclarationData& d, const std::string& cpf, int copies, ClientPrintout& result);
+
+  storage::Database& db_;
   ClientLoader clients_;
+  ClientDocument document_;
+  std::optional<ActivityReport> activity_;  // one report for the whole run
   PageWriter& out_;
   DeclarationChoice choice_;
   int copies_;

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/record.h"
 #include "office/calculator.h"
+#include "print/declaration_batch.h"
 #include "print/declaration_printout.h"
 #include "screen/console.h"
 #include "screen/screen_reporter.h"
@@ -107,6 +108,10 @@ class Application {
   // The selected document with its questions answered; nothing when the operator left them.
   std::optional<PrintJob> print_job();
   std::optional<PrintJob> darf_print_job();
+  std::optional<PrintJob> fees_print_job();
+  // The questions of a document of the client's declaration (months of the livro caixa, the
+  // notes' status range, the user of the activity report); false when the operator left.
+  bool document_questions(print::ClientDocument& document, PrintJob& job);
   // Every client of every folder of the list; `order` 1 by CPF, 2 by name.
   void print_every_folder(const PrintJob& job, int order);
   // BUSGRUPO: a group of clients made or loaded; true when the IMPRE marks hold it.

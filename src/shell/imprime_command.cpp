@@ -11,6 +11,10 @@
 #include "print/country_names.h"
 #include "print/darf_batch.h"
 #include "print/declaration_batch.h"
+#include "print/fees_printout.h"
+#include "print/printout_tables.h"
+#include "declaration/balance_screen_parts.h"
+#include "declaration/saved_declaration.h"
 #include "print/pdf_printout.h"
 #include "print/print_output.h"
 #include "print/printer_profiles.h"
@@ -42,6 +46,8 @@ const CommandSpec kImprimeLine{
 using namespace core::literals;
 
 namespace {
+
+constexpr int kClients = 9;
 
 // A selection number of the menu within its range; nullopt when it is no such number.
 std::optional<int> selection_number(const std::string& text, int most) {
@@ -140,13 +146,14 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
   if (destinations != 1) return wrong("diga um destino: --texto ARQUIVO, --pdf ARQUIVO ou --fila FILA");
   if (line.has("--cpf") == line.has("--todos")) return wrong("diga --cpf CPF ... ou --todos");
 
-  // The declaration in either layout and the DARFs are what print today; the other
-  // documents come later.
-  if (*what != 1 && *what != 2 && *what != 5) {
+  // The documents that print today: those of a client's declaration, the DARFs and the
+  // fees list; the letters, registers, receipts, labels and capital gains come later.
+  if (!print::is_client_document(*what) && *what != 5 && *what != 11) {
     err << "vormel imprime: a impressão " << *what << " ("
         << core::cp850::to_utf8(core::trim(ALISTIMP(*what))) << ") ainda não existe nesta versão; nada foi impresso\n";
     return 1;
   }
+  if (*what == 3 && *pages > 3) return wrong("--paginas do anexo rural (--que 3) é 1, 2 ou 3: " + line.value("--paginas"));
 
   BatchReporter reporter(err, "imprime");
   storage::Database db(reporter, {with_slash(run.program_folder), "", "00"});
@@ -216,8 +223,12 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
     darf_run.due = due;
     darf_run.rates = *rates;
     darfs.emplace(db, writer, darf_run, run.clock.today(), dollar);
-  } else {
-    declarations.emplace(db, writer, choice, *copies, countries, run.clock.today(), dollar);
+  } else if (*what != 11) {
+    print::ClientDocument document;
+    document.QUEIMP = *what;
+    document.rural_pages = *pages;
+    document.now = run.clock.now();
+    declarations.emplace(db, writer, choice, *copies, countries, run.clock.today(), dollar, document);
   }
 
   std::vector<ClientLine> lines;
@@ -227,7 +238,10 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
     client.cpf = cpf;
     try {
       bool found = false;
-      if (darfs) {
+      if (*what == 11) {
+        // The fees list is one list of the clients asked for, printed after the walk.
+        found = db.area(kClients).seek(core::pad_right(cpf, 11), storage::Seek::Exact);
+      } else if (darfs) {
         const print::ClientDarfs printed = darfs->print(cpf);
         found = printed.found;
         client.sheets = printed.sheets;
@@ -236,6 +250,7 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
         const print::ClientPrintout printed = declarations->print(cpf);
         found = printed.found;
         client.sheets = printed.sheets;
+        client.note = printed.nothing;
       }
       if (!found) client.refusal = core::cp850::from_utf8("CPF não encontrado em " + db.folders.LOCARQ);
       // A client may be found and still have nothing to print (a DARF nobody owes).
@@ -246,7 +261,34 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
     lines.push_back(client);
   }
   if (darfs) darfs->finish();
+  if (*what == 11) {
+    std::vector<core::Record> rows;
+    storage::WorkArea& clients = db.area(kClients);
+    for (ClientLine& c : lines) {
+      if (!c.refusal.empty() || !clients.seek(core::pad_right(c.cpf, 11), storage::Seek::Exact)) continue;
+      rows.push_back(declaration::record_of(clients));
+    }
+    const int before = writer.sheets();
+    // A program folder without the office's settings has the default rates.
+    constexpr int kDefine = 43;
+    const auto [settings_folder, settings_base] = storage::split_path(db.table_path(kDefine));
+    const declaration::FeeRates rates = storage::file_exists(settings_folder, settings_base + ".DBF")
+                                            ? declaration::fee_rates(db)
+                                            : declaration::FeeRates{};
+    print::FeesPrintout(writer, true).FAZ_PRECO(rows, db.folders.LOCARQ, rates);
+    writer.end_page();
+    // Every client of the list counts the list's sheets.
+    for (ClientLine& c : lines)
+      if (c.refusal.empty()) c.sheets = writer.sheets() - before;
+    any_printed = !rows.empty();
+  }
 
+  if (*what == 15) {
+    // The activity report runs on from client to client: it printed when it has sheets.
+    any_printed = writer.sheets() > 0;
+    for (ClientLine& c : lines)
+      if (c.refusal.empty() && !any_printed) c.note = "Nada para imprimir";
+  }
   int status = 0;
   if (any_printed) {
     try {

@@ -53,7 +53,8 @@ struct PrintTables {
 
 // The clients of the open list of declarations, in its order; `marked` keeps only the rows
 // whose IMPRE is "S". A row that is nobody's is told and skipped.
-std::vector<std::string> clients_of(storage::Database& db, bool marked) {
+std::vector<std::string> clients_of(storage::Database& db, bool marked,
+                                    const std::function<bool(storage::WorkArea&)>& takes = {}) {
   std::vector<std::string> cpfs;
   storage::WorkArea& clients = db.area(kClients);
   for (clients.go_top(); !clients.eof(); clients.skip()) {
@@ -61,7 +62,7 @@ std::vector<std::string> clients_of(storage::Database& db, bool marked) {
       db.report_damaged_row(clients, clients.recno());
       continue;
     }
-    if (!marked || clients.text("IMPRE") == "S") cpfs.push_back(clients.text("CPF"));
+    if ((!marked || clients.text("IMPRE") == "S") && (!takes || takes(clients))) cpfs.push_back(clients.text("CPF"));
   }
   clients.go_top();
   return cpfs;
@@ -138,14 +139,21 @@ class DeclarationClients : public ClientBatch {
  public:
   DeclarationClients(screen::Ui& ui, storage::Database& db, print::PageWriter& writer,
                      const print::DeclarationChoice& choice, int copies, core::Date today, core::Decimal dollar,
-                     bool& CAN_IMP)
-      : countries_(print::read_country_names(db)), batch_(db, writer, choice, copies, countries_, today, dollar) {
+                     bool& CAN_IMP, const print::ClientDocument& document = {}, bool tell_nothing = false)
+      : ui_(ui), tell_nothing_(tell_nothing), countries_(print::read_country_names(db)),
+        batch_(db, writer, choice, copies, countries_, today, dollar, document) {
     batch_.stop_between_pages = [&ui, &CAN_IMP] { return PAREIMP(ui, CAN_IMP); };
   }
-  void print(const std::string& cpf) override { batch_.print(cpf); }
+  void print(const std::string& cpf) override {
+    const print::ClientPrintout printed = batch_.print(cpf);
+    // One client chosen by name hears why nothing printed (no rural activity, …).
+    if (tell_nothing_ && !printed.nothing.empty()) screen::AVISOSN(ui_, printed.nothing, 0);
+  }
   bool stopped() const override { return batch_.stopped(); }
 
  private:
+  screen::Ui& ui_;
+  bool tell_nothing_;
   print::CountryNames countries_;
   print::DeclarationBatch batch_;
 };
@@ -213,14 +221,26 @@ bool Application::declaration_print_questions(print::DeclarationChoice& choice) 
 }
 
 std::optional<PrintJob> Application::print_job() {
-  if (g_.print.QUEIMP == 5) return darf_print_job();
+  const int what = g_.print.QUEIMP;
+  if (what == 5) return darf_print_job();
+  if (what == 11) return fees_print_job();
   print::DeclarationChoice choice;
-  if (!declaration_print_questions(choice)) return std::nullopt;
+  print::ClientDocument document;
+  document.QUEIMP = what;
   PrintJob job;
+  if (what == 1 || what == 2) {
+    if (!declaration_print_questions(choice)) return std::nullopt;
+  } else {
+    if (!document_questions(document, job)) return std::nullopt;
+    choice.sheet = g_.print.QUEMOD;
+    choice.nao_dos = print::is_virtual_printer(g_.printer.settings);
+  }
   job.laser_pages = choice.sheet == 1 && g_.printer.strings.laser;
-  job.batch_for = [this, choice](print::PageWriter& writer, bool& CAN_IMP) -> std::unique_ptr<ClientBatch> {
+  const bool one_client = g_.print.QUECON == 1;
+  job.batch_for = [this, choice, document, one_client](print::PageWriter& writer,
+                                                        bool& CAN_IMP) -> std::unique_ptr<ClientBatch> {
     return std::make_unique<DeclarationClients>(ui_, db_, writer, choice, g_.NRO_VIAS, con_.clock().today(),
-                                                g_.DEFINE.number("VAL_DOLAR"), CAN_IMP);
+                                                g_.DEFINE.number("VAL_DOLAR"), CAN_IMP, document, one_client);
   };
   return job;
 }
@@ -267,8 +287,9 @@ std::optional<PrintJob> Application::darf_print_job() {
 
 void Application::print_selected() {
   const PrintSelection& sel = g_.print;
-  // The declaration in either layout and the DARFs print today; the other documents come later.
-  if (sel.QUEIMP != 1 && sel.QUEIMP != 2 && sel.QUEIMP != 5) {
+  // The declaration and the documents of a client's declaration, the DARFs and the fees list
+  // print today; the letters, registers, receipts, labels and capital gains come later.
+  if (!print::is_client_document(sel.QUEIMP) && sel.QUEIMP != 5 && sel.QUEIMP != 11) {
     not_available();
     return;
   }
@@ -309,7 +330,17 @@ void Application::print_selected() {
     default: return;
   }
   if (cpfs.empty()) return;
-  if (const std::optional<PrintJob> job = print_job()) print_clients(cpfs, *job, false);
+  const std::optional<PrintJob> job = print_job();
+  if (!job) return;
+  if (job->takes) {
+    // The run walks only the rows its questions took (the notes of a status range).
+    std::vector<std::string> taken;
+    clients.set_order(1);
+    for (const std::string& cpf : cpfs)
+      if (clients.seek(cpf, storage::Seek::Exact) && job->takes(clients)) taken.push_back(cpf);
+    cpfs = std::move(taken);
+  }
+  print_clients(cpfs, *job, false);
 }
 
 namespace {
@@ -372,7 +403,7 @@ void Application::print_every_folder(const PrintJob& job, int order) {
     db_.folders.LOCARQ = folder;
     if (!db_.ABERTURA(kClients)) continue;
     db_.area(kClients).set_order(order);
-    const std::vector<std::string> cpfs = clients_of(db_, false);
+    const std::vector<std::string> cpfs = clients_of(db_, false, job.takes);
     PrintTables tables(db_);
     if (!tables.ok) continue;
     const std::unique_ptr<ClientBatch> batch = job.batch_for(writer, CAN_IMP);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "print/page_writer.h"
+#include "storage/work_area.h"
 
 namespace vormel::shell {
 
@@ -23,6 +24,8 @@ class ClientBatch {
 
 struct PrintJob {
   bool laser_pages = false;  // loose sheets on a laser profile: each page starts with its set-up
+  // The rows of the list of declarations the run walks (the notes' status range); none: every row.
+  std::function<bool(storage::WorkArea& client)> takes;
   // The batch of a folder on the run's writer; CAN_IMP is the run's abandon flag.
   std::function<std::unique_ptr<ClientBatch>(print::PageWriter&, bool& CAN_IMP)> batch_for;
 };
