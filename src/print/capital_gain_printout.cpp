@@ -71,6 +71,7 @@ void CapitalGainPrintout::statement(const tax::Record& operation) {
   r_ = tax::gain_of(operation, d_.gains, d_.gain_parts);
 
   out_.end_page();  // a statement starts a sheet
+  divided_at_ = -1;
   IMP_TITULO();
   asset_data();
   questions();
@@ -78,7 +79,7 @@ void CapitalGainPrintout::statement(const tax::Record& operation) {
   if (kind_ == kRealEstate) {
     if (yes(op(), "PARCOMPRA") && !parts_.empty()) cost_in_parts();
     else {
-      TESTA_QUEBRA(kNone, false, 8);
+      TESTA_QUEBRA(kNoHeading, false, 8);
       cost_lines(r_.acquisition_cost);
     }
     real_estate_gain();
@@ -104,54 +105,62 @@ void CapitalGainPrintout::IMP_TITULO() {
   out_.line({{1, "DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL N."},
              {52, two_digits(op().integer("BEM_NRO"))},
              {56, std::string(kKinds[kind_])}});
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 void CapitalGainPrintout::CABEC_GAN(Heading heading) {
   switch (heading) {
-    case kNone:
+    case kNoHeading:
       return;
-    case kInstalments:
+    case kInstalmentsHeading:
       out_.blank();
       out_.line("CALCULO DO IMPOSTO A PRAZO           CODIGO RECOLHIMENTO - 4600");
       out_.line(std::string(78, '_'));
       out_.line(" MES Valor Recebido % Diferimento  Ganho capital   Imposto Devido Imposto Pago ");
       out_.line(std::string(78, '_'));
       return;
-    case kParts:
+    case kPartsHeading:
       out_.line(" DESDOBRAMENTO DO CUSTO DE AQUISICAO");
-      out_.line(LIN_DIV1);
+      divider();
       out_.line("                  Desdobramento       Coeficiente");
       out_.line(" Ano   Mes        Custo aquisicao      custo/total");
-      out_.line(LIN_DIV1);
+      divider();
       return;
-    case kGains:
+    case kGainsHeading:
       out_.line(" APURACAO DE GANHOS");
-      out_.line(LIN_DIV1);
+      divider();
       out_.line("Coefciente  Passivel Reducao   % red.  Valor da reducao  % reducao  % reducao");
       out_.line("custo/total   Resultado 1    Lei 7.713    Lei 7.713         FR1       FR2");
       return;
-    case kHoldings:
+    case kHoldingsHeading:
       out_.blank();
       out_.line("    APURACAO DO CUSTO AQUISICAO                  APURACAO DO GANHO DE CAPITAL ");
-      out_.line(LIN_DIV1);
+      divider();
       out_.line(" QUANTIDADE DE  CUSTO MEDIO  CUSTO TOTAL DE       VALOR      GANHO DE CAPITAL  ");
       out_.line(" QUOTAS/ACOES    PONDERADO      AQUISICAO     DA ALIENACAO      RESULTADO 1    ");
       out_.line("   ALIENADAS");
-      out_.line(LIN_DIV1);
+      divider();
       return;
   }
 }
 
 void CapitalGainPrintout::TESTA_QUEBRA(Heading heading, bool always, int lines) {
   if (out_.QLIN() > 0 && out_.QLIN() + lines > kRoom) {
-    out_.line(LIN_DIV1);
+    divider();
     out_.end_page();
+    divided_at_ = -1;
     IMP_TITULO();
     CABEC_GAN(heading);
   } else if (always) {
     CABEC_GAN(heading);
   }
+}
+
+void CapitalGainPrintout::divider() {
+  // A section closes with a divider and a page break adds one: never two in a row.
+  if (out_.QLIN() > 0 && divided_at_ == out_.QLIN()) return;
+  out_.line(LIN_DIV1);
+  divided_at_ = out_.QLIN();
 }
 
 void CapitalGainPrintout::figure(std::string_view label, Money value) {
@@ -171,9 +180,9 @@ void CapitalGainPrintout::asset_data() {
                                                     {"DADOS DO IMOVEL", "Especificacao e endereco"},
                                                     {"DADOS DO MOVEL", "Especificacao"},
                                                     {"DADOS DA PARTICIPACAO", "Nome da Sociedade"}};
-  TESTA_QUEBRA(kNone, false, 3 + int(lines.size()) + 6);
+  TESTA_QUEBRA(kNoHeading, false, 3 + int(lines.size()) + 6);
   out_.line(std::string(kTitles[kind_][0]));
-  out_.line(LIN_DIV1);
+  divider();
   out_.line(std::string(kTitles[kind_][1]));
   for (const std::string& line : lines) out_.line({{3, line}});
   if (kind_ == kRealEstate) {
@@ -183,7 +192,7 @@ void CapitalGainPrintout::asset_data() {
                {25, cep.empty() ? std::string() : core::TRANSFORM(cep, "@R 99999-999")},
                {37, op().text("MUNICIMO")},
                {60, op().text("UFIMO")}});
-    out_.line(LIN_DIV1);
+    divider();
   }
   if (kind_ == kHoldings) {
     const std::string cnpj = core::trim(op().text("CGC_SOCIE"));
@@ -197,14 +206,14 @@ void CapitalGainPrintout::asset_data() {
     out_.line({{1, part == 1 ? "Acoes" : part == 2 ? "Quotas" : "Fundo I.Imobiliario"},
                {35, amount(op().money("VAL_ALI"))},
                {64, amount(r_.acquisition_cost)}});
-    out_.line(LIN_DIV1);
+    divider();
   } else {
     out_.line("Natureza da Operacao             Aquisicao        Alienacao  Valor da alienacao");
     out_.line({{1, op().text("NATUOPER")},
                {32, date_text(op().date("DATA_ADQ"))},
                {49, date_text(op().date("DATA_ALI"))},
                {65, amount(op().money("VAL_ALI"))}});
-    out_.line(LIN_DIV1);
+    divider();
   }
 }
 
@@ -214,7 +223,7 @@ void CapitalGainPrintout::questions() {
   const std::string limit = core::TRANSFORM(core::Value((shares ? tax::kStockSaleLimit : tax::kSmallValueLimit).to_decimal()),
                                             "@E 99,999.99");
   const std::string small_value = "O valor dos bens da mesma natureza no mes foi superior a R$" + limit + "     Nao";
-  TESTA_QUEBRA(kNone, false, 5);
+  TESTA_QUEBRA(kNoHeading, false, 5);
   out_.line("PERGUNTAS");
   out_.line({{0, "A alienacao foi a prazo/prestacao"}, {74, sim_nao(yes(op(), "VEN_PRAZO"))}});
   if (kind_ == kRealEstate) {
@@ -228,7 +237,7 @@ void CapitalGainPrintout::questions() {
   } else if (r_.small_value) {
     out_.line(small_value);
   }
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 void CapitalGainPrintout::buyers() {
@@ -255,39 +264,39 @@ void CapitalGainPrintout::buyers() {
   } else {
     lines.push_back({{1, op().text("CPFADQ")}, {25, op().text("NOME_ADQ")}});
   }
-  TESTA_QUEBRA(kNone, false, 3 + int(std::min<size_t>(lines.size(), 10)));
+  TESTA_QUEBRA(kNoHeading, false, 3 + int(std::min<size_t>(lines.size(), 10)));
   out_.line(several ? "IDENTIFICACAO DOS ADQUIRENTES" : "IDENTIFICACAO DO ADQUIRENTE");
   out_.line({{1, several ? "Cpf/Cnpj dos adquirentes Nome dos adquirentes" : "Cpf/Cnpj do adquirente Nome do adquirente"}});
   for (const auto& line : lines) {
-    TESTA_QUEBRA(kNone, false, 1);
+    TESTA_QUEBRA(kNoHeading, false, 1);
     out_.line(line);
   }
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 // --- the cost ---
 
 void CapitalGainPrintout::cost_in_parts() {
-  TESTA_QUEBRA(kNone, false, 7);
-  CABEC_GAN(kParts);
+  TESTA_QUEBRA(kNoHeading, false, 7);
+  CABEC_GAN(kPartsHeading);
   for (size_t i = 0; i < parts_.size(); ++i) {
     const tax::Record* part = parts_[i];
-    TESTA_QUEBRA(kParts, false, 1);
+    TESTA_QUEBRA(kPartsHeading, false, 1);
     const core::Date when = part->date("DATA_CUST");
     out_.line({{1, when.is_empty() ? std::string() : std::to_string(when.year())},
                {8, when.is_empty() ? std::string() : core::pad_left(std::to_string(when.month()), 2)},
                {18, amount(part->money("VALOR_CUST"), "@Ez 99,999,999.99")},
                {38, i < r_.parts.size() ? number(r_.parts[i].PER_CUST, "@Z 999.999999") : std::string()}});
   }
-  TESTA_QUEBRA(kNone, false, 10);
+  TESTA_QUEBRA(kNoHeading, false, 10);
   out_.line({{1, "Total........"}, {18, amount(r_.acquisition_cost, "@Ez 99,999,999.99")}});
-  out_.line(LIN_DIV1);
+  divider();
   cost_lines(r_.acquisition_cost);
 
-  TESTA_QUEBRA(kNone, false, 6);
-  CABEC_GAN(kGains);
+  TESTA_QUEBRA(kNoHeading, false, 6);
+  CABEC_GAN(kGainsHeading);
   for (const tax::CostPartResult& c : r_.parts) {
-    TESTA_QUEBRA(kGains, false, 1);
+    TESTA_QUEBRA(kGainsHeading, false, 1);
     // A share of 100% is three digits wide.
     out_.line({{1, number(c.PER_CUST, "@Z 999.999999")},
                {13, amount(c.CUST_UNI)},
@@ -296,7 +305,7 @@ void CapitalGainPrintout::cost_in_parts() {
                {59, number(c.PER_RED1 * Decimal(100), "@Z 99.999999")},
                {69, number(c.PER_RED2 * Decimal(100), "@Z 99.999999")}});
   }
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 void CapitalGainPrintout::cost_lines(Money cost) {
@@ -307,7 +316,7 @@ void CapitalGainPrintout::cost_lines(Money cost) {
   figure("Custo de aquisicao", cost);
   if (r_.swap) figure("Custo de aquisicao da torna", r_.cost);
   figure("Ganho de capital - Resultado 1", r_.result1);
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 void CapitalGainPrintout::holdings_cost() {
@@ -315,41 +324,41 @@ void CapitalGainPrintout::holdings_cost() {
   std::vector<const tax::Record*> sales;
   for (const tax::Record* p : parts_)
     if (p->integer("TIPO_OPER") == 3) sales.push_back(p);
-  TESTA_QUEBRA(kNone, false, 9 + int(std::min<size_t>(sales.size(), 10)));
-  CABEC_GAN(kHoldings);
+  TESTA_QUEBRA(kNoHeading, false, 9 + int(std::min<size_t>(sales.size(), 10)));
+  CABEC_GAN(kHoldingsHeading);
   const std::string average = number(r_.average_cost, "@EZ 999,999.9999");
   Decimal sold(0);
   for (size_t i = 0; i < sales.size(); ++i) {
-    TESTA_QUEBRA(kHoldings, false, 1);
+    TESTA_QUEBRA(kHoldingsHeading, false, 1);
     sold += sales[i]->number("MOV_ACAO");
     out_.line({{3, number(sales[i]->number("MOV_ACAO"), "@Ez 9,999,999")},
                {16, average},
                {29, amount(i < r_.sale_costs.size() ? r_.sale_costs[i] : Money(), "@Ez 99,999,999.99")}});
   }
-  TESTA_QUEBRA(kNone, false, 3);
+  TESTA_QUEBRA(kNoHeading, false, 3);
   if (sales.size() > 1) {
-    out_.line(LIN_DIV1);
+    divider();
     out_.line({{3, number(sold, "@Ez 9,999,999")}, {16, average}, {29, amount(r_.cost, "@Ez 99,999,999.99")}});
   }
   out_.line({{46, amount(op().money("VAL_ALI"))}, {62, amount(r_.result1)}});
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 // --- the gain ---
 
 void CapitalGainPrintout::other_goods_gain() {
-  TESTA_QUEBRA(kNone, false, 6);
+  TESTA_QUEBRA(kNoHeading, false, 6);
   out_.line("APURACAO DO GANHO DE CAPITAL");
   figure("Valor da alienacao", op().money("VAL_ALI"));
   figure("Custo de aquisicao", r_.cost);
   figure("Valor de corretagem", op().money("VAL_CORR"));
   figure("Ganho de capital - Resultado 1", r_.result1);
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 void CapitalGainPrintout::real_estate_gain() {
   const bool single = !(yes(op(), "PARCOMPRA") && !parts_.empty());
-  TESTA_QUEBRA(kNone, false, 11);
+  TESTA_QUEBRA(kNoHeading, false, 11);
   out_.line("APURACAO DO GANHO DE CAPITAL");
   figure("Ganho Capital Resultado 1", r_.result1);
   if (single && !r_.parts.empty())
@@ -375,7 +384,7 @@ void CapitalGainPrintout::real_estate_gain() {
              {65, number(r_.PERART31, "@z 999.999999")},
              {76, "%"}});
   figure("Ganho de Capital resultado 5", r_.GAN_TRIV);
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 // --- the tax ---
@@ -383,44 +392,48 @@ void CapitalGainPrintout::real_estate_gain() {
 void CapitalGainPrintout::tax_at_once() {
   const bool shares = kind_ == kHoldings && op().integer("TIPOPART") == 1;
   const bool fund = kind_ == kHoldings && op().integer("TIPOPART") == 3;
-  TESTA_QUEBRA(kNone, false, shares ? 8 : 6);
+  TESTA_QUEBRA(kNoHeading, false, shares ? 8 : 6);
   out_.line("CALCULO DO IMPOSTO");
   figure(kind_ == kRealEstate ? "Ganho de Capital resultado 5" : "Ganho de Capital resultado 1", r_.GAN_TRIV);
-  out_.line({{0, "Imposto devido "},
-             {19, r_.VAL_IMPOSV.is_zero() ? "(Zero devido aos dados digitados)" : fund ? "20%" : "15%"},
-             {kAmounts, amount(r_.VAL_IMPOSV)}});
+  if (r_.VAL_IMPOSV.is_zero())
+    out_.line({{0, "Imposto devido "}, {19, "(Zero devido aos dados digitados)"}});
+  else
+    out_.line({{0, "Imposto devido "}, {19, fund ? "20%" : "15%"}, {kAmounts, amount(r_.VAL_IMPOSV)}});
   if (shares) {
     figure("Imposto Renda retido (lei 11.033)", r_.withheld);
     figure("Imposto devido apos compensacao", r_.tax_after_withheld);
   }
   figure("Imposto pago", r_.IMPPAGO);
   figure("Rendimento isento e nao-tributavel", r_.VAL_NAOTRI);
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 void CapitalGainPrintout::tax_in_instalments() {
   std::vector<int> months;
   for (int m = 1; m <= 12; ++m)
-    if (r_.months[size_t(m - 1)].REC_MES > Money()) months.push_back(m);
-  TESTA_QUEBRA(kNone, false, 6 + int(months.size()));
-  CABEC_GAN(kInstalments);
+    // The tax of an instalment is paid in the month after it: a month with tax paid and
+    // nothing received has its line too.
+    if (r_.months[size_t(m - 1)].REC_MES > Money() || r_.months[size_t(m - 1)].IMP_PAG > Money()) months.push_back(m);
+  TESTA_QUEBRA(kNoHeading, false, 6 + int(months.size()));
+  CABEC_GAN(kInstalmentsHeading);
   for (int m : months) {
     const tax::GainMonth& g = r_.months[size_t(m - 1)];
-    TESTA_QUEBRA(kInstalments, false, 1);
+    TESTA_QUEBRA(kInstalmentsHeading, false, 1);
     out_.line({{2, two_digits(m)},
                {6, amount(g.REC_MES)},
-               {21, number(r_.PER_TRI, "@ez 99.999999")},
+               {21, g.REC_MES > Money() ? number(r_.PER_TRI, "@ez 99.999999") : std::string()},
                {32, amount(g.VAL_TRI)},
                {48, amount(g.IMP_DEV)},
                {63, amount(g.IMP_PAG)}});
   }
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 void CapitalGainPrintout::consolidation() {
   const bool earlier = yes(op(), "VENDAANT");
   if (out_.QLIN() + 7 > kRoom) {
     out_.end_page();
+    divided_at_ = -1;
     IMP_TITULO();
   }
   // A sale of this year has its totals in this year's figures; one of an earlier year brings
@@ -438,7 +451,7 @@ void CapitalGainPrintout::consolidation() {
   row("Diferido anterior", before_value, before_tax);
   row("Valores  em 2015", r_.VAL_RECOL, r_.VAL_IMPOSP);
   row("Diferido p/ 2016", r_.deferred_value, r_.deferred_tax);
-  out_.line(LIN_DIV1);
+  divider();
 }
 
 }  // namespace vormel::print

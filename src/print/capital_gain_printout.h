@@ -28,7 +28,7 @@ class CapitalGainPrintout {
   bool IMPRGAN(int number);
 
  private:
-  enum Heading { kNone = 0, kInstalments = 1, kParts = 2, kGains = 3, kHoldings = 4 };
+  enum Heading { kNoHeading = 0, kInstalmentsHeading = 1, kPartsHeading = 2, kGainsHeading = 3, kHoldingsHeading = 4 };
 
   void statement(const tax::Record& operation);
   void IMP_TITULO();
@@ -49,6 +49,7 @@ class CapitalGainPrintout {
   void tax_in_instalments();
   void consolidation();
 
+  void divider();
   // A line of a label and an amount at the column of the amounts.
   void figure(std::string_view label, core::Money value);
   const core::Record& op() const { return *op_; }
@@ -62,6 +63,7 @@ class CapitalGainPrintout {
   std::vector<const tax::Record*> parts_;
   tax::GainResult r_;
   int kind_ = 1;
+  int divided_at_ = -1;  // the line counter after the last divider
 };
 
 }  // namespace vormel::print
