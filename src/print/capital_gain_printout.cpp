@@ -156,6 +156,11 @@ void CapitalGainPrintout::TESTA_QUEBRA(Heading heading, bool always, int lines) 
   }
 }
 
+Money CapitalGainPrintout::sale_value() const {
+  // A sale of an earlier year sets this year's receipts against their cost.
+  return yes(op(), "VENDAANT") ? r_.net_sale : op().money("VAL_ALI");
+}
+
 void CapitalGainPrintout::divider() {
   // A section closes with a divider and a page break adds one: never two in a row.
   if (out_.QLIN() > 0 && divided_at_ == out_.QLIN()) return;
@@ -262,7 +267,8 @@ void CapitalGainPrintout::buyers() {
     }
     if (!pending.empty()) lines.push_back(pending);
   } else {
-    lines.push_back({{1, op().text("CPFADQ")}, {25, op().text("NOME_ADQ")}});
+    if (!core::trim(op().text("CPFADQ")).empty() || !core::trim(op().text("NOME_ADQ")).empty())
+      lines.push_back({{1, op().text("CPFADQ")}, {25, op().text("NOME_ADQ")}});
   }
   TESTA_QUEBRA(kNoHeading, false, 3 + int(std::min<size_t>(lines.size(), 10)));
   out_.line(several ? "IDENTIFICACAO DOS ADQUIRENTES" : "IDENTIFICACAO DO ADQUIRENTE");
@@ -310,7 +316,7 @@ void CapitalGainPrintout::cost_in_parts() {
 
 void CapitalGainPrintout::cost_lines(Money cost) {
   out_.line("APURACAO DO CUSTO DE AQUISICAO");
-  figure(r_.swap ? "Valor da Torna" : "Valor da alienacao", op().money("VAL_ALI"));
+  figure(r_.swap ? "Valor da Torna" : "Valor da alienacao", sale_value());
   figure("Valor de corretagem", op().money("VAL_CORR"));
   figure(r_.swap ? "Valor Liquido de Torna" : "Valor Liquido de alienacao", r_.net_sale);
   figure("Custo de aquisicao", cost);
@@ -349,7 +355,7 @@ void CapitalGainPrintout::holdings_cost() {
 void CapitalGainPrintout::other_goods_gain() {
   TESTA_QUEBRA(kNoHeading, false, 6);
   out_.line("APURACAO DO GANHO DE CAPITAL");
-  figure("Valor da alienacao", op().money("VAL_ALI"));
+  figure("Valor da alienacao", sale_value());
   figure("Custo de aquisicao", r_.cost);
   figure("Valor de corretagem", op().money("VAL_CORR"));
   figure("Ganho de capital - Resultado 1", r_.result1);

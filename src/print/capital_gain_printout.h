@@ -50,6 +50,7 @@ class CapitalGainPrintout {
   void consolidation();
 
   void divider();
+  core::Money sale_value() const;
   // A line of a label and an amount at the column of the amounts.
   void figure(std::string_view label, core::Money value);
   const core::Record& op() const { return *op_; }

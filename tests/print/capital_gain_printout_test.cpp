@@ -205,6 +205,11 @@ std::string line_of(const Pages& pages, const std::string& label, int occurrence
       if (line.rfind(label, 0) == 0 && occurrence-- == 0) return line;
   return "";
 }
+bool has_line(const Pages& pages, const std::string& text) {
+  for (const auto& page : pages)
+    if (std::find(page.begin(), page.end(), text) != page.end()) return true;
+  return false;
+}
 // The amount at the statement's column of amounts, trimmed.
 std::string amount_on(const std::string& line, size_t column = 48) {
   return line.size() > column ? core::trim(line.substr(column, 14)) : "";
@@ -226,7 +231,7 @@ TEST(CapitalGainStatement, TheLayoutFollowsTheOperation) {
   EXPECT_EQ(core::trim(april.substr(0, 63)), "04");
   EXPECT_EQ(april.substr(63), "      4.848,31");
   EXPECT_EQ(line_of(sale, "  05"), "");
-  EXPECT_EQ(line_of(sale, "CALCULO DO IMPOSTO\n"), "");
+  EXPECT_FALSE(has_line(sale, "CALCULO DO IMPOSTO"));
   EXPECT_EQ(amount_on(line_of(sale, "Diferido p/ 2016"), 21), "250.000,00");
 
   // The small-value exemption: no tax, and nothing after Result 1.
@@ -290,6 +295,38 @@ TEST(CapitalGainStatement, ByNumberOrNothing) {
   EXPECT_TRUE(printout.IMPRGAN(2));
   writer.end_page();
   EXPECT_EQ(printed_text(sink.text()).size(), 1u);
+}
+
+TEST(CapitalGainStatement, SharesSoldTwiceAndASaleOfAnEarlierYear) {
+  tax::DeclarationData d = shareholding();
+  tax::Record second_sale = cost_part(2, "0", day(2015, 9, 1));
+  second_sale.set_number("TIPO_OPER", 3);
+  second_sale.set("MOV_ACAO", money("200"));
+  d.gain_parts.push_back(second_sale);
+  // A tractor sold in 2013: this year's receipt, 30% of it gain, and what is still deferred.
+  d.gains.push_back(record({{"BEM_NRO", money("3")}, {"TIPO_BEM", money("2")}, {"DATA_ADQ", day(2005, 1, 1)},
+                            {"DATA_ALI", day(2013, 5, 2)}, {"VENDAANT", text("S")}, {"VEN_PRAZO", text("S")},
+                            {"PER_TRI", money("30")}, {"REC_MES03", money("10000")}, {"VAL_ANTE", money("80000")},
+                            {"IMP_ANTE", money("3600")}, {"VAL_DIFE", money("40000")}, {"IMP_DIFE", money("1800")},
+                            {"ESPC_BEM", text("TRATOR")}}));
+  const Pages pages = statements_of(d).pages;
+  ASSERT_EQ(pages.size(), 2u);
+  // Two sales: each at the average cost, then their total against the cost of the operation.
+  EXPECT_EQ(line_of(pages, "         200"), "         200         12,0000      2.400,00");
+  EXPECT_EQ(line_of(pages, "         800"), "         800         12,0000      9.600,00");
+  EXPECT_EQ(amount_on(line_of(pages, "Imposto devido apos compensacao")), "3.058,50");
+  // The earlier sale: the year's receipt is what is set against the cost.
+  EXPECT_EQ(amount_on(line_of(pages, "Valor da alienacao", 1)), "10.000,00");
+  EXPECT_EQ(amount_on(line_of(pages, "Custo de aquisicao", 1)), "7.000,00");
+  EXPECT_EQ(amount_on(line_of(pages, "Ganho de capital - Resultado 1", 1)), "3.000,00");
+  const std::pair<const char*, const char*> consolidation[] = {
+      {"Valores Totais            ", "80.000,00          3.600,00"},
+      {"Diferido anterior         ", "40.000,00          1.800,00"},
+      {"Valores  em 2015          ", "10.000,00            450,00"},
+      {"Diferido p/ 2016          ", "30.000,00          1.350,00"}};
+  for (const auto& [label, values] : consolidation) EXPECT_EQ(line_of(pages, label), std::string(label) + values);
+  EXPECT_FALSE(has_line({pages[1]}, "CALCULO DO IMPOSTO"));  // the tax of instalments is by month
+  EXPECT_EQ(line_of({pages[1]}, "Imposto devido "), "");
 }
 
 // The attributes of the first element `name` after `from` in the document.
