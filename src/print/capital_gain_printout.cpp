@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
 
@@ -12,6 +13,7 @@ namespace {
 
 using core::Decimal;
 using core::Money;
+using namespace core::literals;
 
 constexpr int kRealEstate = 1, kOtherGoods = 2, kHoldings = 3;
 constexpr int kAmounts = 48;  // the column of the statement's amounts
@@ -52,6 +54,24 @@ std::vector<int> CapitalGainPrintout::numbers() const {
 
 void CapitalGainPrintout::IMPGANHO() {
   for (int number : numbers()) IMPRGAN(number);
+}
+
+void CapitalGainPrintout::IMPGANHO(const GainQuestions& ask) {
+  for (;;) {
+    const std::optional<int> number = ask.number();
+    if (!number) return;
+    if (*number <= 0) {
+      IMPGANHO();
+      return;
+    }
+    if (!IMPRGAN(*number)) {
+      if (!ask.yes_no({std::string("Ganho de capital com esse número não existe!"_cp),
+                       std::string("Tentar outro número de ganho"_cp)}))
+        return;
+      continue;
+    }
+    if (!ask.yes_no({"Imprime outro ganho"})) return;
+  }
 }
 
 bool CapitalGainPrintout::IMPRGAN(int number) {

@@ -6,6 +6,8 @@
 // Every figure is the capital-gain computation's (`tax::gain_of`), the one the screen shows
 // and the annual lines add up: the statement lays them out and works nothing out itself.
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,14 @@
 #include "tax/declaration_data.h"
 
 namespace vormel::print {
+
+// What the statement asks when one client is printed on its own, on the screen's terms.
+struct GainQuestions {
+  // "Nro. do ganho de capital a ser impresso (0 todos)" (two digits); nothing on Esc.
+  std::function<std::optional<int>()> number;
+  // A yes/no box of these lines (CP850); true for yes.
+  std::function<bool(const std::vector<std::string>& lines)> yes_no;
+};
 
 class CapitalGainPrintout {
  public:
@@ -26,6 +36,9 @@ class CapitalGainPrintout {
   void IMPGANHO();
   // The statement of operation `number`, followed by a new sheet; false when there is none.
   bool IMPRGAN(int number);
+  // One client on its own: the operation asked for, again while the operator wants another;
+  // 0 prints them all. Esc prints nothing more.
+  void IMPGANHO(const GainQuestions& ask);
 
  private:
   enum Heading { kNoHeading = 0, kInstalmentsHeading = 1, kPartsHeading = 2, kGainsHeading = 3, kHoldingsHeading = 4 };

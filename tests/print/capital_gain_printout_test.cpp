@@ -14,6 +14,7 @@
 #include <regex>
 #include <sstream>
 
+#include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
 #include "declaration_fixture.h"
@@ -24,6 +25,7 @@ namespace vormel::print {
 namespace {
 
 using namespace testing;
+using namespace core::literals;
 
 core::Date day(int y, int m, int d) { return *core::Date::from_ymd(y, m, d); }
 core::Value text(const char* t) { return std::string(t); }
@@ -327,6 +329,45 @@ TEST(CapitalGainStatement, SharesSoldTwiceAndASaleOfAnEarlierYear) {
   for (const auto& [label, values] : consolidation) EXPECT_EQ(line_of(pages, label), std::string(label) + values);
   EXPECT_FALSE(has_line({pages[1]}, "CALCULO DO IMPOSTO"));  // the tax of instalments is by month
   EXPECT_EQ(line_of({pages[1]}, "Imposto devido "), "");
+}
+
+TEST(CapitalGainStatement, OneClientAsksForTheOperation) {
+  tax::DeclarationData d = shareholding();
+  tax::Computation(d).BALANCO();
+  struct Run {
+    const char* name;
+    std::vector<std::optional<int>> numbers;
+    std::vector<bool> answers;
+    std::vector<std::string> asked;  // the first line of each box, in order
+    size_t statements;
+  } runs[] = {
+      {"a number that is not there, another try, then no more", {5, 2}, {true, false},
+       {"Ganho de capital com esse número não existe!"_cp.data(), "Imprime outro ganho"}, 1},
+      {"a number that is not there, given up", {5}, {false}, {"Ganho de capital com esse número não existe!"_cp.data()}, 0},
+      {"0 prints every operation", {0}, {}, {}, 1},
+      {"Esc prints nothing", {std::nullopt}, {}, {}, 0},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    StringSink sink;
+    PrintChannel channel(sink);
+    PageWriter writer(channel, convert_profile("<018>", "<015>", "<027>A", "<014>//<020>"));
+    size_t next_number = 0, next_answer = 0;
+    std::vector<std::string> asked;
+    GainQuestions ask;
+    ask.number = [&]() -> std::optional<int> {
+      return next_number < run.numbers.size() ? run.numbers[next_number++] : std::nullopt;
+    };
+    ask.yes_no = [&](const std::vector<std::string>& lines) {
+      asked.push_back(lines.front());
+      return next_answer < run.answers.size() && run.answers[next_answer++];
+    };
+    CapitalGainPrintout(writer, d, true).IMPGANHO(ask);
+    writer.end_page();
+    EXPECT_EQ(asked, run.asked);
+    if (run.statements == 0) EXPECT_EQ(sink.text(), "");
+    else EXPECT_EQ(printed_text(sink.text()).size(), run.statements);
+  }
 }
 
 // The attributes of the first element `name` after `from` in the document.
