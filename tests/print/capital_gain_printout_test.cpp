@@ -472,5 +472,30 @@ TEST(CapitalGainStatement, APropertyInPartsAgreesWithTheComputationAndTheDocumen
   }
 }
 
+TEST(CapitalGainStatement, ASwapAgreesWithTheDocument) {
+  // The balance received paid for a quarter of the house given: the cost it is set against
+  // and the gain are the computation's in the statement and in the document alike.
+  tax::DeclarationData d = seller();
+  d.gains.push_back(record({{"BEM_NRO", money("1")}, {"TIPO_BEM", money("1")}, {"VAL_ALI", money("100000")},
+                            {"CUS_ATUAL", money("300000")}, {"DATA_ADQ", day(2010, 3, 1)},
+                            {"DATA_ALI", day(2015, 6, 15)}, {"USU_440", text("S")}, {"CPFADQ", text("111.444.777-35")},
+                            {"NATUOPER", text("Permuta com recebimento torna")}}));
+  tax::Computation(d).BALANCO();
+  const Pages pages = statements_of(d, false).pages;
+  std::ostringstream xml_text;
+  interchange::XmlOut xml(xml_text, false);
+  interchange::DocumentNotices notices;
+  interchange::write_annexes(xml, d, {}, notices);
+  const std::string doc = xml_text.str();
+  size_t at = doc.find("<bensImoveis");
+  auto item = attributes(doc, "item", at);
+  auto settlement = attributes(doc, "dadosApuracao", at);
+  EXPECT_EQ(amount_on(line_of(pages, "Custo de aquisicao da torna")), printed_form(settlement["custoPermuta"]));
+  EXPECT_EQ(amount_on(line_of(pages, "Custo de aquisicao ")), printed_form(item["custoAquisicao"]));
+  EXPECT_EQ(amount_on(line_of(pages, "Ganho Capital Resultado 1")), printed_form(item["resultado1"]));
+  EXPECT_EQ(amount_on(line_of(pages, "Ganho de Capital resultado 5")), printed_form(item["resultado5"]));
+  EXPECT_EQ(printed_form(item["resultado1"]), "25.000,00");
+}
+
 }  // namespace
 }  // namespace vormel::print
