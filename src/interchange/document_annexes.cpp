@@ -594,13 +594,13 @@ class Annexes {
     const bool small = r.text("PEQ_VALOR") == "S";
     const bool taxed = !r.money("GAN_TRIV").is_zero();
     const bool partial = r.text("PARCOMPRA") == "S";
-    // Result I; a swap with a balance paid ("torna") counts the cost in proportion.
+    // Result I; a swap with a balance received ("torna") counts the cost in proportion, as
+    // the computation does (the row keeps the whole cost).
     Money result1 = o.gain1;
     Money swap_cost;
-    if (core::cp850::upper(core::trim(r.text("NATUOPER"))) == "PERMUTA COM TORNA") {
-      const auto part = Decimal::divide(sale.to_decimal(), (cost + sale).to_decimal(), 4);
-      swap_cost = truncated(cost.to_decimal() * (part ? *part : Decimal()));
-      result1 = std::max(Money(), sale - swap_cost);
+    if (const tax::GainResult g = tax::gain_of(r, d_.gains, d_.gain_parts); g.swap) {
+      swap_cost = g.cost;
+      result1 = g.result1;
     }
     const Money result2 = o.earlier ? r.money("VAL_ANTE") : result1 - r.money("REDUCAO");
     const Money result3 = result2 - r.money("FATOR1");

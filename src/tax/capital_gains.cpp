@@ -46,9 +46,10 @@ core::Date five_years_after(const core::Date& d) {
 // The holding's movements: the weighted average cost of what was held before the sale
 // and the quantity sold with the date of the sale.
 struct Holding {
-  Decimal quantity, cost, sold;
+  Decimal quantity, cost, sold, average;
   core::Date sale_date;
   Money sale_cost;
+  std::vector<Money> sale_costs;  // of each sale movement
 };
 
 Holding weighted_average(const std::vector<const Record*>& parts) {
@@ -67,8 +68,15 @@ Holding weighted_average(const std::vector<const Record*>& parts) {
     }
   }
   // Nothing held gives no cost (never a division by zero).
-  if (h.quantity > Decimal(0))
+  const bool held = h.quantity > Decimal(0);
+  if (held) {
+    h.average = Decimal::divide(h.cost, h.quantity, 6).value_or(Decimal(0));
     h.sale_cost = trunc(Decimal::divide(h.cost * h.sold, h.quantity, 2).value_or(Decimal(0)));
+  }
+  for (const Record* p : parts)
+    if (p->integer("TIPO_OPER") == 3)
+      h.sale_costs.push_back(
+          held ? trunc(Decimal::divide(h.cost * p->number("MOV_ACAO"), h.quantity, 2).value_or(Decimal(0))) : Money());
   return h;
 }
 
@@ -239,18 +247,26 @@ GainResult FCALGAN(const Record& op, const std::vector<Record>& part_rows, Money
     sale = received_in_year;
     r.cost = trunc((Decimal(1) - Decimal::divide(r.PER_TRI, Decimal(100), 8).value_or(Decimal(0))) *
                    received_in_year.to_decimal());
+    r.acquisition_cost = r.cost;
     r.result1 = max0(sale - r.cost);
+    r.result2 = r.result3 = r.result4 = r.result1;
   } else {
     if (kind == kHoldings && !parts.empty()) {
       Holding h = weighted_average(parts);
       r.cost = h.sale_cost;
+      r.average_cost = h.average;
+      r.sale_costs = h.sale_costs;
       if (!h.sale_date.is_empty()) sale_date = h.sale_date;
     } else if (yes(op, "PARCOMPRA") && !parts.empty()) {
       for (const Record* p : parts) r.cost += p->money("VALOR_CUST");
     } else {
       r.cost = op.money("CUS_ATUAL");
     }
+    // The row keeps the whole cost, so that the swap's share is taken of it again, not of
+    // itself, when the operation is computed once more.
+    r.acquisition_cost = r.cost;
     if (kind == kRealEstate && core::trim(op.text("NATUOPER")) == "Permuta com recebimento torna") {
+      r.swap = true;
       // A swap with a balance received: only the part of the cost that the balance
       // paid for is set against it.
       const Decimal whole = (r.cost + sale).to_decimal();
@@ -272,7 +288,21 @@ GainResult FCALGAN(const Record& op, const std::vector<Record>& part_rows, Money
       r.REDUCAO = r.FATOR1 = r.FATOR2 = r.reinvestment = Money();
     }
     r.VAL_IMPOSV = trunc(r.GAN_TRIV * rate);
+    // The results after each reduction; an exempt small sale has none after the first.
+    r.result2 = r.small_value ? Money() : r.result1 - r.REDUCAO;
+    r.result3 = r.small_value ? Money() : r.result2 - r.FATOR1;
+    r.result4 = r.result3 - r.FATOR2;
+    if (kind == kRealEstate) {
+      // Parts bought at different dates have no one factor: their reductions over the result.
+      auto share = [](Money part, Money whole) {
+        return Decimal::divide(part * Decimal(100), whole.to_decimal(), 6).value_or(Decimal(0));
+      };
+      const bool in_parts = yes(op, "PARCOMPRA") && !parts.empty();
+      r.FR1_percent = in_parts ? share(r.FATOR1, r.result2) : (r.FR1 * Decimal(100)).rescaled(6);
+      r.FR2_percent = in_parts ? share(r.FATOR2, r.result3) : (r.FR2 * Decimal(100)).rescaled(6);
+    }
   }
+  r.net_sale = sale - brokerage;
 
   // What was received in the year and taxed, month by month.
   const bool exempt = r.small_value || r.sole_property;
@@ -301,6 +331,15 @@ GainResult FCALGAN(const Record& op, const std::vector<Record>& part_rows, Money
       r.withheld += g.IMP_LEI;
     }
     if (earlier) r.GAN_TRIV = r.VAL_TRIBU, r.VAL_IMPOSV = r.VAL_IMPOSP;
+    // Left for the years after: of an earlier sale what was still deferred, of this year's
+    // what the instalments did not bring.
+    if (earlier) {
+      r.deferred_value = max0(op.money("VAL_DIFE") - r.VAL_RECOL);
+      r.deferred_tax = max0(op.money("IMP_DIFE") - r.VAL_IMPOSP);
+    } else {
+      r.deferred_value = max0(r.net_sale - r.VAL_RECOL);
+      r.deferred_tax = max0(r.VAL_IMPOSV - r.VAL_IMPOSP);
+    }
   } else {
     r.VAL_TRIBU = r.GAN_TRIV;
     r.VAL_IMPOSP = r.VAL_IMPOSV;
@@ -324,7 +363,7 @@ GainResult FCALGAN(const Record& op, const std::vector<Record>& part_rows, Money
 }
 
 void write_gain(const GainResult& r, Record& op, std::vector<Record*>& parts) {
-  op.set_money("CUS_ATUAL", r.cost);
+  op.set_money("CUS_ATUAL", r.acquisition_cost);
   op.set_money("REDUCAO", r.REDUCAO);
   op.set_money("FATOR1", r.FATOR1);
   op.set_money("FATOR2", r.FATOR2);
@@ -389,6 +428,13 @@ CellCheck VER_GAN(int value, const std::string& column, int TIPOPART) {
   return c;
 }
 
+GainResult gain_of(const Record& operation, const std::vector<Record>& operations, const std::vector<Record>& all_parts,
+                   bool non_resident) {
+  std::vector<Record> parts;
+  for (const Record* p : parts_of(operation, all_parts)) parts.push_back(*p);
+  return FCALGAN(operation, parts, same_nature_month_total(operation, operations), non_resident);
+}
+
 GainTotals SOMA_NTRIB(std::vector<Record>& operations, std::vector<Record>& all_parts, core::Date ULTRESI,
                       core::Date ULTIMOV, bool non_resident) {
   GainTotals t;
@@ -404,7 +450,7 @@ GainTotals SOMA_NTRIB(std::vector<Record>& operations, std::vector<Record>& all_
         parts.push_back(p);
         part_rows.push_back(&p);
       }
-    const GainResult r = FCALGAN(op, parts, same_nature_month_total(op, operations), non_resident);
+    const GainResult r = gain_of(op, operations, all_parts, non_resident);
     write_gain(r, op, part_rows);
     const bool earlier = yes(op, "VENDAANT");
     const bool instalments = yes(op, "VEN_PRAZO") || earlier;

@@ -44,8 +44,13 @@ struct GainMonth {
 
 // One operation, as computed.
 struct GainResult {
-  Money cost;            // CUS_ATUAL: the single cost, the parts' sum, or the cost of the shares sold
+  Money acquisition_cost;  // CUS_ATUAL: the single cost, the parts' sum, or the cost of the shares sold
+  Money cost;            // the cost set against the sale: of a swap, the share the balance received paid for
+  bool swap = false;     // a swap with a balance received ("Permuta com recebimento torna")
+  Money net_sale;        // the sale less the brokerage
   Money result1;         // gain before reductions, never below 0
+  Money result2, result3, result4;  // real estate: Result 1 less each reduction in turn (0 when small value)
+  Decimal FR1_percent, FR2_percent; // real estate: FR1 and FR2 as the percentages the declaration shows
   Money REDUCAO;         // Lei 7.713 reduction
   Money FATOR1, FATOR2;  // reductions by the two factors
   Decimal FR1, FR2;      // the factors of a single cost (or of the first part)
@@ -60,6 +65,9 @@ struct GainResult {
   Decimal PER_TRI;       // taxable percentage of the net value (instalments), 6 decimals
   std::array<GainMonth, 12> months{};
   Money VAL_TRIBU, VAL_IMPOSP, VAL_RECOL, IMPPAGO, withheld;  // the year's received amounts
+  Money deferred_value, deferred_tax;  // what is left to receive after the year, and its tax
+  Decimal average_cost;                // holdings: weighted average cost of what was held, 6 decimals
+  std::vector<Money> sale_costs;       // holdings: the cost of each sale movement, in order
   std::vector<CostPartResult> parts;
   std::vector<std::vector<std::string>> notices;
 };
@@ -82,6 +90,11 @@ Money same_nature_month_total(const Record& operation, const std::vector<Record>
 // order) and the sum of the sales of the same nature in its month (0 = the operation's
 // own value).
 GainResult FCALGAN(const Record& operation, const std::vector<Record>& parts, Money same_nature_total = Money(),
+                   bool non_resident = false);
+// FCALGAN for one operation of the declaration, with the inputs the year's computation gives
+// it: its cost parts and the sales of the same nature in its month. The computed fields of
+// the rows are not read, so a computed declaration gives the same result again.
+GainResult gain_of(const Record& operation, const std::vector<Record>& operations, const std::vector<Record>& all_parts,
                    bool non_resident = false);
 // The computed fields into the operation's row and its parts' rows.
 void write_gain(const GainResult& r, Record& operation, std::vector<Record*>& parts);

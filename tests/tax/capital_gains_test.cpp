@@ -369,5 +369,25 @@ TEST(CapitalGains, HoldingCellsChecked) {
   EXPECT_FALSE(VER_GAN(4, "Mov.", 1).accepted);
 }
 
+TEST(CapitalGains, ASwapComputedAgainKeepsItsCost) {
+  // A house worth 300,000.00 swapped for another with a balance of 100,000.00 received: the
+  // balance paid for 100 ÷ 400 of the cost, 75,000.00, and the gain is 25,000.00. The row
+  // keeps the whole cost, so the share is taken of it again and not of itself.
+  std::vector<Record> ops = {operation(1, "100000", "300000", day(2010, 3, 1), day(2015, 6, 15))};
+  ops[0].set_text("NATUOPER", "Permuta com recebimento torna");
+  std::vector<Record> parts;
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    SOMA_NTRIB(ops, parts);
+    EXPECT_EQ(S(ops[0].money("CUS_ATUAL")), "300000.00");
+    const GainResult r = gain_of(ops[0], ops, parts);
+    EXPECT_TRUE(r.swap);
+    EXPECT_EQ(S(r.acquisition_cost), "300000.00");
+    EXPECT_EQ(S(r.cost), "75000.00");
+    EXPECT_EQ(S(r.result1), "25000.00");
+    EXPECT_EQ(S(r.GAN_TRIV + r.VAL_NAOTRI), "25000.00");
+  }
+}
+
 }  // namespace
 }  // namespace vormel::tax
