@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kCompleteSheetLines = PageWriter::kLinesPerPage - 8;  // a complete sheet ends past 52 lines
 constexpr int kSummaryLines = PageWriter::kLinesPerPage - 5;        // a list page past 55
+constexpr int kClosingLines = 3;  // the count, a divider and a blank line
 
 std::string s(std::string_view v) { return std::string(v); }
 
@@ -29,7 +30,11 @@ int birth_month(const core::Record& client) {
 }
 
 // A number right-aligned in `width` columns (a status in two, a count in three).
-std::string right_aligned(int n, size_t width) { return core::pad_left(std::to_string(n), width); }
+std::string right_aligned(int n, size_t width) {
+  std::string text = std::to_string(n);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
 std::string two_digits(int n) { return right_aligned(n, 2); }
 std::string count_of(int n) { return right_aligned(n, 3); }
 
@@ -127,16 +132,18 @@ int ClientRegister::IMPR_CAD(const std::vector<core::Record>& clients, const std
   }
   // The count closes the sheet of a whole folder or group (not of a marked list).
   const bool whole = choice_.QUECON == 3 || choice_.QUECON == 4 || choice_.QUECON == 5;
-  if (!labels && whole && out_.QLIN() > 0) {
-    total_line();
-    out_.line(LIN_DIV1);
-    out_.blank();
-    out_.end_page();
-  }
+  if (!labels && whole && out_.QLIN() > 0) close_sheet();
   return NRO_IMPRES;
 }
 
 void ClientRegister::total_line() { out_.line({{10, "Total de contribuintes...."}, {40, count_of(NRO_IMPRES)}}); }
+
+void ClientRegister::close_sheet() {
+  total_line();
+  out_.line(LIN_DIV1);
+  out_.blank();
+  out_.end_page();
+}
 
 void ClientRegister::CABEC_CAD(int kind) {
   if (out_.QLIN() != 0 || one_client()) return;
@@ -187,6 +194,9 @@ void ClientRegister::CABEC_CAD(int kind) {
 //   ________________________________________
 void ClientRegister::CAD_COMPL(const core::Record& c) {
   if (!born_in_months(c)) return;
+  // A client's block never leaves the sheet without room for the count that closes it.
+  const int lines = 6 + int(!c.number("VALOREC").is_zero()) + int(!core::trim(c.text("SENACESSO")).empty());
+  if (out_.QLIN() > 0 && out_.QLIN() + lines + kClosingLines > PageWriter::kLinesPerPage) close_sheet();
   CABEC_CAD(0);
   ++NRO_IMPRES;
   const int status = c.integer("ESTATUS");
@@ -229,12 +239,7 @@ void ClientRegister::CAD_COMPL(const core::Record& c) {
   if (!core::trim(c.text("SENACESSO")).empty())
     out_.line({{10, "Senha acesso"}, {23, c.text("SENACESSO")}, {40, "Codigo"}, {47, c.text("CODACESSO")}});
   out_.line(LIN_DIV1);
-  if (out_.QLIN() > kCompleteSheetLines) {
-    total_line();
-    out_.line(LIN_DIV1);
-    out_.blank();
-    out_.end_page();
-  }
+  if (out_.QLIN() > kCompleteSheetLines) close_sheet();
 }
 
 void ClientRegister::CAD_SIMPL(const core::Record& c) {

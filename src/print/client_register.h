@@ -58,6 +58,8 @@ class ClientRegister {
   void CAD_SIMPL(const core::Record& client);
   void CAD_ETI(const core::Record& client);
   void total_line();
+  // The count so far, a divider, a blank line, and a new sheet.
+  void close_sheet();
   bool one_client() const { return choice_.QUECON == 1; }
   bool summary() const { return choice_.QUEMOD == 2 && choice_.OPC_CAD == 'S'; }
 
