@@ -1,4 +1,8 @@
 #include "print/office_sources.h"
+#include "print/office_printouts.h"
+#include "print/income_receipt.h"
+#include "print/media_labels.h"
+#include "print/printed_pages.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -81,6 +85,41 @@ TEST_F(OfficeSources, StatusDescriptionsByCode) {
   const StatusNames names = status_names(db_);
   ASSERT_TRUE(names.count(2));
   EXPECT_FALSE(names.at(2).empty());
+}
+
+TEST_F(OfficeSources, AFolderPrintsItsRegisterLabelsAndReceipts) {
+  ASSERT_TRUE(db_.ABERTURA(9));
+  add(9, {{"CPF", std::string("52998224725")}, {"NOMECONTR", std::string("ZELIA")}, {"ESTATUS", core::Decimal(2)}});
+  add(9, {{"CPF", std::string("11144477735")}, {"NOMECONTR", std::string("ANTONIO")}, {"ESTATUS", core::Decimal(2)}});
+  const std::string description = status_names(db_).at(2);
+  StringSink sink;
+  PrintChannel channel(sink);
+  PageWriter out(channel, convert_profile("<018>", "<015>", "<027>A", "<014>//<020>"));
+  const core::Date today = *core::Date::from_ymd(2016, 4, 20);
+  RegisterChoice everybody;
+  everybody.OPC_CAD = 'S';
+  EXPECT_EQ(print_register(db_, out, everybody, {}, true, today, clients_of_run(db_, 3, "")), 2);
+  // The labels of a batch command's list: only the CPFs listed.
+  std::vector<core::Record> listed = clients_of_run(db_, 2, "");
+  mark_listed(listed, {"11144477735"});
+  print_media_labels(out, kEightPerSheet, 2, MediaLabels::media_label_settings(kEightPerSheet, true, {}), true, listed);
+  EXPECT_FALSE(print_income_receipts(db_, out, "52998224725", "RESPONSAVEL", today, true));
+  ASSERT_TRUE(db_.ABERTURA(63));
+  add(63, {{"CPF", std::string("52998224725")}, {"NOMEFONTE", std::string("METALURGICA")}});
+  db_.close_area(63);
+  EXPECT_EQ(print_income_receipts(db_, out, "52998224725", "RESPONSAVEL", today, true), 1);
+  out.end_page();
+  const auto pages = printed_text(sink.text());
+  ASSERT_EQ(pages.size(), 3u);
+  std::string all;
+  for (const auto& page : pages)
+    for (const std::string& line : page) all += line + "\n";
+  EXPECT_NE(all.find("ANTONIO                               111.444.777-35            2 " + description), std::string::npos)
+      << all;
+  EXPECT_NE(all.find("RELACAO TOTAL/RESUMIDO DE PESSOAS NA PASTA " + folder_), std::string::npos);
+  EXPECT_NE(all.find("Nome: ANTONIO"), std::string::npos);
+  EXPECT_EQ(all.find("Nome: ZELIA"), std::string::npos);
+  EXPECT_NE(all.find("   529.982.247-25        ZELIA"), std::string::npos);
 }
 
 }  // namespace
