@@ -190,6 +190,16 @@ TEST(ClientRegister, AddressLabelsAtTheMarginAndLinesOfTheSettings) {
   EXPECT_EQ(lines_holding(out.pages, "Total de contribuintes"), 0);
 }
 
+TEST(ClientRegister, ALinePrinterHasDottedDividersAndCompressedPrint) {
+  RegisterChoice choice;
+  choice.OPC_CAD = 'S';
+  const OfficePrint out = printed([&](PageWriter& w) {
+    ClientRegister(w, choice, {}, false, day(2016, 7, 4), kStatuses).IMPR_CAD(three_clients(), "/p/");
+  });
+  EXPECT_EQ(out.bytes.find("\x0f"), 0u);  // compressed print before anything
+  EXPECT_EQ(out.pages[0][0], std::string(79, '.'));
+}
+
 TEST(LabelSettings, ALabelOfFewerThanFiveLinesBecomesFive) {
   EXPECT_EQ(label_settings(0, 0, 3, 60).NLINE, 5);
   EXPECT_EQ(label_settings(0, 0, 3, 2).NNROL, 5);
