@@ -6,7 +6,7 @@
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
-#include "print/office_divider.h"
+#include "print/batch_dividers.h"
 
 namespace vormel::print {
 
@@ -62,7 +62,7 @@ std::string joined(std::initializer_list<std::string> parts) {
 ClientRegister::ClientRegister(PageWriter& out, RegisterChoice choice, LabelSettings labels, bool nao_dos,
                                core::Date today, StatusNames statuses)
     : out_(out), choice_(std::move(choice)), labels_(labels), nao_dos_(nao_dos), today_(today),
-      statuses_(std::move(statuses)), LIN_DIV1(office_divider(nao_dos)) {}
+      statuses_(std::move(statuses)), LIN_DIV1(batch_dividers(nao_dos).LIN_DIV1) {}
 
 std::vector<const core::Record*> ClientRegister::in_order(const std::vector<core::Record>& clients, int OPC_IND) {
   std::vector<const core::Record*> rows;

@@ -2,7 +2,7 @@
 
 #include "core/cp850_literal.h"
 #include "core/text.h"
-#include "print/office_divider.h"
+#include "print/batch_dividers.h"
 
 namespace vormel::print {
 
@@ -90,7 +90,7 @@ int FAZ_COMPROV(PageWriter& out, const std::vector<core::Record>& statements, co
   int printed = 0;
   for (const core::Record& statement : statements) {
     core::Record values = statement;
-    values.set_text("LIN_DIV1", office_divider(nao_dos));
+    values.set_text("LIN_DIV1", batch_dividers(nao_dos).LIN_DIV1);
     values.set_text("CPF", person.CPF);
     values.set_text("NOMECONTR", core::trim(person.NOMECONTR.empty() ? statement.text("NOMECONTR") : person.NOMECONTR));
     values.set_text("CNOMERES", core::trim(person.CNOMERES).substr(0, 40));

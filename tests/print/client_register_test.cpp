@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "office_fixture.h"
+#include "clients_fixture.h"
 
 namespace vormel::print {
 namespace {
 
-using namespace testing;
+using namespace clients_testing;
 
 const StatusNames kStatuses{{1, "Nao iniciada"}, {2, "Em andamento"}, {7, "Enviada"}};
 
-OfficePrint register_of(const RegisterChoice& choice, const std::vector<core::Record>& clients,
+ClientsPrint register_of(const RegisterChoice& choice, const std::vector<core::Record>& clients,
                         int* printed_count = nullptr, LabelSettings labels = {}) {
   return printed([&](PageWriter& out) {
     ClientRegister reg(out, choice, labels, true, day(2016, 7, 4), kStatuses);
@@ -26,7 +26,7 @@ TEST(ClientRegister, BornInJulyHeadsTheListWithTheMonthAndKeepsOnlyThem) {
   choice.QUEMES = 2;
   choice.MES_INIC = choice.MES_FINAL = 7;
   int count = 0;
-  const OfficePrint out = register_of(choice, three_clients(), &count);
+  const ClientsPrint out = register_of(choice, three_clients(), &count);
   ASSERT_EQ(out.pages.size(), 1u);
   const auto& page = out.pages[0];
   EXPECT_EQ(count, 2);
@@ -61,7 +61,7 @@ TEST(ClientRegister, TheTaxFilterKeepsOnlyItsKind) {
     choice.SEPIMP = c.SEPIMP;
     choice.OPC_CAD = 'S';
     int count = 0;
-    const OfficePrint out = register_of(choice, three_clients(), &count);
+    const ClientsPrint out = register_of(choice, three_clients(), &count);
     EXPECT_EQ(count, int(c.names.size()));
     EXPECT_NE(out.pages[0][2].find(c.heading), std::string::npos) << out.pages[0][2];
     for (const char* name : {"JOANA", "ANTONIO", "Helena"}) {
@@ -78,7 +78,7 @@ TEST(ClientRegister, TheSummaryListHasOneLinePerClientInItsColumns) {
   choice.QUESTAT = 'N';
   choice.STAT_INIC = 2;
   choice.STAT_FINAL = 7;
-  const OfficePrint out = register_of(choice, three_clients());
+  const ClientsPrint out = register_of(choice, three_clients());
   const auto& page = out.pages[0];
   EXPECT_EQ(page[2], " COM OS ESTATUS  2 ATE  7 E INDEPENDENTE DO IMPOSTO");
   EXPECT_EQ(page[4], "          Nome                               CPF       Telefone    Situacao");
@@ -92,7 +92,7 @@ TEST(ClientRegister, TheSummaryListHasOneLinePerClientInItsColumns) {
 
 TEST(ClientRegister, TheCompleteSheetOfEachKindOfClient) {
   RegisterChoice choice;
-  const OfficePrint out = register_of(choice, three_clients());
+  const ClientsPrint out = register_of(choice, three_clients());
   const auto& page = out.pages[0];
   // CPF order: Antonio first, with his refund without its sign.
   const std::vector<std::string> antonio(page.begin() + 4, page.begin() + 10);
@@ -116,14 +116,14 @@ TEST(ClientRegister, AMarkedListPrintsTheMarkedAndNoCount) {
   RegisterChoice choice;
   choice.QUECON = 2;
   int count = 0;
-  const OfficePrint out = register_of(choice, three_clients(), &count);
+  const ClientsPrint out = register_of(choice, three_clients(), &count);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(out.pages[0][1], " RELACAO PARCIAL/COMPLETO DE PESSOAS NA PASTA /escritorio/2016/");
   EXPECT_EQ(lines_holding(out.pages, "ANTONIO"), 0);
   EXPECT_EQ(lines_holding(out.pages, "Total de contribuintes"), 0);
   // Nobody in the conditions: nothing printed, and the caller says so.
   choice.SEPIMP = 3;  // refunds only: Antonio, who is not marked
-  const OfficePrint none = register_of(choice, three_clients(), &count);
+  const ClientsPrint none = register_of(choice, three_clients(), &count);
   EXPECT_EQ(count, 0);
   EXPECT_TRUE(none.pages.empty() || none.pages[0].empty());
 }
@@ -132,7 +132,7 @@ TEST(ClientRegister, OneClientGoesOnWhereThePrinterStandsWithoutHeading) {
   RegisterChoice choice;
   choice.QUECON = 1;
   const std::vector<core::Record> one{three_clients()[1]};
-  const OfficePrint out = printed([&](PageWriter& w) {
+  const ClientsPrint out = printed([&](PageWriter& w) {
     w.line("antes");
     ClientRegister(w, choice, {}, true, day(2016, 7, 4), kStatuses).IMPR_CAD(one, "/p/");
   });
@@ -151,7 +151,7 @@ TEST(ClientRegister, LongListsBreakWithTheirCountAndKeepToTheSheet) {
     SCOPED_TRACE(kind);
     RegisterChoice choice;
     choice.OPC_CAD = kind;
-    const OfficePrint out = register_of(choice, many);
+    const ClientsPrint out = register_of(choice, many);
     ASSERT_GT(out.pages.size(), 2u);
     for (size_t n = 0; n < out.pages.size(); ++n) {
       const auto& page = out.pages[n];
@@ -170,7 +170,7 @@ TEST(ClientRegister, AddressLabelsAtTheMarginAndLinesOfTheSettings) {
   RegisterChoice choice;
   choice.QUEMOD = 1;
   LabelSettings labels = label_settings(3, 2, 7, 20);
-  const OfficePrint out = register_of(choice, three_clients(), nullptr, labels);
+  const ClientsPrint out = register_of(choice, three_clients(), nullptr, labels);
   // 20 lines a sheet from line 2, 7 lines a label: two labels a sheet.
   ASSERT_EQ(out.pages.size(), 2u);
   const auto& first = out.pages[0];
@@ -193,7 +193,7 @@ TEST(ClientRegister, AddressLabelsAtTheMarginAndLinesOfTheSettings) {
 TEST(ClientRegister, ALinePrinterHasDottedDividersAndCompressedPrint) {
   RegisterChoice choice;
   choice.OPC_CAD = 'S';
-  const OfficePrint out = printed([&](PageWriter& w) {
+  const ClientsPrint out = printed([&](PageWriter& w) {
     ClientRegister(w, choice, {}, false, day(2016, 7, 4), kStatuses).IMPR_CAD(three_clients(), "/p/");
   });
   EXPECT_EQ(out.bytes.find("\x0f"), 0u);  // compressed print before anything

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include "office_fixture.h"
+#include "clients_fixture.h"
 
 namespace vormel::print {
 namespace {
 
-using namespace testing;
+using namespace clients_testing;
 
 ReceiptPerson joana() { return {"52998224725", "JOANA PEREIRA LIMA", "CARLOS ALBERTO CONTADOR", day(2016, 4, 20)}; }
 
 TEST(IncomeReceipt, EachStatementOnASheetWithItsAmountsInTheirPlaces) {
   int count = 0;
-  const OfficePrint out = printed([&](PageWriter& w) { count = FAZ_COMPROV(w, two_statements(), joana(), true); });
+  const ClientsPrint out = printed([&](PageWriter& w) { count = FAZ_COMPROV(w, two_statements(), joana(), true); });
   EXPECT_EQ(count, 2);
   ASSERT_EQ(out.pages.size(), 2u);
   const auto& first = out.pages[0];
@@ -42,7 +42,7 @@ TEST(IncomeReceipt, EachStatementOnASheetWithItsAmountsInTheirPlaces) {
 }
 
 TEST(IncomeReceipt, NoStatementNoSheet) {
-  const OfficePrint out = printed([&](PageWriter& w) { EXPECT_EQ(FAZ_COMPROV(w, {}, joana(), true), 0); });
+  const ClientsPrint out = printed([&](PageWriter& w) { EXPECT_EQ(FAZ_COMPROV(w, {}, joana(), true), 0); });
   EXPECT_TRUE(out.bytes.empty());
 }
 

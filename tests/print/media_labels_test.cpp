@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "office_fixture.h"
+#include "clients_fixture.h"
 
 namespace vormel::print {
 namespace {
 
-using namespace testing;
+using namespace clients_testing;
 
-OfficePrint labels_of(int layout, const std::vector<core::Record>& clients, int QUECON,
+ClientsPrint labels_of(int layout, const std::vector<core::Record>& clients, int QUECON,
                       LabelSettings configured = {}, bool nao_dos = true) {
   return printed([&](PageWriter& out) {
     MediaLabels(out, layout, MediaLabels::media_label_settings(layout, nao_dos, configured), nao_dos)
@@ -20,7 +20,7 @@ OfficePrint labels_of(int layout, const std::vector<core::Record>& clients, int 
 TEST(MediaLabels, TwoAcrossFillARowThenLeaveTheRightLabelBlank) {
   std::vector<core::Record> clients = three_clients();
   clients[1].set_text("IMPRE", "S");  // three marked
-  const OfficePrint out = labels_of(kTwoByFive, clients, 2);
+  const ClientsPrint out = labels_of(kTwoByFive, clients, 2);
   ASSERT_EQ(out.pages.size(), 1u);
   const auto& page = out.pages[0];
   EXPECT_EQ(page[1], " =========================    =========================");
@@ -38,7 +38,7 @@ TEST(MediaLabels, TheUnmarkedEndOfTheTablePrintsTheLastMarkedOnce) {
   std::vector<core::Record> clients = three_clients();
   clients.push_back(client("86288366757", "PAULO SOUZA", 1, day(1990, 1, 1), "0", "N",
                            {"RUA", "A", "1", "", "", "", "", ""}));
-  const OfficePrint out = labels_of(kEightPerSheet, clients, 2);
+  const ClientsPrint out = labels_of(kEightPerSheet, clients, 2);
   EXPECT_EQ(lines_holding(out.pages, "HELENA MARTINS"), 1);
   EXPECT_EQ(lines_holding(out.pages, "JOANA PEREIRA LIMA"), 1);
   EXPECT_EQ(lines_holding(out.pages, "ANTONIO"), 0);
@@ -48,7 +48,7 @@ TEST(MediaLabels, TheUnmarkedEndOfTheTablePrintsTheLastMarkedOnce) {
 
 TEST(MediaLabels, OneClientFillsEveryLabelOfARow) {
   const std::vector<core::Record> one{three_clients()[2]};
-  const OfficePrint out = labels_of(kPimaco8296, one, 1);
+  const ClientsPrint out = labels_of(kPimaco8296, one, 1);
   ASSERT_EQ(out.pages.size(), 1u);
   const auto& page = out.pages[0];
   // Three lines down and a line break before the labels; the CPFs and name rules where the
@@ -71,7 +71,7 @@ TEST(MediaLabels, RowsOfASheetThenANewSheet) {
   // 12 clients: layout 3 puts ten on the first sheet (five rows of two), layout 4 nine.
   for (const Case c : {Case{kTwoByFive, 2, 5}, Case{kPimaco8296, 2, 3}}) {
     SCOPED_TRACE(c.layout);
-    const OfficePrint out = labels_of(c.layout, clients, 3);
+    const ClientsPrint out = labels_of(c.layout, clients, 3);
     ASSERT_EQ(out.pages.size(), c.sheets);
     EXPECT_EQ(size_t(std::count_if(out.pages[0].begin(), out.pages[0].end(),
                                    [](const std::string& l) { return l.rfind(" =====", 0) == 0 || l.rfind("=====", 0) == 0; })),
@@ -85,7 +85,7 @@ TEST(MediaLabels, RowsOfASheetThenANewSheet) {
 
 TEST(MediaLabels, OneAcrossTakeTheMarginAndLinesOfTheSettings) {
   // On the virtual printer: margin 2, from line 1, 7 lines a label, 16 lines a sheet.
-  const OfficePrint eight = labels_of(kEightPerSheet, three_clients(), 3, label_settings(2, 1, 7, 16));
+  const ClientsPrint eight = labels_of(kEightPerSheet, three_clients(), 3, label_settings(2, 1, 7, 16));
   ASSERT_EQ(eight.pages.size(), 2u);
   const auto& page = eight.pages[0];
   EXPECT_EQ(page[1], "   Declaracao de ajuste anual 2016");
@@ -97,7 +97,7 @@ TEST(MediaLabels, OneAcrossTakeTheMarginAndLinesOfTheSettings) {
   EXPECT_EQ(eight.pages[1][1], "   Declaracao de ajuste anual 2016");
   // A line printer: no margin, 9 lines a label (layout 1) or 6 (layout 2), one continuous
   // strip, the long name kept to 53 in layout 2.
-  const OfficePrint strip = labels_of(kTwelvePerSheet, three_clients(), 3, label_settings(2, 1, 7, 16), false);
+  const ClientsPrint strip = labels_of(kTwelvePerSheet, three_clients(), 3, label_settings(2, 1, 7, 16), false);
   ASSERT_EQ(strip.pages.size(), 1u);
   EXPECT_EQ(strip.pages[0][0], " Declaracao de ajuste anual 2016 - (Ano Base 2015)");
   EXPECT_EQ(strip.pages[0][6], " Declaracao de ajuste anual 2016 - (Ano Base 2015)");

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "office_fixture.h"
+#include "clients_fixture.h"
 #include "print/client_register.h"
 #include "print/income_receipt.h"
 #include "print/media_labels.h"
@@ -17,7 +17,7 @@
 namespace vormel::print {
 namespace {
 
-using namespace testing;
+using namespace clients_testing;
 
 const StatusNames kStatuses{{1, "Nao iniciada"}, {2, "Em andamento"}, {7, "Enviada"}};
 
@@ -74,7 +74,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-TEST(OfficeGoldens, EveryPrintoutPrintsAsKept) {
+TEST(ClientsGoldens, EveryPrintoutPrintsAsKept) {
   const bool update = std::getenv("VORMEL_UPDATE_GOLDENS") || std::getenv("VORMEL_UPDATE_GOLDEN");
   for (const OfficeRun& run : all_runs()) {
     SCOPED_TRACE(run.file);
@@ -101,10 +101,10 @@ TEST(OfficeGoldens, EveryPrintoutPrintsAsKept) {
   }
 }
 
-TEST(OfficeGoldens, EverySheetKeepsToItsPaper) {
+TEST(ClientsGoldens, EverySheetKeepsToItsPaper) {
   for (const OfficeRun& run : all_runs()) {
     SCOPED_TRACE(run.file);
-    const OfficePrint out = printed(run.print);
+    const ClientsPrint out = printed(run.print);
     ASSERT_FALSE(out.pages.empty());
     // One form feed between sheets, none with nothing printed on it.
     size_t feeds = 0;

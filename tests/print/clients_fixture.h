@@ -13,7 +13,7 @@
 #include "print/print_channel.h"
 #include "print/printed_pages.h"
 
-namespace vormel::print::testing {
+namespace vormel::print::clients_testing {
 
 using Pages = std::vector<std::vector<std::string>>;
 
@@ -93,11 +93,11 @@ inline std::vector<core::Record> two_statements() {
 }
 
 // A printout on a writer with the virtual printer's control strings, read back as pages.
-struct OfficePrint {
+struct ClientsPrint {
   std::string bytes;
   Pages pages;
 };
-inline OfficePrint printed(const std::function<void(PageWriter&)>& print) {
+inline ClientsPrint printed(const std::function<void(PageWriter&)>& print) {
   StringSink sink;
   PrintChannel channel(sink);
   PageWriter writer(channel, convert_profile("<018>", "<015>", "<027>A", "<014>//<020>"));
@@ -121,4 +121,4 @@ inline int lines_holding(const Pages& pages, const std::string& text) {
   return n;
 }
 
-}  // namespace vormel::print::testing
+}  // namespace vormel::print::clients_testing
