@@ -11,7 +11,7 @@
 namespace vormel::print {
 
 std::vector<core::Record> clients_of_run(storage::Database& db, int QUECON, const std::string& cpf) {
-  if (QUECON != 1) return client_rows(db);
+  if (QUECON != 1) return client_table_rows(db);
   std::vector<core::Record> one;
   if (auto row = client_row(db, cpf)) one.push_back(std::move(*row));
   return one;

@@ -29,7 +29,7 @@ std::optional<core::Record> read_row(storage::Database& db, storage::WorkArea& a
 
 }  // namespace
 
-std::vector<core::Record> client_rows(storage::Database& db) {
+std::vector<core::Record> client_table_rows(storage::Database& db) {
   std::vector<core::Record> rows;
   storage::WorkArea& clients = db.area(kClients);
   if (!clients.used()) return rows;
@@ -52,7 +52,7 @@ std::vector<core::Record> client_rows(storage::Database& db) {
 }
 
 std::optional<core::Record> client_row(storage::Database& db, const std::string& cpf) {
-  for (core::Record& row : client_rows(db))
+  for (core::Record& row : client_table_rows(db))
     if (row.text("CPF") == core::trim(cpf)) return std::move(row);
   return std::nullopt;
 }

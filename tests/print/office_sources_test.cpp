@@ -52,7 +52,7 @@ TEST_F(OfficeSources, TheClientTableInItsRecordOrderAndTheOrderKept) {
   clients.go_top();
   clients.skip();
   const uint32_t at = clients.recno();
-  const std::vector<core::Record> rows = client_rows(db_);
+  const std::vector<core::Record> rows = client_table_rows(db_);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].text("NOMECONTR"), "ZELIA");
   EXPECT_EQ(rows[0].integer("ESTATUS"), 2);
