@@ -40,12 +40,12 @@ class ClientRegister {
   ClientRegister(PageWriter& out, RegisterChoice choice, LabelSettings labels, bool nao_dos, core::Date today,
                  StatusNames statuses);
 
-  // One folder's clients (the client table's rows in record order; for one client, that
+  // One folder's clients (the client table's rows; for one client, that
   // client's row alone), ordered and filtered, printed. `folder` names the folder in the
   // heading. Gives the number printed (NRO_IMPRES); 0: tell kNoClientInConditions.
   int IMPR_CAD(const std::vector<core::Record>& clients, const std::string& folder);
 
-  // The rows in the order chosen (ties keep the table's order).
+  // The rows in the order chosen (ties keep the order they come in).
   static std::vector<const core::Record*> in_order(const std::vector<core::Record>& clients, int OPC_IND);
   // Whether a client passes the marks, status and tax filters (not the month of birth).
   bool selected(const core::Record& client) const;

@@ -33,11 +33,9 @@ std::vector<core::Record> client_table_rows(storage::Database& db) {
   std::vector<core::Record> rows;
   storage::WorkArea& clients = db.area(kClients);
   if (!clients.used()) return rows;
-  const size_t order = clients.active_order();
   const uint32_t at = clients.recno();
   const bool at_end = clients.eof();
   const storage::RowReader reader(clients.table());
-  clients.set_order(0);
   for (clients.go_top(); !clients.eof(); clients.skip()) {
     if (!storage::is_stored_cpf(clients.text("CPF"))) {
       db.report_damaged_row(clients, clients.recno());
@@ -45,7 +43,6 @@ std::vector<core::Record> client_table_rows(storage::Database& db) {
     }
     if (auto row = read_row(db, clients, reader)) rows.push_back(std::move(*row));
   }
-  clients.set_order(order);
   if (at_end || at == 0) clients.go_bottom(), clients.skip();
   else clients.go_to(at);
   return rows;

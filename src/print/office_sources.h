@@ -14,9 +14,9 @@ class Database;
 
 namespace vormel::print {
 
-// Every live row of the client table open in area 9, in record order (the register orders
-// them itself). A row that is nobody's (no CPF) or cannot be read is told and left out. The
-// area keeps its order and row.
+// Every live row of the client table open in area 9, in its current order (the order the
+// batch asked for, which the media labels follow; the register orders them itself). A row
+// that is nobody's (no CPF) or cannot be read is told and left out. The area stays on its row.
 std::vector<core::Record> client_table_rows(storage::Database& db);
 // One client's row (area 9 open); nullopt when the table has no such CPF.
 std::optional<core::Record> client_row(storage::Database& db, const std::string& cpf);

@@ -42,7 +42,7 @@ class OfficeSources : public ::testing::Test {
   storage::Database db_{reporter_, {folder_, folder_, "07"}};
 };
 
-TEST_F(OfficeSources, TheClientTableInItsRecordOrderAndTheOrderKept) {
+TEST_F(OfficeSources, TheClientTableInItsCurrentOrderAndTheRowKept) {
   ASSERT_TRUE(db_.ABERTURA(9));
   add(9, {{"CPF", std::string("52998224725")}, {"NOMECONTR", std::string("ZELIA")}, {"ESTATUS", core::Decimal(2)}});
   add(9, {{"CPF", std::string("11144477735")}, {"NOMECONTR", std::string("ANTONIO")}});
@@ -54,9 +54,10 @@ TEST_F(OfficeSources, TheClientTableInItsRecordOrderAndTheOrderKept) {
   const uint32_t at = clients.recno();
   const std::vector<core::Record> rows = client_table_rows(db_);
   ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].text("NOMECONTR"), "ZELIA");
-  EXPECT_EQ(rows[0].integer("ESTATUS"), 2);
-  EXPECT_EQ(rows[2].text("IMPRE"), "S");
+  EXPECT_EQ(rows[0].text("NOMECONTR"), "ANTONIO");
+  EXPECT_EQ(rows[1].text("IMPRE"), "S");
+  EXPECT_EQ(rows[2].text("NOMECONTR"), "ZELIA");
+  EXPECT_EQ(rows[2].integer("ESTATUS"), 2);
   EXPECT_EQ(clients.active_order(), 2u);
   EXPECT_EQ(clients.recno(), at);
   ASSERT_TRUE(client_row(db_, "11144477735"));
