@@ -116,8 +116,9 @@ int ClientRegister::IMPR_CAD(const std::vector<core::Record>& clients, const std
   } else if (!one_client()) {
     out_.end_page();
   }
-  if (!nao_dos_) out_.compressed();
-  else if (labels) choice_.reduced ? out_.compressed() : out_.normal();
+  // A line printer prints the register compressed; the virtual printer its labels when asked.
+  if (!nao_dos_ || (labels && choice_.reduced)) out_.compressed();
+  else if (labels) out_.normal();
 
   for (const core::Record* client : in_order(clients, choice_.OPC_IND)) {
     if (!selected(*client)) continue;
