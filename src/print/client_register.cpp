@@ -125,6 +125,10 @@ int ClientRegister::IMPR_CAD(const std::vector<core::Record>& clients, const std
     if (labels) CAD_ETI(*client);
     else if (summary()) CAD_SIMPL(*client);
     else CAD_COMPL(*client);
+    if (stop_between_clients && stop_between_clients()) {
+      stopped_ = true;
+      return NRO_IMPRES;
+    }
   }
 
   if (NRO_IMPRES > 0 && summary() && out_.QLIN() > 0) {

@@ -2,6 +2,7 @@
 // line each, or address labels, in the order and with the filters the operator chose. It
 // prints from the rows of the client table as they are given and changes nothing.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ class ClientRegister {
   // heading. Gives the number printed (NRO_IMPRES); 0: tell kNoClientInConditions.
   int IMPR_CAD(const std::vector<core::Record>& clients, const std::string& folder);
 
+  // Asked after each client (the operator's Esc); true ends the run there.
+  std::function<bool()> stop_between_clients;
+  bool stopped() const { return stopped_; }
+
   // The rows in the order chosen (ties keep the order they come in).
   static std::vector<const core::Record*> in_order(const std::vector<core::Record>& clients, int OPC_IND);
   // Whether a client passes the marks, status and tax filters (not the month of birth).
@@ -72,6 +77,7 @@ class ClientRegister {
   std::string folder_;
   std::string LIN_DIV1;
   int NRO_IMPRES = 0;
+  bool stopped_ = false;
 };
 
 }  // namespace vormel::print

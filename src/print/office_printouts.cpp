@@ -25,9 +25,13 @@ void mark_listed(std::vector<core::Record>& rows, const std::vector<std::string>
 }
 
 int print_register(storage::Database& db, PageWriter& out, const RegisterChoice& choice, const LabelSettings& labels,
-                   bool nao_dos, core::Date today, const std::vector<core::Record>& clients) {
+                   bool nao_dos, core::Date today, const std::vector<core::Record>& clients,
+                   const std::function<bool()>& stop, bool* stopped) {
   ClientRegister reg(out, choice, labels, nao_dos, today, status_names(db));
-  return reg.IMPR_CAD(clients, db.folders.LOCARQ);
+  reg.stop_between_clients = stop;
+  const int printed = reg.IMPR_CAD(clients, db.folders.LOCARQ);
+  if (stopped) *stopped = reg.stopped();
+  return printed;
 }
 
 void print_media_labels(PageWriter& out, int QUEMOD, int QUECON, const LabelSettings& labels, bool nao_dos,

@@ -3,6 +3,7 @@
 // labels print every client of the folder at once (the batch calls them once a folder);
 // the receipts print for one client.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,11 @@ std::vector<core::Record> clients_of_run(storage::Database& db, int QUECON, cons
 void mark_listed(std::vector<core::Record>& rows, const std::vector<std::string>& cpfs);
 
 // QUEIMP 12: the register of the folder; gives the clients printed (0: kNoClientInConditions).
+// `stop` is asked after each client (the operator's Esc); when it says true the run ends
+// there and `stopped` is set.
 int print_register(storage::Database& db, PageWriter& out, const RegisterChoice& choice, const LabelSettings& labels,
-                   bool nao_dos, core::Date today, const std::vector<core::Record>& clients);
+                   bool nao_dos, core::Date today, const std::vector<core::Record>& clients,
+                   const std::function<bool()>& stop = {}, bool* stopped = nullptr);
 // QUEIMP 14: the media labels of the folder's clients, in layout QUEMOD.
 void print_media_labels(PageWriter& out, int QUEMOD, int QUECON, const LabelSettings& labels, bool nao_dos,
                         const std::vector<core::Record>& clients);

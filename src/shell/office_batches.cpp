@@ -10,14 +10,14 @@
 namespace vormel::shell {
 
 RegisterBatch::RegisterBatch(storage::Database& db, print::PageWriter& out, RegisterRun run, bool nao_dos,
-                             core::Date today)
-    : db_(db), out_(out), run_(std::move(run)), nao_dos_(nao_dos), today_(today) {}
+                             core::Date today, std::function<bool()> stop)
+    : db_(db), out_(out), run_(std::move(run)), nao_dos_(nao_dos), today_(today), stop_(std::move(stop)) {}
 
 void RegisterBatch::print(const std::string& cpf) {
   if (done_) return;
   done_ = true;
   printed_ += print::print_register(db_, out_, run_.choice, run_.labels, nao_dos_, today_,
-                                    print::clients_of_run(db_, run_.choice.QUECON, cpf));
+                                    print::clients_of_run(db_, run_.choice.QUECON, cpf), stop_, &stopped_);
 }
 
 MediaLabelBatch::MediaLabelBatch(storage::Database& db, print::PageWriter& out, int QUEMOD, int QUECON,

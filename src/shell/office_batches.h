@@ -4,6 +4,7 @@
 // whole folder at its first client (for one client, that client alone) and nothing for the
 // others; the receipts print for each client.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "core/date.h"
@@ -22,9 +23,11 @@ namespace vormel::shell {
 
 class RegisterBatch {
  public:
-  RegisterBatch(storage::Database& db, print::PageWriter& out, RegisterRun run, bool nao_dos, core::Date today);
+  // `stop` is asked after each client of the register (PAREIMP): true abandons the run.
+  RegisterBatch(storage::Database& db, print::PageWriter& out, RegisterRun run, bool nao_dos, core::Date today,
+                std::function<bool()> stop = {});
   void print(const std::string& cpf);
-  bool stopped() const { return false; }
+  bool stopped() const { return stopped_; }
   // The clients printed so far; none at the end of the run: tell print::kNoClientInConditions.
   int printed() const { return printed_; }
 
@@ -34,7 +37,8 @@ class RegisterBatch {
   RegisterRun run_;
   bool nao_dos_;
   core::Date today_;
-  bool done_ = false;
+  std::function<bool()> stop_;
+  bool done_ = false, stopped_ = false;
   int printed_ = 0;
 };
 

@@ -128,6 +128,22 @@ TEST(ClientRegister, AMarkedListPrintsTheMarkedAndNoCount) {
   EXPECT_TRUE(none.pages.empty() || none.pages[0].empty());
 }
 
+TEST(ClientRegister, AbandonedBetweenClientsItStopsThere) {
+  RegisterChoice choice;
+  choice.OPC_CAD = 'S';
+  int asked = 0;
+  bool stopped = false;
+  const ClientsPrint out = printed([&](PageWriter& w) {
+    ClientRegister reg(w, choice, {}, true, day(2016, 7, 4), kStatuses);
+    reg.stop_between_clients = [&] { return ++asked == 2; };
+    EXPECT_EQ(reg.IMPR_CAD(three_clients(), "/p/"), 2);
+    stopped = reg.stopped();
+  });
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(lines_holding(out.pages, "529.982.247-25"), 0);  // the third in CPF order
+  EXPECT_EQ(lines_holding(out.pages, "Total de contribuintes"), 0);
+}
+
 TEST(ClientRegister, OneClientGoesOnWhereThePrinterStandsWithoutHeading) {
   RegisterChoice choice;
   choice.QUECON = 1;
