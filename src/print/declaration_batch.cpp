@@ -1,6 +1,7 @@
 #include "print/declaration_batch.h"
 
 #include "core/cp850_literal.h"
+#include "print/capital_gain_printout.h"
 #include "print/printout_tables.h"
 #include "print/rural_annex_printout.h"
 #include "print/special_notes_printout.h"
@@ -27,7 +28,7 @@ bool open_if_present(storage::Database& db, int n) {
 
 bool is_client_document(int QUEIMP) {
   switch (QUEIMP) {
-    case 1: case 2: case 3: case 4: case 7: case 9: case 10: case 15: return true;
+    case 1: case 2: case 3: case 4: case 6: case 7: case 9: case 10: case 15: return true;
     default: return false;
   }
 }
@@ -67,10 +68,11 @@ ClientPrintout DeclarationBatch::print(const std::string& cpf) {
     }
     out_.end_page();
   }
-  // The whole declaration brings its statements once, after the copies: the variable
-  // income's, the special notes and, with a rural activity, the rural annex (the capital
-  // gains come with their own printout).
+  // The whole declaration brings its statements once, after the copies: each capital gain,
+  // the variable income, the special notes and, with a rural activity, the rural annex.
   if (!stopped_ && (choice_.pages == 1 || choice_.pages == 2)) {
+    CapitalGainPrintout(out_, d, choice_.nao_dos).IMPGANHO();
+    out_.end_page();
     VariableIncomePrintout(out_, d, choice_.nao_dos).GRV_IMP();
     out_.end_page();
     const ClientDocument whole = document_;
@@ -122,6 +124,7 @@ void DeclarationBatch::print_document(const tax::DeclarationData& d, const std::
         }
         CashBookPrintout(out_, d, document_.cash_book, nao_dos).LIVRO_CAIXA(document_.QUEIMP);
         break;
+      case 6: CapitalGainPrintout(out_, d, nao_dos).IMPGANHO(); break;
       case 7: VariableIncomePrintout(out_, d, nao_dos).GRV_IMP(); break;
       case 9: {
         const bool notes_open = open_if_present(db_, kNotes);

@@ -32,8 +32,8 @@ struct ClientPrintout {
 // The documents of a client's declaration besides the declaration itself (the selection
 // menu's `QUEIMP`), with what their questions answered.
 struct ClientDocument {
-  int QUEIMP = 1;           // 1, 2 the declaration; 3 rural annex; 4, 10 livro caixa; 7 variable
-                            // income; 9 special notes; 15 the users' activity
+  int QUEIMP = 1;           // 1, 2 the declaration; 3 rural annex; 4, 10 livro caixa; 6 capital
+                            // gains; 7 variable income; 9 special notes; 15 the users' activity
   int rural_pages = 1;      // 3: QUEPAG 1 both pages, 2 page 1, 3 page 2
   CashBookChoice cash_book; // 4, 10
   std::string NUSU = "00";  // 9: the terminal, in the notes' heading

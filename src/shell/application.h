@@ -109,6 +109,8 @@ class Application {
   std::optional<PrintJob> print_job();
   std::optional<PrintJob> darf_print_job();
   std::optional<PrintJob> fees_print_job();
+  // The register (12), the income receipts (13) and the media labels (14) with their questions.
+  std::optional<PrintJob> office_print_job();
   // The questions of a document of the client's declaration (months of the livro caixa, the
   // notes' status range, the user of the activity report); false when the operator left.
   bool document_questions(print::ClientDocument& document, PrintJob& job);

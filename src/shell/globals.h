@@ -46,6 +46,8 @@ struct Globals {
   std::array<std::string, 8> ITEM;
   // The code range of the payments or assets printed alone (kept between printing runs).
   int NDESINI = 1, NDESFIM = 99;
+  // The person responsible printed on the income receipts, asked while blank.
+  std::string CNOMERES;
   // How many lines lower the pre-printed DARF forms sit (asked at every run, last answer first).
   int NDESLOC = 0;
   // Today's agenda alarms still to come: time "HHMM" and note.

@@ -12,6 +12,10 @@
 #include "print/darf_batch.h"
 #include "print/declaration_batch.h"
 #include "print/fees_printout.h"
+#include "print/income_receipt.h"
+#include "print/label_settings.h"
+#include "print/media_labels.h"
+#include "print/office_printouts.h"
 #include "print/printout_tables.h"
 #include "declaration/balance_screen_parts.h"
 #include "declaration/saved_declaration.h"
@@ -39,6 +43,7 @@ const CommandSpec kImprimeLine{
      {.name = "--pdf", .takes = Takes::One, .value_name = "ARQUIVO"},
      {.name = "--fila", .takes = Takes::One, .value_name = "FILA"},
      {.name = "--vias", .takes = Takes::One, .value_name = "N"},
+     {.name = "--responsavel", .takes = Takes::One, .value_name = "NOME"},
      {.name = "--deslocamento", .takes = Takes::One, .value_name = "N"},
      {.name = "--hoje", .takes = Takes::One, .value_name = "dd/mm/aaaa"}},
 };
@@ -127,8 +132,10 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
   };
   const auto what = selection_number(line.value("--que"), 15);
   if (!what) return wrong("--que deve ser um número de 1 a 15: " + line.value("--que"));
-  const auto sheet = selection_number(line.value("--modelo", "1"), 3);
-  if (!sheet) return wrong("--modelo deve ser 1, 2 ou 3: " + line.value("--modelo"));
+  // The media labels have four layouts; the other documents at most three sheets.
+  const int most_sheet = *what == 14 ? 4 : 3;
+  const auto sheet = selection_number(line.value("--modelo", "1"), most_sheet);
+  if (!sheet) return wrong("--modelo deve ser um número de 1 a " + std::to_string(most_sheet) + ": " + line.value("--modelo"));
   const auto pages = selection_number(line.value("--paginas", "1"), 11);
   if (!pages) return wrong("--paginas deve ser um número de 1 a 11: " + line.value("--paginas"));
   const auto copies = selection_number(line.value("--vias", "1"), 9);
@@ -148,7 +155,7 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
 
   // The documents that print today: those of a client's declaration, the DARFs and the
   // fees list; the letters, registers, receipts, labels and capital gains come later.
-  if (!print::is_client_document(*what) && *what != 5 && *what != 11) {
+  if (!print::is_client_document(*what) && *what != 5 && !(*what >= 11 && *what <= 14)) {
     err << "vormel imprime: a impressão " << *what << " ("
         << core::cp850::to_utf8(core::trim(ALISTIMP(*what))) << ") ainda não existe nesta versão; nada foi impresso\n";
     return 1;
@@ -223,7 +230,7 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
     darf_run.due = due;
     darf_run.rates = *rates;
     darfs.emplace(db, writer, darf_run, run.clock.today(), dollar);
-  } else if (*what != 11) {
+  } else if (print::is_client_document(*what)) {
     print::ClientDocument document;
     document.QUEIMP = *what;
     document.rural_pages = *pages;
@@ -238,9 +245,21 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
     client.cpf = cpf;
     try {
       bool found = false;
-      if (*what == 11) {
-        // The fees list is one list of the clients asked for, printed after the walk.
+      if (*what == 11 || *what == 12 || *what == 14) {
+        // The fees list, the register and the labels are one list of the clients asked
+        // for, printed after the walk.
         found = db.area(kClients).seek(core::pad_right(cpf, 11), storage::Seek::Exact);
+      } else if (*what == 13) {
+        const int before = writer.sheets();
+        found = db.area(kClients).seek(core::pad_right(cpf, 11), storage::Seek::Exact);
+        if (found) {
+          const std::optional<int> receipts = print::print_income_receipts(
+              db, writer, cpf, core::cp850::from_utf8(line.value("--responsavel")), run.clock.today(), true);
+          if (!receipts) client.refusal = std::string(print::kNoStatementsFile[0]);
+          else if (*receipts == 0) client.note = "Sem comprovantes de rendimentos";
+          writer.end_page();
+        }
+        client.sheets = writer.sheets() - before;
       } else if (darfs) {
         const print::ClientDarfs printed = darfs->print(cpf);
         found = printed.found;
@@ -283,6 +302,30 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
     any_printed = !rows.empty();
   }
 
+  if (*what == 12 || *what == 14) {
+    std::vector<core::Record> rows = print::clients_of_run(db, 3, "");
+    std::vector<std::string> listed;
+    for (const ClientLine& c : lines)
+      if (c.refusal.empty()) listed.push_back(core::pad_right(c.cpf, 11));
+    print::mark_listed(rows, listed);
+    const int before = writer.sheets();
+    if (*what == 12) {
+      print::RegisterChoice register_choice;
+      register_choice.QUECON = 2;  // the clients listed, as marked
+      register_choice.QUEMOD = *sheet;  // 1 address labels, 2 the sheet
+      const int printed = print::print_register(db, writer, register_choice, print::label_settings(0, 0, 6, 60), true,
+                                                run.clock.today(), rows);
+      writer.end_page();
+      any_printed = printed > 0;
+    } else {
+      print::print_media_labels(writer, *sheet, 2, print::MediaLabels::media_label_settings(*sheet, true, {}), true,
+                                rows);
+      if (!print::MediaLabels::ends_without_eject(*sheet)) writer.end_page();
+      any_printed = writer.sheets() > before;
+    }
+    for (ClientLine& c : lines)
+      if (c.refusal.empty()) c.sheets = writer.sheets() - before;
+  }
   if (*what == 15) {
     // The activity report runs on from client to client: it printed when it has sheets.
     any_printed = writer.sheets() > 0;

@@ -10,6 +10,7 @@
 #include "core/date.h"
 #include "print/label_settings.h"
 #include "print/page_writer.h"
+#include "shell/print_job.h"
 #include "shell/register_questions.h"
 
 namespace vormel::screen {
@@ -21,13 +22,13 @@ class Database;
 
 namespace vormel::shell {
 
-class RegisterBatch {
+class RegisterBatch : public ClientBatch {
  public:
   // `stop` is asked after each client of the register (PAREIMP): true abandons the run.
   RegisterBatch(storage::Database& db, print::PageWriter& out, RegisterRun run, bool nao_dos, core::Date today,
                 std::function<bool()> stop = {});
-  void print(const std::string& cpf);
-  bool stopped() const { return stopped_; }
+  void print(const std::string& cpf) override;
+  bool stopped() const override { return stopped_; }
   // The clients printed so far; none at the end of the run: tell print::kNoClientInConditions.
   int printed() const { return printed_; }
 
@@ -42,14 +43,14 @@ class RegisterBatch {
   int printed_ = 0;
 };
 
-class MediaLabelBatch {
+class MediaLabelBatch : public ClientBatch {
  public:
   MediaLabelBatch(storage::Database& db, print::PageWriter& out, int QUEMOD, int QUECON, print::LabelSettings labels,
                   bool nao_dos);
-  void print(const std::string& cpf);
-  bool stopped() const { return false; }
+  void print(const std::string& cpf) override;
+  bool stopped() const override { return false; }
   // The last sheet of labels leaves the printer, except on continuous labels (layouts 1, 2).
-  void finish();
+  void finish() override;
 
  private:
   storage::Database& db_;
@@ -60,13 +61,13 @@ class MediaLabelBatch {
   bool done_ = false;
 };
 
-class ReceiptBatch {
+class ReceiptBatch : public ClientBatch {
  public:
   ReceiptBatch(screen::Ui& ui, storage::Database& db, print::PageWriter& out, std::string CNOMERES, bool nao_dos,
                core::Date today);
   // The client's receipts; without a table of statements it is told once and the batch stops.
-  void print(const std::string& cpf);
-  bool stopped() const { return no_table_; }
+  void print(const std::string& cpf) override;
+  bool stopped() const override { return no_table_; }
 
  private:
   screen::Ui& ui_;

@@ -224,6 +224,7 @@ std::optional<PrintJob> Application::print_job() {
   const int what = g_.print.QUEIMP;
   if (what == 5) return darf_print_job();
   if (what == 11) return fees_print_job();
+  if (what >= 12 && what <= 14) return office_print_job();
   print::DeclarationChoice choice;
   print::ClientDocument document;
   document.QUEIMP = what;
@@ -289,7 +290,7 @@ void Application::print_selected() {
   const PrintSelection& sel = g_.print;
   // The declaration and the documents of a client's declaration, the DARFs and the fees list
   // print today; the letters, registers, receipts, labels and capital gains come later.
-  if (!print::is_client_document(sel.QUEIMP) && sel.QUEIMP != 5 && sel.QUEIMP != 11) {
+  if (!print::is_client_document(sel.QUEIMP) && sel.QUEIMP != 5 && !(sel.QUEIMP >= 11 && sel.QUEIMP <= 14)) {
     not_available();
     return;
   }
@@ -312,7 +313,7 @@ void Application::print_selected() {
       break;
     }
     case 3: {
-      clients.set_order(ask_print_order(ui_));
+      clients.set_order(sel.QUEIMP == 12 ? 1 : ask_print_order(ui_));  // the register asks its own order
       cpfs = clients_of(db_, false);
       break;
     }

@@ -10,7 +10,10 @@
 #include "print/fees_printout.h"
 #include "print/special_notes_printout.h"
 #include "shell/application.h"
+#include "shell/office_batches.h"
 #include "shell/print_run.h"
+#include "shell/register_questions.h"
+#include "shell/settings.h"
 
 namespace vormel::shell {
 
@@ -125,6 +128,46 @@ std::optional<PrintJob> Application::fees_print_job() {
     return std::make_unique<FeesClients>(db_, writer, nao_dos);
   };
   return job;
+}
+
+std::optional<PrintJob> Application::office_print_job() {
+  const bool nao_dos = print::is_virtual_printer(g_.printer.settings);
+  const core::Date today = con_.clock().today();
+  const PrintSelection& sel = g_.print;
+  PrintJob job;
+  job.laser_pages = sel.QUEMOD == 1 && g_.printer.strings.laser;
+  switch (sel.QUEIMP) {
+    case 12: {
+      MonthChoice months;
+      const std::optional<RegisterRun> run = ask_register(ui_, sel.QUECON, sel.QUEMOD, nao_dos, g_.CONFIG, months);
+      if (!run) return std::nullopt;
+      write_config(db_, g_, {"MARESQ", "INIFOL", "LINETI", "NRO_LIN"});
+      job.batch_for = [this, run = *run, nao_dos, today](print::PageWriter& writer,
+                                                         bool& CAN_IMP) -> std::unique_ptr<ClientBatch> {
+        return std::make_unique<RegisterBatch>(db_, writer, run, nao_dos, today,
+                                               [this, &CAN_IMP] { return PAREIMP(ui_, CAN_IMP); });
+      };
+      return job;
+    }
+    case 13:
+      ask_responsible(ui_, g_.CNOMERES);
+      job.batch_for = [this, nao_dos, today](print::PageWriter& writer, bool&) -> std::unique_ptr<ClientBatch> {
+        return std::make_unique<ReceiptBatch>(ui_, db_, writer, g_.CNOMERES, nao_dos, today);
+      };
+      return job;
+    case 14: {
+      const std::optional<print::LabelSettings> labels = ask_media_labels(ui_, sel.QUEMOD, nao_dos, g_.CONFIG);
+      if (!labels) return std::nullopt;
+      write_config(db_, g_, {"MARESQ", "INIFOL", "LINETI", "NRO_LIN"});
+      const int QUEMOD = sel.QUEMOD, QUECON = sel.QUECON;
+      job.batch_for = [this, labels = *labels, nao_dos, QUEMOD, QUECON](print::PageWriter& writer,
+                                                                         bool&) -> std::unique_ptr<ClientBatch> {
+        return std::make_unique<MediaLabelBatch>(db_, writer, QUEMOD, QUECON, labels, nao_dos);
+      };
+      return job;
+    }
+    default: return std::nullopt;
+  }
 }
 
 }  // namespace vormel::shell
