@@ -335,15 +335,17 @@ class Editor {
   // a blank on each side.
   void INS_CAMP() {
     screen::Grid& g = con_.grid();
-    const screen::Rect place{kTextTop, 32, kTextTop + 17, 67};
+    // Three columns of twelve fields.
+    constexpr int kPerColumn = 12, kColumnWidth = 16;
+    const screen::Rect place{kTextTop, 28, kTextTop + kPerColumn + 1, 28 + 3 * kColumnWidth + 3};
     const screen::Snapshot under = g.save(place);
     g.fill(place, ' ', bright_);
     g.box(place, bright_);
     for (std::size_t n = 0; n < print::kLetterFields.size(); ++n)
-      g.write(place.top + 1 + static_cast<int>(n % 16), place.left + 2 + static_cast<int>(n / 16) * 16,
+      g.write(place.top + 1 + static_cast<int>(n) % kPerColumn, place.left + 2 + static_cast<int>(n) / kPerColumn * kColumnWidth,
               s(print::kLetterFields[n].caption), bright_);
     core::Value number = core::Decimal(0);
-    auto args = screen::MensArgs::input(kRuleRow, 34, &number, "@Z 99", 2);
+    auto args = screen::MensArgs::input(place.bottom + 3, 34, &number, "@Z 99", 2);
     args.valid = [](const core::Value& v) {
       const auto n = std::get<core::Decimal>(v).to_int();
       return n >= 0 && n <= 35;
@@ -384,13 +386,15 @@ class Editor {
         {&bottom, 2, [&](const core::Value& v) { return number(v) >= 0; }},
         {&page, 2, [&](const core::Value& v) { return number(v) >= number(top) + number(bottom) + 1; }},
     };
-    bool kept = true;
-    for (int i = 0; i < 6 && kept; ++i) {
-      auto spec = screen::FieldSpec::at(place.top + 1 + i, place.left + 21, fields[i].var,
+    const auto spec_of = [&](int i) {
+      auto spec = screen::FieldSpec::at(place.top + 1 + i, place.left + 24 - fields[i].width, fields[i].var,
                                         fields[i].width == 3 ? "999" : "99", fields[i].width);
       spec.valid = fields[i].valid;
-      kept = screen::edit_field(ui_, spec) != Key(Key::Esc);
-    }
+      return spec;
+    };
+    for (int i = 0; i < 6; ++i) screen::show_field(ui_, spec_of(i));
+    bool kept = true;
+    for (int i = 0; i < 6 && kept; ++i) kept = screen::edit_field(ui_, spec_of(i)) != Key(Key::Esc);
     g.restore(under);
     if (!kept) return;
     layout_ = {number(left), number(right), number(total) - number(left) - number(right), number(page), number(top),
