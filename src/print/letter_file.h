@@ -49,6 +49,9 @@ std::optional<std::string> letter_file_name(std::string_view typed);
 // with a name the program accepts), in upper case, sorted.
 std::vector<std::string> letter_names(const std::string& program_folder);
 
+// What the operator is told when the letter asked for is not in the program folder (CP850).
+inline constexpr std::string_view kLetterNotFound = "Carta n\xC6o encontrada!";
+
 // PEGA_CARTA's check: the letter's bytes, or nullopt when the name is refused or there is no
 // such file (found whatever its case).
 std::optional<std::string> read_letter(const std::string& program_folder, std::string_view name);

@@ -79,6 +79,45 @@ int pick(screen::Ui& ui, int top, int left, const std::string& title, const std:
   return chosen;
 }
 
+// ESCOL_CART for letters: the letter picked from the folder's list, or nothing.
+std::optional<std::string> ESCOL_CART(screen::Ui& ui, const std::string& folder, int top, int left) {
+  const std::vector<std::string> names = print::letter_names(folder);
+  if (names.empty()) {
+    ui.con.status_text("Nenhuma carta na pasta do programa.");
+    return std::nullopt;
+  }
+  constexpr std::size_t kMostShown = 12;
+  std::vector<std::string> lines;
+  for (std::size_t n = 0; n < names.size() && n < kMostShown; ++n) lines.push_back(" " + core::pad_right(names[n], 12));
+  const int chosen = pick(ui, top, left, "Cartas", lines, "", 9);
+  if (chosen < 1) return std::nullopt;
+  return names[size_t(chosen - 1)];
+}
+
+// "Nome da Carta:" (eight characters; F1 lists the letters at a place): the file name, or
+// nothing on Esc or an empty answer. A name that is not a plain one of the folder is refused
+// and asked again.
+std::optional<std::string> ask_letter_name(screen::Ui& ui, const std::string& folder, int list_top, int list_left) {
+  screen::Console& con = ui.con;
+  for (;;) {
+    core::Value name = std::string(8, ' ');
+    auto args = screen::MensArgs::input(12, 20, &name, "@!", 8);
+    std::optional<std::string> picked;
+    const auto f1_before = con.key_handler(Key(Key::F1));
+    con.set_key(Key(Key::F1), [&] {
+      picked = ESCOL_CART(ui, folder, list_top, list_left);
+      if (picked) con.push_key(Key(Key::Enter));
+    });
+    const core::Value typed = screen::MENS(ui, 4, "Nome da Carta:", args);
+    if (f1_before) con.set_key(Key(Key::F1), f1_before);
+    else con.clear_key(Key(Key::F1));
+    const std::string answer = picked ? *picked : core::trim(std::get<std::string>(typed));
+    if (answer.empty()) return std::nullopt;
+    if (const auto file = print::letter_file_name(answer)) return file;
+    screen::AVISOSN(ui, s("Nome de carta inválido: até 8 letras, números, - ou _"_cp), 0);
+  }
+}
+
 class Editor {
  public:
   Editor(screen::Ui& ui, std::string folder, const LetterPrinter& print)
@@ -224,41 +263,7 @@ class Editor {
     }
   }
 
-  // "Nome da Carta:" (eight characters, F1 lists the letters): the file name, or nothing
-  // on Esc or an empty answer. A name that is not a plain one of the folder is refused.
-  std::optional<std::string> ask_name() {
-    for (;;) {
-      core::Value name = std::string(8, ' ');
-      auto args = screen::MensArgs::input(12, 20, &name, "@!", 8);
-      std::optional<std::string> picked;
-      const auto f1_before = con_.key_handler(Key(Key::F1));
-      con_.set_key(Key(Key::F1), [&] {
-        picked = ESCOL_CART();
-        if (picked) con_.push_key(Key(Key::Enter));
-      });
-      const core::Value typed = screen::MENS(ui_, 4, "Nome da Carta:", args);
-      if (f1_before) con_.set_key(Key(Key::F1), f1_before);
-      else con_.clear_key(Key(Key::F1));
-      const std::string answer = picked ? *picked : core::trim(std::get<std::string>(typed));
-      if (answer.empty()) return std::nullopt;
-      if (const auto file = print::letter_file_name(answer)) return file;
-      screen::AVISOSN(ui_, s("Nome de carta inválido: até 8 letras, números, - ou _"_cp), 0);
-    }
-  }
-
-  // ESCOL_CART for letters: the letter picked from the folder's list, or nothing.
-  std::optional<std::string> ESCOL_CART(int top = 8, int left = 55) {
-    const std::vector<std::string> names = print::letter_names(folder_);
-    if (names.empty()) {
-      con_.status_text("Nenhuma carta na pasta do programa.");
-      return std::nullopt;
-    }
-    std::vector<std::string> lines;
-    for (const auto& n : names) lines.push_back(" " + core::pad_right(n, 12));
-    const int chosen = pick(ui_, top, left, "Cartas", std::vector<std::string>(lines.begin(), lines.begin() + std::min<size_t>(lines.size(), 12)), "", 9);
-    if (chosen < 1) return std::nullopt;
-    return names[size_t(chosen - 1)];
-  }
+  std::optional<std::string> ask_name() { return ask_letter_name(ui_, folder_, 8, 55); }
 
   // Unsaved changes are offered to be saved before another letter takes their place; false
   // when the save failed (the text stays).
@@ -269,7 +274,7 @@ class Editor {
   }
 
   void open_letter() {
-    const auto name = ESCOL_CART(kTextTop, 15);
+    const auto name = ESCOL_CART(ui_, folder_, kTextTop, 15);
     if (!name || !keep_changes()) return;
     ABRTXT(*name);
   }
@@ -454,6 +459,15 @@ class Editor {
 
 void EDITEXT(screen::Ui& ui, const std::string& program_folder, const LetterPrinter& print) {
   Editor(ui, program_folder, print).run();
+}
+
+std::optional<std::string> PEGA_CARTA(screen::Ui& ui, const std::string& program_folder, std::string& NOMCART) {
+  const auto name = ask_letter_name(ui, program_folder, 8, 55);
+  if (!name) return std::nullopt;
+  NOMCART = *name;
+  auto bytes = print::read_letter(program_folder, *name);
+  if (!bytes) screen::AVISOSN(ui, s(print::kLetterNotFound), 0);
+  return bytes;
 }
 
 }  // namespace vormel::shell

@@ -286,7 +286,8 @@ TEST(LetterFile, LettersAreFoundWhateverTheirCaseAndWrittenWhole) {
   { std::ofstream(folder / "TOOLONGNAME.TXT") << "x"; }
   const std::string dir = folder.string() + "/";
   EXPECT_EQ(read_letter(dir, "AVISO").value_or("-"), "Prezado");
-  EXPECT_FALSE(read_letter(dir, "OUTRA").has_value());  // "Carta não encontrada!"
+  EXPECT_FALSE(read_letter(dir, "OUTRA").has_value());
+  EXPECT_EQ(kLetterNotFound, "Carta não encontrada!"_cp);
   EXPECT_FALSE(read_letter(dir, "../aviso").has_value());
 
   const LetterDocument letter{{5, 3, 72, 66, 0, 0}, "Texto\r\n"};
