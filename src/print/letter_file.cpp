@@ -44,6 +44,21 @@ bool is_device_name(const std::string& upper_name) {
          upper_name[3] >= '0' && upper_name[3] <= '9';
 }
 
+// Letters written by older editors hold soft line ends (0x8D before the line feed) where the
+// editor wrapped a line on its own: they are no line ends of the text, and go.
+std::string without_soft_line_ends(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t n = 0; n < text.size(); ++n) {
+    if (text[n] == '\x8D' && n + 1 < text.size() && text[n + 1] == '\n') {
+      ++n;
+      continue;
+    }
+    out.push_back(text[n]);
+  }
+  return out;
+}
+
 }  // namespace
 
 bool LetterLayout::is_sound() const {
@@ -53,13 +68,13 @@ bool LetterLayout::is_sound() const {
 LetterDocument MEMORDOC(std::string_view bytes) {
   LetterDocument letter;
   if (bytes.size() < kLetterHeaderSize || !bytes.starts_with(kHeadMark)) {
-    letter.text = std::string(bytes);
+    letter.text = without_soft_line_ends(bytes);
     return letter;
   }
   const auto left = header_number(bytes.substr(2, 3)), right = header_number(bytes.substr(5, 3)),
              width = header_number(bytes.substr(8, 3)), page = header_number(bytes.substr(11, 2)),
              top = header_number(bytes.substr(13, 2)), bottom = header_number(bytes.substr(15, 2));
-  letter.text = std::string(bytes.substr(kLetterHeaderSize));
+  letter.text = without_soft_line_ends(bytes.substr(kLetterHeaderSize));
   if (left && right && width && page && top && bottom) {
     const LetterLayout read{*left, *right, *width, *page, *top, *bottom};
     if (read.is_sound()) letter.layout = read;

@@ -35,7 +35,8 @@ inline constexpr std::size_t kLetterHeaderSize = 19;
 
 // MEMORDOC: the layout and text of a file's bytes. A file without the header has the default
 // layout; a header whose numbers cannot be printed with (a width of 0, margins that fill the
-// page) gives the default layout too, its text still the bytes after it.
+// page) gives the default layout too, its text still the bytes after it. Soft line ends left
+// by older editors (0x8D LF) are taken out.
 LetterDocument MEMORDOC(std::string_view file_bytes);
 // FORMATA: the bytes of the file, the header first when the layout is not the default.
 std::string FORMATA(const LetterDocument& letter);

@@ -23,9 +23,6 @@ LetterText::LetterText(std::string_view text, int width) : width_(std::max(width
     at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     if (at == text.size()) break;  // a last line end starts no other line
   }
-  // Soft line ends that other editors left (0x8D before the line feed) join their lines.
-  for (std::string& l : lines_)
-    if (!l.empty() && l.back() == '\x8D') l.pop_back();
 }
 
 std::string LetterText::text() const {

@@ -235,6 +235,15 @@ TEST(LetterPrintout, LongLettersGoOnToNewSheets) {
   EXPECT_EQ(margins[1][5], "linha 57");
   EXPECT_EQ(margins[2][5], "linha 113");
 
+  // Started past the page's room, the letter goes on to a new sheet before its first line.
+  const Pages late = printed([&](PageWriter& out) {
+    out.set_line(63);
+    out.line("fim da pagina");
+    IMPR_EDT(out, LetterDocument{{0, 0, 136, 66, 2, 5}, "Prezado"});
+  });
+  ASSERT_EQ(late.size(), 2u);
+  EXPECT_EQ(late[1], (std::vector<std::string>{"", "", "Prezado"}));
+
   // A letter starts below what the channel printed last; an empty one prints nothing.
   const Pages after = printed([&](PageWriter& out) {
     out.line("cabecalho");
@@ -255,6 +264,7 @@ TEST(LetterFile, TheHeaderIsWrittenOnlyForAnotherLayout) {
   EXPECT_EQ(back.layout, margins.layout);
   EXPECT_EQ(back.text, margins.text);
   EXPECT_TRUE(MEMORDOC("Texto").layout.is_default());
+  EXPECT_EQ(MEMORDOC("Prezado \x8D\n\xAENo\x8D\nme\xAF\r\nFim").text, "Prezado \xAENome\xAF\r\nFim");
   // Numbers a page cannot be printed with give the default layout; the header still goes.
   for (const char* bad : {"\xB2\xB3  0  0  066 0 0\xB3\xB2Texto", "\xB2\xB3  0  0 801010 0\xB3\xB2Texto",
                           "\xB2\xB3  0  0 8x66 0 0\xB3\xB2Texto"}) {
@@ -294,6 +304,7 @@ TEST(LetterFile, LettersAreFoundWhateverTheirCaseAndWrittenWhole) {
   ASSERT_TRUE(write_letter(dir, "aviso", letter));  // the file keeps its case on disk
   ASSERT_TRUE(write_letter(dir, "nova", letter));
   EXPECT_FALSE(write_letter(dir, "../fora", letter));
+  EXPECT_FALSE(write_letter(dir + "nao-existe/", "nova", letter));  // "Erro na gravação"
   EXPECT_TRUE(fs::exists(folder / "aviso.txt"));
   EXPECT_TRUE(fs::exists(folder / "NOVA.TXT"));
   EXPECT_EQ(MEMORDOC(*read_letter(dir, "nova")).layout, letter.layout);
