@@ -65,3 +65,17 @@ TEST(Letters, LeavingWithChangesAsksToSave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Letters, ALetterPrintsMergedWithTheFirstClient) {
+  Program p = scenario::with_client("letters-print");
+  p.env["CUPS_SERVER"] = (p.cwd / "sem-servidor.sock").string();  // no print service here
+  auto r = run(p, kEditor + "<Alt+A>ncarta<Enter>Cara<Alt+E>i02<Enter>, CPF<Alt+E>i01<Enter>"
+                  "<F10><Right><Right><Enter>m<Dump shown><Esc><Dump back><Alt+A>r<Enter>n<Esc><Esc>");
+  EXPECT_TRUE(contains(r.screen("shown"), "Texto a ser impresso")) << r.screen("shown");
+  EXPECT_TRUE(contains(r.screen("shown"), "Cara ANA , CPF 111.444.777-35")) << r.screen("shown");
+  EXPECT_TRUE(contains(r.screen("back"), "F10 Menu")) << r.screen("back");
+}
+
+}  // namespace
