@@ -35,10 +35,6 @@ struct BarItem {
 // here so that it can be reached like the others.
 constexpr BarItem kBar[] = {{"Arquivos", 2, 'A'}, {"Edi\x87\xC6o", 12, 'E'}, {"Imprime", 22, 'I'}, {"Help", 32, 'H'}};
 
-struct MenuItem {
-  std::string_view caption;  // CP850
-};
-
 std::string lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
@@ -79,19 +75,59 @@ int pick(screen::Ui& ui, int top, int left, const std::string& title, const std:
   return chosen;
 }
 
-// ESCOL_CART for letters: the letter picked from the folder's list, or nothing.
+// ESCOL_CART for letters: the letter picked from the folder's list (at least nine lines,
+// scrolled when the folder has more letters than the screen shows below `top`; a typed
+// letter goes to the first name that starts with it), or nothing on Esc.
 std::optional<std::string> ESCOL_CART(screen::Ui& ui, const std::string& folder, int top, int left) {
   const std::vector<std::string> names = print::letter_names(folder);
+  screen::Console& con = ui.con;
   if (names.empty()) {
-    ui.con.status_text("Nenhuma carta na pasta do programa.");
+    con.status_text("Nenhuma carta na pasta do programa.");
     return std::nullopt;
   }
-  constexpr std::size_t kMostShown = 12;
-  std::vector<std::string> lines;
-  for (std::size_t n = 0; n < names.size() && n < kMostShown; ++n) lines.push_back(" " + core::pad_right(names[n], 12));
-  const int chosen = pick(ui, top, left, "Cartas", lines, "", 9);
-  if (chosen < 1) return std::nullopt;
-  return names[size_t(chosen - 1)];
+  constexpr int kWidth = 14;
+  const int count = static_cast<int>(names.size());
+  const int rows = std::clamp(count, 9, kRuleRow - top);
+  const screen::Rect place{top, left, top + rows - 1, left + kWidth - 1};
+  screen::Dialog& dialog = con.show_dialog(place, "Cartas");
+  dialog.colour = screen::ACHACOR(ui.colours.COR_TEL1);
+  con.draw_dialog(dialog);
+  const screen::Attr plain = screen::attr_of(dialog.colour);
+  const screen::Attr bar = screen::attr_of(screen::ACHACOR(ui.colours.COR_ESCOL));
+  int at = 0, first = 0;
+  std::optional<std::string> chosen;
+  con.cursor_on(false);
+  for (;;) {
+    first = std::clamp(first, std::max(0, at - rows + 1), at);
+    for (int r = 0; r < rows; ++r) {
+      const int n = first + r;
+      const std::string line = n < count ? " " + names[size_t(n)] : std::string();
+      con.grid().write(top + r, left, core::pad_right(line, kWidth), n == at ? bar : plain);
+    }
+    const Key k = con.wait_key();
+    if (k == Key(Key::Esc)) break;
+    if (k == Key(Key::Enter)) {
+      chosen = names[size_t(at)];
+      break;
+    }
+    if (k == Key(Key::Up)) --at;
+    else if (k == Key(Key::Down)) ++at;
+    else if (k == Key(Key::PgUp)) at -= rows;
+    else if (k == Key(Key::PgDn)) at += rows;
+    else if (k == Key(Key::Home)) at = 0;
+    else if (k == Key(Key::End)) at = count - 1;
+    else if (k.is_char()) {
+      const char wanted = static_cast<char>(Key::upper_ascii(k.byte()));
+      for (int n = 0; n < count; ++n)
+        if (names[size_t(n)][0] == wanted) {
+          at = n;
+          break;
+        }
+    }
+    at = std::clamp(at, 0, count - 1);
+  }
+  con.close_dialog();
+  return chosen;
 }
 
 // "Nome da Carta:" (eight characters; F1 lists the letters at a place): the file name, or

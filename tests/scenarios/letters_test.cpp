@@ -79,3 +79,21 @@ TEST(Letters, ALetterPrintsMergedWithTheFirstClient) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Letters, TheListScrollsToLettersBeyondTheScreen) {
+  Program p = scenario::vormel_in("letters-many");
+  for (int n = 1; n <= 25; ++n) {
+    const std::string name = (n < 10 ? "c0" : "c") + std::to_string(n) + ".txt";
+    std::ofstream(p.cwd / name, std::ios::binary) << "carta " << n;
+  }
+  std::ofstream(p.cwd / "leia.me") << "x";
+  auto r = run(p, kEditor + "<Alt+A>a<End><Dump list><Enter><Dump opened><Alt+A>r<Enter><Esc><Esc>");
+  EXPECT_TRUE(contains(r.screen("list"), "C25.TXT")) << r.screen("list");
+  EXPECT_FALSE(contains(r.screen("list"), "C01.TXT")) << r.screen("list");
+  EXPECT_TRUE(contains(r.screen("opened"), "Arquivo: c25.txt")) << r.screen("opened");
+  EXPECT_TRUE(contains(r.screen("opened"), "carta 25")) << r.screen("opened");
+}
+
+}  // namespace
