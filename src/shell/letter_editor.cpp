@@ -31,9 +31,9 @@ struct BarItem {
   int column;
   char hot;
 };
-// The fourth position, printing, has no caption of its own on the original bar; it is shown
-// here so that it can be reached like the others.
-constexpr BarItem kBar[] = {{"Arquivos", 2, 'A'}, {"Edi\x87\xC6o", 12, 'E'}, {"Imprime", 22, 'I'}, {"Help", 32, 'H'}};
+// Printing, the third position, has a caption of its own like the others, so that it can be
+// found and reached the same way.
+constexpr BarItem kBar[] = {{"Arquivos", 2, 'A'}, {"Edição"_cp, 12, 'E'}, {"Imprime", 22, 'I'}, {"Help", 32, 'H'}};
 
 std::string lower(std::string s) {
   for (char& c : s)
@@ -181,7 +181,7 @@ class Editor {
         menu_bar(4, true);
       } else if (k == Key(Key::Esc)) {
         leave();
-      } else if (!text_.key(k)) {
+      } else if (!text_.key(k) && !k.is_mouse() && k.base() != Key::Wake && k.base() != Key::Resize) {
         con_.bell();
       }
     }
