@@ -1,6 +1,8 @@
 #include "print/letter_printout.h"
 
+#include "declaration/saved_declaration.h"
 #include "print/letter_merge.h"
+#include "storage/database.h"
 
 namespace vormel::print {
 
@@ -73,6 +75,27 @@ void IMPR_MAIL(PageWriter& out, std::string_view file_bytes, const core::Record&
   LetterDocument letter = MEMORDOC(file_bytes);
   letter.text = merged_text(letter.text, client, rates);
   IMPR_EDT(out, letter);
+}
+
+bool print_client_letter(storage::Database& db, PageWriter& out, std::string_view letter_bytes,
+                         const std::string& cpf, const declaration::FeeRates& rates) {
+  constexpr int kClients = 9;
+  storage::WorkArea& clients = db.area(kClients);
+  if (!clients.used()) return false;
+  // The batch walks the list in an order of its own: the client is sought on the CPF order,
+  // and the list is left in its order on the row it was on.
+  const std::size_t order = clients.active_order();
+  const uint32_t row = clients.recno();
+  const bool eof = clients.eof();
+  clients.set_order(1);
+  const bool found = clients.seek(cpf, storage::Seek::Exact);
+  const core::Record client = found ? declaration::record_of(clients) : core::Record();
+  clients.set_order(order);
+  if (eof) clients.go_bottom(), clients.skip();
+  else clients.go_to(row);
+  if (!found) return false;
+  IMPR_MAIL(out, letter_bytes, client, rates);
+  return true;
 }
 
 }  // namespace vormel::print

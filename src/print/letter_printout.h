@@ -11,6 +11,10 @@
 #include "print/letter_file.h"
 #include "print/page_writer.h"
 
+namespace vormel::storage {
+class Database;
+}
+
 namespace vormel::print {
 
 // The lines of a text at a width: each line of the text (CR LF, LF or CR ends) cut at the
@@ -28,5 +32,13 @@ void IMPR_EDT(PageWriter& out, std::string_view file_bytes);
 // list of declarations (IMP09's fields by name), printed with IMPR_EDT.
 void IMPR_MAIL(PageWriter& out, std::string_view file_bytes, const core::Record& client,
                const declaration::FeeRates& rates);
+
+// The personalised letter of one client of a batch (document 8): the client's row of the list
+// of declarations (open in area 9, in any order; left as it was) merged into the letter and
+// printed. The
+// rates are the office's (declaration::fee_rates), read once for the batch. False, with
+// nothing printed, when the folder has no such client.
+bool print_client_letter(storage::Database& db, PageWriter& out, std::string_view letter_bytes,
+                         const std::string& cpf, const declaration::FeeRates& rates);
 
 }  // namespace vormel::print

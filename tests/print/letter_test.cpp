@@ -11,6 +11,8 @@
 #include "print/letter_merge.h"
 #include "print/letter_printout.h"
 #include "print/printed_pages.h"
+#include "storage/database.h"
+#include "storage/reporter.h"
 
 #include "declaration_fixture.h"
 
@@ -309,6 +311,46 @@ TEST(LetterFile, LettersAreFoundWhateverTheirCaseAndWrittenWhole) {
   EXPECT_TRUE(fs::exists(folder / "NOVA.TXT"));
   EXPECT_EQ(MEMORDOC(*read_letter(dir, "nova")).layout, letter.layout);
   EXPECT_EQ(letter_names(dir), (std::vector<std::string>{"AVISO.TXT", "NOVA.TXT"}));
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace vormel::print
+
+namespace vormel::print {
+namespace {
+
+TEST(LetterBatch, EachClientOfTheFolderGetsHisOwnLetter) {
+  const std::string folder =
+      (fs::temp_directory_path() / ("vormel-letters-" + std::to_string(getpid())) / "").string();
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  storage::QuietReporter reporter;
+  {
+    storage::Database db(reporter, storage::StorageFolders{folder, folder, "99"});
+    ASSERT_TRUE(db.ABERTURA(9));
+    db.select(9);
+    for (const auto& [cpf, name] : {std::pair{"52998224725", "MARIA"}, std::pair{"11144477735", "JOSE"}}) {
+      db.ADD_REC(1, {{"CPF", std::string(cpf)}});
+      db.area(9).set("NOMECONTR", std::string(name));
+      db.area(9).unlock();
+    }
+    db.area(9).set_order(2);  // the batch's name order
+    db.area(9).go_top();
+    const uint32_t row = db.area(9).recno();
+    const std::string_view letter = "Sr(a) «Nome», CPF «CPF»"_cp;
+    const Pages pages = printed([&](PageWriter& out) {
+      EXPECT_TRUE(print_client_letter(db, out, letter, "52998224725", {}));
+      out.end_page();
+      EXPECT_TRUE(print_client_letter(db, out, letter, "11144477735", {}));
+      EXPECT_FALSE(print_client_letter(db, out, letter, "99999999999", {}));
+    });
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], (std::vector<std::string>{"Sr(a) MARIA, CPF 529.982.247-25"}));
+    EXPECT_EQ(pages[1], (std::vector<std::string>{"Sr(a) JOSE, CPF 111.444.777-35"}));
+    EXPECT_EQ(db.area(9).active_order(), 2u);  // the list as the batch left it
+    EXPECT_EQ(db.area(9).recno(), row);
+  }
   fs::remove_all(folder);
 }
 
