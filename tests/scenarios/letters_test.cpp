@@ -64,6 +64,15 @@ TEST(Letters, LeavingWithChangesAsksToSave) {
   EXPECT_EQ(read_file(p.cwd / "NOTA.TXT"), std::string("\xB2\xB3  0  0 8066 0 0\xB3\xB2texto"));
 }
 
+TEST(Letters, ANewLetterDoesNotLoseTheChangesOfTheOpenOne) {
+  Program p = scenario::vormel_in("letters-new");
+  auto r = run(p, kEditor + "rascunho<Alt+A>noutra<Enter><Dump ask><Enter><Dump new><Alt+A>r<Enter><Esc><Esc>");
+  EXPECT_TRUE(contains(r.screen("ask"), "O arquivo semnome.txt foi modificado. Gravar?")) << r.screen("ask");
+  EXPECT_TRUE(contains(r.screen("new"), "Arquivo: outra.txt")) << r.screen("new");
+  EXPECT_FALSE(contains(r.screen("new"), "rascunho")) << r.screen("new");
+  EXPECT_EQ(read_file(p.cwd / "SEMNOME.TXT"), "rascunho");  // the default layout: no header
+}
+
 }  // namespace
 
 namespace {
