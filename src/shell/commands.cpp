@@ -10,6 +10,7 @@
 #include "screen/colour_store.h"
 #include "screen/lookups.h"
 #include "shell/application.h"
+#include "shell/letter_editor.h"
 #include "shell/print_run.h"
 #include "shell/printer_dialogs.h"
 #include "shell/settings.h"
@@ -67,6 +68,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 48: show_selection(); break;
     case 51: print_selected(); break;
     case 52: reprint_nao_dos(); break;
+    case 53: edit_letters(*this); break;
     case 61: send_one(); break;
     case 62: case 63: send_many(command); break;
     case 64: case 65: case 66: sending_options(command, option); break;
