@@ -2,6 +2,7 @@
 
 #include "core/cp850_literal.h"
 #include "print/capital_gain_printout.h"
+#include "print/letter_printout.h"
 #include "print/printout_tables.h"
 #include "print/rural_annex_printout.h"
 #include "print/special_notes_printout.h"
@@ -28,7 +29,7 @@ bool open_if_present(storage::Database& db, int n) {
 
 bool is_client_document(int QUEIMP) {
   switch (QUEIMP) {
-    case 1: case 2: case 3: case 4: case 6: case 7: case 9: case 10: case 15: return true;
+    case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 9: case 10: case 15: return true;
     default: return false;
   }
 }
@@ -126,6 +127,7 @@ void DeclarationBatch::print_document(const tax::DeclarationData& d, const std::
         break;
       case 6: CapitalGainPrintout(out_, d, nao_dos).IMPGANHO(); break;
       case 7: VariableIncomePrintout(out_, d, nao_dos).GRV_IMP(); break;
+      case 8: print_client_letter(db_, out_, document_.letter, cpf, document_.rates); break;
       case 9: {
         const bool notes_open = open_if_present(db_, kNotes);
         const bool names_open = open_if_present(db_, kStatusNames);

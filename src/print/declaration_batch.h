@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/date.h"
+#include "declaration/balance_screen_parts.h"
 #include "print/activity_report.h"
 #include "print/cash_book_printout.h"
 #include "print/client_loader.h"
@@ -33,12 +34,15 @@ struct ClientPrintout {
 // menu's `QUEIMP`), with what their questions answered.
 struct ClientDocument {
   int QUEIMP = 1;           // 1, 2 the declaration; 3 rural annex; 4, 10 livro caixa; 6 capital
-                            // gains; 7 variable income; 9 special notes; 15 the users' activity
+                            // gains; 7 variable income; 8 a letter; 9 special notes; 15 the
+                            // users' activity
   int rural_pages = 1;      // 3: QUEPAG 1 both pages, 2 page 1, 3 page 2
   CashBookChoice cash_book; // 4, 10
   std::string NUSU = "00";  // 9: the terminal, in the notes' heading
   core::DateTime now;       // 9
   std::string CNOMEUSU;     // 15: one user's sessions (blank: every user)
+  std::string letter;       // 8: the letter's bytes (its layout header included)
+  declaration::FeeRates rates;  // 8: the office's rates, for the letter's cost fields
 };
 
 // Whether a document prints from a client's declaration through DeclarationBatch.

@@ -13,6 +13,7 @@
 #include "print/declaration_batch.h"
 #include "print/fees_printout.h"
 #include "print/income_receipt.h"
+#include "print/letter_file.h"
 #include "print/label_settings.h"
 #include "print/media_labels.h"
 #include "print/office_printouts.h"
@@ -44,6 +45,7 @@ const CommandSpec kImprimeLine{
      {.name = "--fila", .takes = Takes::One, .value_name = "FILA"},
      {.name = "--vias", .takes = Takes::One, .value_name = "N"},
      {.name = "--responsavel", .takes = Takes::One, .value_name = "NOME"},
+     {.name = "--carta", .takes = Takes::One, .value_name = "NOME"},
      {.name = "--deslocamento", .takes = Takes::One, .value_name = "N"},
      {.name = "--hoje", .takes = Takes::One, .value_name = "dd/mm/aaaa"}},
 };
@@ -106,6 +108,14 @@ bookkeeping::QuotaDueDates office_due_dates(storage::Database& db) {
   return due;
 }
 
+// The office's fee rates; the default ones when the program folder has no settings yet
+// (a folder only read is never given the table).
+declaration::FeeRates office_fee_rates(storage::Database& db) {
+  constexpr int kDefine = 43;
+  const auto [folder, base] = storage::split_path(db.table_path(kDefine));
+  return storage::file_exists(folder, base + ".DBF") ? declaration::fee_rates(db) : declaration::FeeRates{};
+}
+
 // A client who got no DARF: automatic debit is a refusal (he owes tax, and the bank takes
 // it: a slip would have him pay twice); nothing to pay is not (the run did all it had to).
 void tell_no_darf(const print::ClientDarfs& printed, const print::QuotaRange& range, ClientLine& line) {
@@ -160,6 +170,10 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
         << core::cp850::to_utf8(core::trim(ALISTIMP(*what))) << ") ainda não existe nesta versão; nada foi impresso\n";
     return 1;
   }
+  if (*what == 8 && !line.has("--carta")) return wrong("--que 8 precisa de --carta NOME");
+  if (line.has("--carta") && *what != 8) return wrong("--carta só vale para a carta personalizada (--que 8)");
+  if (*what == 8 && !print::letter_file_name(line.value("--carta")))
+    return wrong("nome de carta inválido: " + line.value("--carta") + " (um nome simples da pasta do programa)");
   if (*what == 3 && *pages > 3) return wrong("--paginas do anexo rural (--que 3) é 1, 2 ou 3: " + line.value("--paginas"));
 
   BatchReporter reporter(err, "imprime");
@@ -235,6 +249,16 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
     document.QUEIMP = *what;
     document.rural_pages = *pages;
     document.now = run.clock.now();
+    if (*what == 8) {
+      const std::optional<std::string> letter = print::read_letter(with_slash(run.program_folder), line.value("--carta"));
+      if (!letter) {
+        err << "vormel imprime: " << core::cp850::to_utf8(std::string(print::kLetterNotFound)) << " ("
+            << line.value("--carta") << ")\n";
+        return 1;
+      }
+      document.letter = *letter;
+      document.rates = office_fee_rates(db);
+    }
     declarations.emplace(db, writer, choice, *copies, countries, run.clock.today(), dollar, document);
   }
 
@@ -288,13 +312,7 @@ int imprime_command(const ParsedLine& line, BatchContext& run) {
       rows.push_back(declaration::record_of(clients));
     }
     const int before = writer.sheets();
-    // A program folder without the office's settings has the default rates.
-    constexpr int kDefine = 43;
-    const auto [settings_folder, settings_base] = storage::split_path(db.table_path(kDefine));
-    const declaration::FeeRates rates = storage::file_exists(settings_folder, settings_base + ".DBF")
-                                            ? declaration::fee_rates(db)
-                                            : declaration::FeeRates{};
-    print::FeesPrintout(writer, true).FAZ_PRECO(rows, db.folders.LOCARQ, rates);
+    print::FeesPrintout(writer, true).FAZ_PRECO(rows, db.folders.LOCARQ, office_fee_rates(db));
     writer.end_page();
     // Every client of the list counts the list's sheets.
     for (ClientLine& c : lines)

@@ -10,6 +10,7 @@
 #include "print/fees_printout.h"
 #include "print/special_notes_printout.h"
 #include "shell/application.h"
+#include "shell/letter_editor.h"
 #include "shell/office_batches.h"
 #include "shell/print_run.h"
 #include "shell/register_questions.h"
@@ -106,6 +107,14 @@ bool Application::document_questions(print::ClientDocument& document, PrintJob& 
           return status >= taken.STAT_INIC && status <= taken.STAT_FINAL;
         };
       }
+      return true;
+    }
+    case 8: {
+      std::string NOMCART;
+      const std::optional<std::string> letter = PEGA_CARTA(ui_, g_.ARQDEF, NOMCART);
+      if (!letter) return false;  // Esc, no name, or "Carta não encontrada!" said
+      document.letter = *letter;
+      document.rates = declaration::fee_rates(db_);
       return true;
     }
     case 15: {
