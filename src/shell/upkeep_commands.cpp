@@ -78,7 +78,7 @@ int recupera_command(const ParsedLine& line, BatchContext& run) {
   if (cpfs.empty())
     for (const auto& d : ops.deleted_declarations(folder)) cpfs.push_back(d.cpf);
   if (cpfs.empty()) {
-    run.err << "vormel recupera: " << core::cp850::to_utf8("Não há contribuinte para ser recuperado.") << "\n";
+    run.err << "vormel recupera: Não há contribuinte para ser recuperado.\n";
     return 0;
   }
   return print_results(run.out, ops.recover(folder, cpfs), "recuperado");

@@ -10,7 +10,7 @@
 
 namespace vormel::upkeep {
 
-using core::operator""_cp;
+using namespace core::literals;
 
 const std::vector<int>& tables_identification_last() {
   static const std::vector<int> order{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 9};

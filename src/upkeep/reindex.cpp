@@ -10,7 +10,7 @@
 
 namespace vormel::upkeep {
 
-using core::operator""_cp;
+using namespace core::literals;
 
 std::vector<DeclarationResult> WholeDeclarations::reindex(const std::string& folder, bool pack) {
   std::vector<DeclarationResult> out;

@@ -18,7 +18,7 @@
 
 namespace vormel::upkeep {
 
-using core::operator""_cp;
+using namespace core::literals;
 
 bool OperationResult::all_done() const {
   if (!refused.empty()) return false;
@@ -254,7 +254,7 @@ std::vector<std::string> distinct(const std::vector<std::string>& cpfs) {
   return out;
 }
 
-const std::string kNotFound = "CPF não encontrado na pasta";
+const std::string kNotFound{"CPF não encontrado na pasta"_cp};
 
 }  // namespace
 
