@@ -227,9 +227,9 @@ TEST_F(WholeDeclarationCommands, AnotherTerminalsDeclarationOrTableIsNeverChange
 }
 
 // The kill sweep of one command: killed before each of its writes, followed by
-// `calcula` on one of the folders (the origin and the destination in turn), the state read
+// `calcula` on one of `folders` (the origin and the destination of a move in turn), the state read
 // back must be the one before or the one after, as a whole; no note is left.
-void sweep(const std::string& root, const std::vector<std::string>& command) {
+void sweep(const std::string& root, const std::vector<std::string>& command, const std::string& folders) {
   auto copy = [&](const std::string& name) {
     const std::string r = root + name + "/";
     fs::remove_all(r);
@@ -258,7 +258,7 @@ void sweep(const std::string& root, const std::vector<std::string>& command) {
       break;
     }
     // The next batch command that opens a folder of the operation completes it.
-    const std::string next = nth % 2 ? "a" : "b";
+    const std::string next(1, folders[size_t(nth) % folders.size()]);
     vormel(r, {"calcula", "--pasta", r + next}, &out, &err);
     EXPECT_EQ(notes_left(r), "") << "killed before write " << nth << ": " << err;
     runs.push_back(r.substr(0, r.size() - 1));
@@ -280,15 +280,15 @@ void sweep(const std::string& root, const std::vector<std::string>& command) {
 }
 
 TEST_F(WholeDeclarationCommands, MoveKilledAtEveryWriteLeavesEachDeclarationWholeInOneFolder) {
-  sweep(root, {"transfere", "--pasta", "@a", "--para", "@b", "--move", "--cpf", kAna});
+  sweep(root, {"transfere", "--pasta", "@a", "--para", "@b", "--move", "--cpf", kAna}, "ab");
 }
 
 TEST_F(WholeDeclarationCommands, CpfChangeKilledAtEveryWriteLeavesTheDeclarationUnderOneCpf) {
-  sweep(root, {"muda-cpf", "--pasta", "@a", "--de", kAna, "--para", kNew});
+  sweep(root, {"muda-cpf", "--pasta", "@a", "--de", kAna, "--para", kNew}, "a");
 }
 
 TEST_F(WholeDeclarationCommands, DeletionKilledAtEveryWriteDeletesAllOrNothing) {
-  sweep(root, {"exclui", "--pasta", "@a", "--cpf", kAna, kCaio});
+  sweep(root, {"exclui", "--pasta", "@a", "--cpf", kAna, kCaio}, "a");
 }
 
 }  // namespace
