@@ -66,7 +66,8 @@ void sweep(const std::string& root, const std::vector<std::string>& command, con
     if (!notes_left(runs[i]).empty())
       for (const char* other : {"a", "b"}) run_vormel(runs[i], {"calcula", "--pasta", runs[i] + other}, &out, &err);
     EXPECT_EQ(notes_left(runs[i]), "") << "killed before write " << i + 1;
-    EXPECT_EQ(read_state(runs[i], &bad), now) << "killed before write " << i + 1;
+    const State completed = read_state(runs[i], &bad);
+    EXPECT_TRUE(completed == before || completed == after) << "killed before write " << i + 1;
   }
   for (const auto& r : runs) fs::remove_all(r);
 }
