@@ -221,5 +221,22 @@ TEST_F(WholeDeclarationsTest, NoteLeftByACrashIsCompletedAndItsClientsRefusedUnt
   EXPECT_EQ(rows_of(b, kAna), ana);
 }
 
+
+TEST_F(WholeDeclarationsTest, ReindexKeepsDeletedDeclarationsUnlessAskedToPack) {
+  const Rows caio = rows_of(a, kCaio);
+  ASSERT_TRUE(ops->delete_declarations(a, {kAna}).all_done());
+  for (bool pack : {false, true}) {
+    // Index files gone or not, every one is made anew.
+    fs::remove(a + "IMP0216.CDX");
+    const auto tables = ops->reindex(a, pack);
+    EXPECT_EQ(tables.size(), 20u);
+    for (const auto& t : tables) EXPECT_EQ(t.outcome, Outcome::Done) << t.cpf << " " << t.reason;
+    EXPECT_EQ(rows_of(a, kAna, true).empty(), pack);
+  }
+  EXPECT_TRUE(ops->deleted_declarations(a).empty());
+  EXPECT_EQ(ops->recover(a, {kAna}).declarations.at(0).outcome, Outcome::Refused);
+  EXPECT_EQ(rows_of(a, kCaio), caio);
+}
+
 }  // namespace
 }  // namespace vormel::upkeep
