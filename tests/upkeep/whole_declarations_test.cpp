@@ -40,6 +40,9 @@ Rows rows_of(const std::string& folder, const std::string& cpf, bool deleted = f
   return out;
 }
 
+// Refused as a whole, before any declaration was looked at.
+bool refused_whole(const OperationResult& r) { return !r.refused.empty() && !r.all_done(); }
+
 class WholeDeclarationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -215,6 +218,14 @@ TEST_F(WholeDeclarationsTest, NoteLeftByACrashIsCompletedAndItsClientsRefusedUnt
   EXPECT_TRUE(operation_notes_in(b).empty());
   EXPECT_EQ(rows_of(b, kAna), ana);
   EXPECT_TRUE(rows_of(a, kAna).empty());
+  // A transfer whose other folder is gone cannot be completed: its clients stay refused.
+  fs::create_directories(root + "gone/");
+  write_operation_note({Operation::Transfer, "04", {b, root + "gone/"}, false, 1, {kCaio}});
+  fs::remove_all(root + "gone/");
+  EXPECT_EQ(ops->complete_pending(b).size(), 1u);
+  EXPECT_EQ(declaration::FolderNotes().naming(b, kCaio), "MANUT04.TXT");
+  EXPECT_TRUE(refused_whole(ops->delete_declarations(b, {kAna})));
+  fs::remove(b + "MANUT04.TXT");
   // A completed phase done again changes nothing.
   write_operation_note({Operation::Transfer, "03", {a, b}, true, 2, {kAna}});
   EXPECT_TRUE(ops->complete_pending(a).empty());
