@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "../support/stopped_probe.h"
 #include "whole_folders.h"
 
 namespace {
@@ -132,6 +133,29 @@ TEST_F(WholeDeclarationCommands, AnotherTerminalsDeclarationOrTableIsNeverChange
   EXPECT_EQ(read_state(r, &bad), open);
   EXPECT_EQ(bad, "");
   EXPECT_NE(open, before);
+}
+
+TEST(WholeDeclarationStart, TheProgramsStartCompletesADeletionCutShort) {
+  scenario::Program p = scenario::with_client("start-completes");
+  const std::string folder = p.cwd.string() + "/";
+  // Every table made first (an operation opens them all), so each run below writes the same.
+  ASSERT_EQ(scenario::run_command({"/usr/bin/env", "DVORMEL=" + folder, VORMEL_BIN, "exclui", "--pasta", folder, "--cpf", kNew}), 1);
+  // The deletion killed at its first write after its note is on the disk.
+  bool noted = false;
+  for (long nth = 1; nth < 40 && !noted; ++nth) {
+    ASSERT_TRUE(vormel::testing::killed_when_stopped(
+        BATCH_PROBE_BIN, {BATCH_PROBE_BIN, std::to_string(nth), folder, "exclui", "--pasta", folder, "--cpf", kAna}));
+    noted = fs::exists(folder + "MANUT00.TXT");
+  }
+  ASSERT_TRUE(noted);
+  {
+    scenario::FolderTables tables(p);
+    ASSERT_NE(tables.client(kAna), nullptr);  // not deleted yet
+  }
+  scenario::run(p, "<Dump s>");
+  EXPECT_FALSE(fs::exists(folder + "MANUT00.TXT"));
+  scenario::FolderTables tables(p);
+  EXPECT_EQ(tables.client(kAna), nullptr);
 }
 
 }  // namespace
