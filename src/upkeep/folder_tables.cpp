@@ -1,9 +1,11 @@
 #include "upkeep/folder_tables.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include "core/cp850.h"
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "storage/error.h"
@@ -78,12 +80,35 @@ void FolderTables::release() {
 
 std::vector<RowAt> FolderTables::rows_of(int n, const std::set<std::string>& cpfs) {
   std::vector<RowAt> rows;
-  storage::Table& t = db_.area(n).table();
+  storage::WorkArea& a = db_.area(n);
+  storage::Table& t = a.table();
   const storage::Field* cpf = t.field("CPF");
   if (!cpf) return rows;
+  auto cpf_of = [&](std::string_view record) {
+    return record.size() < size_t(cpf->offset + cpf->width) ? std::string()
+                                                             : std::string(record.substr(size_t(cpf->offset), size_t(cpf->width)));
+  };
+  // Every order of a declaration table begins with the CPF, and holds every record, the
+  // deleted ones too: a client's rows are found without reading the whole table.
+  if (a.order_count() > 0 && !a.order(1).key().numeric() && core::cp850::upper(a.order(1).key().text()).rfind("CPF", 0) == 0) {
+    storage::IndexOrder& order = a.order(1);
+    order.refresh();
+    std::string record;
+    for (const std::string& key : cpfs) {
+      const std::string bytes = order.key().seek_bytes(core::Value(key));
+      storage::IndexCursor at;
+      for (bool more = order.seek(bytes, at); more && order.key_of(at).substr(0, bytes.size()) == bytes;
+           more = order.next(at)) {
+        const uint32_t recno = storage::IndexOrder::recno_of(at);
+        // The row itself says whose it is.
+        if (t.read(recno, record) && cpf_of(record) == key) rows.push_back({recno, storage::Table::is_deleted(record), key});
+      }
+    }
+    std::sort(rows.begin(), rows.end(), [](const RowAt& x, const RowAt& y) { return x.recno < y.recno; });
+    return rows;
+  }
   t.for_each_record([&](uint32_t recno, std::string_view record) {
-    if (record.size() < size_t(cpf->offset + cpf->width)) return;
-    std::string key(record.substr(size_t(cpf->offset), size_t(cpf->width)));
+    const std::string key = cpf_of(record);
     if (cpfs.count(key)) rows.push_back({recno, !record.empty() && record[0] == '*', key});
   });
   return rows;
