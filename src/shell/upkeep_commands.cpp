@@ -36,12 +36,15 @@ std::string folder_of(const ParsedLine& line, BatchContext& run, storage::Databa
 
 }  // namespace
 
+// Every command names its note after the terminal (TERMINAL, 00 to 99): uses_terminal
+// checks it is one.
 const CommandSpec kExcluiLine{
     .name = "exclui",
     .options = {kPasta, {.name = "--so-rural"}, {.name = "--cpf", .takes = Takes::Several, .value_name = "CPF",
                                                   .repeatable = true, .required = true, .kind = ValueKind::Cpf}},
+    .uses_terminal = true,
 };
-const CommandSpec kRecuperaLine{.name = "recupera", .options = {kPasta, kCpfs}};
+const CommandSpec kRecuperaLine{.name = "recupera", .options = {kPasta, kCpfs}, .uses_terminal = true};
 const CommandSpec kTransfereLine{
     .name = "transfere",
     .options = {{.name = "--pasta", .takes = Takes::One, .value_name = "PASTA", .required = true},
@@ -50,13 +53,15 @@ const CommandSpec kTransfereLine{
                 {.name = "--sobrepoe"},
                 {.name = "--cpf", .takes = Takes::Several, .value_name = "CPF", .repeatable = true, .required = true,
                  .kind = ValueKind::Cpf}},
+    .uses_terminal = true,
 };
 const CommandSpec kMudaCpfLine{
     .name = "muda-cpf",
     .options = {kPasta, {.name = "--de", .takes = Takes::One, .value_name = "CPF", .required = true, .kind = ValueKind::Cpf},
                 {.name = "--para", .takes = Takes::One, .value_name = "CPF", .required = true, .kind = ValueKind::Cpf}},
+    .uses_terminal = true,
 };
-const CommandSpec kReindexaLine{.name = "reindexa", .options = {kPasta, {.name = "--compacta"}}};
+const CommandSpec kReindexaLine{.name = "reindexa", .options = {kPasta, {.name = "--compacta"}}, .uses_terminal = true};
 
 int exclui_command(const ParsedLine& line, BatchContext& run) {
   BatchReporter reporter(run.err, "exclui");
