@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/check_digits.h"
+#include "core/cp850.h"
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "declaration/cut_short.h"
@@ -255,10 +256,6 @@ std::vector<std::string> distinct(const std::vector<std::string>& cpfs) {
 }
 
 const std::string kNotFound{"CPF não encontrado na pasta"_cp};
-
-}  // namespace
-
-namespace {
 
 // The common run: the folders' pending notes completed, their tables taken, each CPF
 // checked by `check` ("" accepts it), the note written, the phases run. The result has
