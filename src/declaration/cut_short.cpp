@@ -34,7 +34,7 @@ std::string upper(std::string s) {
 bool is_note_name(const std::string& name) {
   const std::string u = upper(name);
   if (u.size() < 9 || u.compare(u.size() - 4, 4, ".TXT") != 0) return false;
-  return u == "GRAVA.TXT" || (u.rfind("SALVA", 0) == 0 && u.size() == 11);
+  return u == "GRAVA.TXT" || ((u.rfind("SALVA", 0) == 0 || u.rfind("MANUT", 0) == 0) && u.size() == 11);
 }
 
 bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
@@ -55,8 +55,9 @@ std::string results_note_path(const std::string& folder) { return folder + "GRAV
 
 namespace {
 
-// The CPFs of a note's text; nullopt when its closing checksum is wrong or missing.
-std::optional<std::vector<std::string>> parse_note(const std::string& text) {
+// The lines of a note's text before its closing checksum; nullopt when that is wrong or
+// missing.
+std::optional<storage::KeyValues> parse_note_lines(const std::string& text) {
   storage::KeyValues named;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -68,14 +69,21 @@ std::optional<std::vector<std::string>> parse_note(const std::string& text) {
     const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
     if (key == "FIM") {
       if (value != checksum_of(named)) return std::nullopt;
-      std::vector<std::string> cpfs;
-      for (const auto& [k, v] : named)
-        if (k == "CPF") cpfs.push_back(core::pad_right(v, 11));
-      return cpfs;
+      return named;
     }
     named.emplace_back(key, value);
   }
   return std::nullopt;
+}
+
+// The CPFs of a note's text; nullopt when its closing checksum is wrong or missing.
+std::optional<std::vector<std::string>> parse_note(const std::string& text) {
+  const auto named = parse_note_lines(text);
+  if (!named) return std::nullopt;
+  std::vector<std::string> cpfs;
+  for (const auto& [k, v] : *named)
+    if (k == "CPF") cpfs.push_back(core::pad_right(v, 11));
+  return cpfs;
 }
 
 // A note read whole (it is small), again when it read torn: its writer may be
@@ -118,8 +126,38 @@ storage::SharedFile write_note(const std::string& path, const std::vector<std::s
   return storage::overwrite_key_values(path, lines, made);
 }
 
+void write_note_whole(const std::string& path, storage::KeyValues lines) {
+  const std::string sum = checksum_of(lines);
+  lines.emplace_back("FIM", sum);
+  storage::write_key_values(path, lines);
+  storage::sync_folder_of(path);
+}
+
+std::optional<storage::KeyValues> note_lines(const std::string& path, bool* unreadable) {
+  if (unreadable) *unreadable = false;
+  auto [folder, name] = storage::split_path(path);
+  const std::optional<std::string> found = storage::find_file(folder, name);
+  if (!found) return std::nullopt;
+  std::string text;
+  try {
+    auto file = storage::File::open_existing(*found, true);
+    if (!file) return std::nullopt;
+    text.assign(kNoteLimit, '\0');
+    text.resize(file->read_at(text.data(), text.size(), 0));
+  } catch (const storage::StorageError&) {
+    if (unreadable) *unreadable = true;
+    return std::nullopt;
+  }
+  auto lines = parse_note_lines(text);
+  if (!lines && unreadable) *unreadable = true;
+  return lines;
+}
+
 std::string cut_short_message(const std::string& note_name) {
   const std::string u = upper(note_name);
+  if (u.rfind("MANUT", 0) == 0)
+    return "Uma exclusão, recuperação, transferência ou troca de CPF foi interrompida no terminal " + u.substr(5, 2) +
+           "; a declaração não será lida até ser completada pelo próximo comando que abrir a pasta.";
   if (u == "GRAVA.TXT")
     return "A gravação dos resultados por calcula --grava foi interrompida; a declaração não será lida até que "
            "calcula --grava a grave de novo.";

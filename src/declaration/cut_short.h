@@ -1,6 +1,7 @@
 // The notes a work folder keeps of clients whose rows a write under way may leave half
 // written: "SALVAtt.TXT" for the saves of terminal tt (a declaration saved, an import),
-// "GRAVA.TXT" for `calcula --grava`. A writer names the client in its note, flushed,
+// "GRAVA.TXT" for `calcula --grava`, "MANUTtt.TXT" for an operation on whole declarations
+// (upkeep/whole_declarations.h). A writer names the client in its note, flushed,
 // before the first row of it changes, and takes it out once its rows are on the disk
 // whole (or put back as they were). A write cut short (the program killed, the machine
 // stopped, a write that failed and could not be undone) leaves the client named: every
@@ -29,6 +30,13 @@ std::vector<std::string> note_cpfs(const std::string& path);
 // The note written in place with these CPFs (made when missing), handed back for the
 // caller to flush before the first change it covers; `made`: the folder needs a flush.
 storage::SharedFile write_note(const std::string& path, const std::vector<std::string>& cpfs, bool* made = nullptr);
+
+// A note with these lines (and its closing checksum) written through a temporary file,
+// flushed and renamed into place, the folder flushed: there whole or not at all.
+void write_note_whole(const std::string& path, storage::KeyValues lines);
+// The lines of a note before its checksum; nullopt when there is no note or (`unreadable`
+// set) when it cannot be read or its checksum is wrong.
+std::optional<storage::KeyValues> note_lines(const std::string& path, bool* unreadable = nullptr);
 
 // The message a reader gives for a client the note `note_name` names (UTF-8): a save of
 // terminal tt cut short, or a `calcula --grava`.

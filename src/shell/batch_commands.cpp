@@ -13,6 +13,7 @@
 #include "shell/envia_command.h"
 #include "shell/importa_command.h"
 #include "shell/imprime_command.h"
+#include "shell/upkeep_commands.h"
 
 namespace vormel::shell {
 
@@ -26,6 +27,8 @@ struct BatchCommand {
 const BatchCommand kCommands[] = {
     {kCalculaLine, calcula_command}, {kConfereLine, confere_command}, {kEnviaLine, envia_command},
     {kImportaLine, importa_command}, {kDarfLine, darf_command}, {kImprimeLine, imprime_command},
+    {kExcluiLine, exclui_command}, {kRecuperaLine, recupera_command}, {kTransfereLine, transfere_command},
+    {kMudaCpfLine, muda_cpf_command}, {kReindexaLine, reindexa_command},
 };
 
 const BatchCommand* command_named(std::string_view name) {

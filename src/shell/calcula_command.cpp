@@ -14,6 +14,7 @@
 #include "storage/error.h"
 #include "storage/file_registry.h"
 #include "storage/paths.h"
+#include "shell/pending_operations.h"
 #include "tax/computation.h"
 
 namespace vormel::shell {
@@ -94,6 +95,8 @@ bool work_folder_ready(storage::Database& db, const std::string& folder, const s
     err << "vormel " << command << ": não há declarações na pasta " << db.folders.LOCARQ << " (falta IMP0916.DBF)\n";
     return false;
   }
+  // What an operation on whole declarations left cut short here is completed first.
+  complete_interrupted_operations(db);
   return true;
 }
 

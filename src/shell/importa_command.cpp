@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "interchange/carne_leao_file.h"
 #include "interchange/official_import.h"
+#include "shell/pending_operations.h"
 #include "shell/calcula_command.h"
 #include "storage/database.h"
 #include "storage/error.h"
@@ -195,6 +196,7 @@ int importa_command(const ParsedLine& line, BatchContext& run) {
   storage::Database db(reporter, {with_slash(run.program_folder), "", terminal});
   db.folders.LOCARQ = folder.empty() ? default_work_folder(db) : with_slash(folder);
   if (!storage::folder_exists(db.folders.LOCARQ)) return usage("a pasta " + db.folders.LOCARQ + " não existe");
+  complete_interrupted_operations(db);
   // The terminal's working copies are the import's: no program of that terminal may be
   // working on them meanwhile.
   bool held = false;

@@ -11,6 +11,7 @@
 #include "print/system_queues.h"
 #include "screen/colour.h"
 #include "screen/colour_store.h"
+#include "shell/pending_operations.h"
 #include "shell/application.h"
 #include "shell/network_drive.h"
 #include "shell/settings.h"
@@ -191,6 +192,8 @@ bool Application::start_up(const StartOptions& options) {
   g_.LOCTRAB = core::BAR_DIR(g_.DIRTRAB);
   g_.DIRORIG = g_.LOCARQ;
   db_.folders.LOCARQ = g_.LOCARQ;
+  // What an operation on whole declarations left cut short in it is completed first.
+  complete_interrupted_operations(db_);
 
   screen::REDFATR(ui_, 10, 1, ui_.colours.COR_TEL2);
   screen::REDFATR(ui_, 10, 2, ui_.colours.COR_TEL1);

@@ -11,6 +11,7 @@
 #include "core/cp850.h"
 #include "core/text.h"
 #include "entry/validation.h"
+#include "shell/pending_operations.h"
 #include "shell/settings.h"
 #include "storage/paths.h"
 
@@ -137,6 +138,7 @@ bool TROCASIM(FolderContext& c, int mode) {
   g.ROTA = folder;
   g.LOCARQ = core::BAR_DIR(folder);
   db.folders.LOCARQ = g.LOCARQ;  // every table of the work folder opens from here on
+  complete_interrupted_operations(db);
   const bool opened = MUDADIR(c, g.LOCARQ);
   write_config(db, g, {"ROTADOANO"});
   db.select(kClients);

@@ -1,0 +1,406 @@
+#include "upkeep/whole_declarations.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "core/check_digits.h"
+#include "core/cp850.h"
+#include "core/cp850_literal.h"
+#include "core/text.h"
+#include "declaration/cut_short.h"
+#include "storage/error.h"
+#include "storage/file_registry.h"
+#include "storage/layout_check.h"
+#include "storage/paths.h"
+#include "upkeep/folder_tables.h"
+#include "upkeep/operation_note.h"
+
+namespace vormel::upkeep {
+
+using namespace core::literals;
+
+bool OperationResult::all_done() const {
+  if (!refused.empty()) return false;
+  for (const auto& d : declarations)
+    if (d.outcome != Outcome::Done) return false;
+  return true;
+}
+
+namespace {
+
+std::string s(std::string_view cp850) { return std::string(cp850); }
+
+std::string key_of(const std::string& cpf) { return core::pad_right(core::trim(cpf), 11); }
+
+// The folders of an operation, held together: their tables locked, or none.
+using Held = std::vector<std::unique_ptr<FolderTables>>;
+
+// ---- The phases. Each finds its rows by CPF and may run again from its start. ----
+
+void release_rows(FolderTables& f, int n, const std::set<std::string>& cpfs, bool live, bool deleted) {
+  storage::WorkArea& a = f.table(n);
+  for (const RowAt& row : f.rows_of(n, cpfs)) {
+    if (row.deleted ? !deleted : !live) continue;
+    a.go_to(row.recno);
+    a.replace_record(a.released_record());
+  }
+}
+
+void delete_live_rows(FolderTables& f, int n, const std::set<std::string>& cpfs) {
+  storage::WorkArea& a = f.table(n);
+  for (const RowAt& row : f.rows_of(n, cpfs)) {
+    if (row.deleted) continue;
+    a.go_to(row.recno);
+    a.erase();
+  }
+}
+
+std::set<std::string> set_of(const std::vector<std::string>& cpfs) { return {cpfs.begin(), cpfs.end()}; }
+
+// Whole deletion. Phase 1: what an earlier deletion of these CPFs left recoverable is
+// given up, so the recovery brings back this deletion alone. Phase 2: the rows deleted,
+// the identification last.
+void delete_phase(FolderTables& f, const std::vector<std::string>& cpfs, int phase) {
+  const auto keys = set_of(cpfs);
+  for (int n : tables_identification_last()) {
+    if (phase == 1) release_rows(f, n, keys, false, true);
+    else delete_live_rows(f, n, keys);
+  }
+}
+
+// The rural annex given up (never recoverable on its own), then the identification says so.
+void delete_rural(FolderTables& f, const std::vector<std::string>& cpfs) {
+  const auto keys = set_of(cpfs);
+  for (int n = 15; n <= 19; ++n) release_rows(f, n, keys, true, true);
+  storage::WorkArea& clients = f.table(9);
+  for (const RowAt& row : f.rows_of(9, keys)) {
+    if (row.deleted) continue;
+    clients.go_to(row.recno);
+    std::string record = clients.record_bytes();
+    storage::Table& t = clients.table();
+    t.put(*t.field("TEMRURAL"), record, std::string("N"));
+    t.put(*t.field("ATV_BRASIL"), record, std::string(""));
+    if (record != clients.record_bytes()) clients.replace_record(record);
+  }
+}
+
+// The chosen deleted declarations brought back: every other table first, the
+// identification last (its last deleted row; older ones given up). A CPF whose
+// identification is live is done (or was never to be done).
+void recover_rows(FolderTables& f, const std::vector<std::string>& cpfs) {
+  std::set<std::string> keys = set_of(cpfs);
+  for (const RowAt& row : f.rows_of(9, keys))
+    if (!row.deleted) keys.erase(row.cpf);
+  if (keys.empty()) return;
+  for (int n : tables_identification_last()) {
+    storage::WorkArea& a = f.table(n);
+    const std::vector<RowAt> rows = f.rows_of(n, keys);
+    std::map<std::string, uint32_t> last;  // the identification row to bring back
+    if (n == 9)
+      for (const RowAt& row : rows) last[row.cpf] = row.recno;
+    for (const RowAt& row : rows) {
+      if (!row.deleted) continue;
+      a.go_to(row.recno);
+      if (n == 9 && last[row.cpf] != row.recno) a.replace_record(a.released_record());
+      else a.recall();
+    }
+  }
+}
+
+void change_cpf_rows(FolderTables& f, const std::string& old_cpf, const std::string& new_cpf) {
+  for (int n : tables_identification_last()) {
+    storage::WorkArea& a = f.table(n);
+    for (const RowAt& row : f.rows_of(n, {old_cpf})) {
+      if (row.deleted) continue;
+      a.go_to(row.recno);
+      a.set("CPF", new_cpf);
+    }
+  }
+}
+
+// Phase 1 of a transfer: the destination's rows of the CPFs given up and the origin's
+// appended, the identification last. Phase 2 (a move): the origin's rows given up, so the
+// declaration is whole in the destination alone.
+void copy_rows(FolderTables& from, FolderTables& to, const std::vector<std::string>& cpfs) {
+  const auto keys = set_of(cpfs);
+  for (int n : tables_identification_last()) {
+    release_rows(to, n, keys, true, false);
+    storage::WorkArea& source = from.table(n);
+    storage::WorkArea& target = to.table(n);
+    const storage::Layout layout = storage::layout_of_table(target.table());
+    const bool same = layout == storage::layout_of_table(source.table());
+    for (const RowAt& row : from.rows_of(n, keys)) {
+      if (row.deleted) continue;
+      source.go_to(row.recno);
+      std::string record =
+          same ? source.record_bytes() : storage::record_in_layout(source.table(), source.record_bytes(), layout);
+      record[0] = ' ';
+      if (!target.try_append(record)) throw storage::StorageError("Não foi possível acrescentar à " + target.path());
+    }
+  }
+}
+
+void give_up_rows(FolderTables& f, const std::vector<std::string>& cpfs) {
+  const auto keys = set_of(cpfs);
+  for (int n : tables_identification_last()) release_rows(f, n, keys, true, true);
+}
+
+int last_phase(const OperationNote& note) {
+  if (note.operation == Operation::Delete) return 2;
+  if (note.operation == Operation::Transfer && note.move) return 2;
+  return 1;
+}
+
+void run_phase(const OperationNote& note, Held& held) {
+  FolderTables& f = *held.at(0);
+  switch (note.operation) {
+    case Operation::Delete: delete_phase(f, note.cpfs, note.phase); break;
+    case Operation::DeleteRural: delete_rural(f, note.cpfs); break;
+    case Operation::Recover: recover_rows(f, note.cpfs); break;
+    case Operation::ChangeCpf: change_cpf_rows(f, note.cpfs.at(0), note.cpfs.at(1)); break;
+    case Operation::Transfer:
+      if (note.phase == 1) copy_rows(f, *held.at(1), note.cpfs);
+      else give_up_rows(f, note.cpfs);
+      break;
+  }
+}
+
+// From the note's phase to the end: each phase's rows on the disk before the note says
+// the next one; the note removed at the end.
+void run_from_note(OperationNote note, Held& held) {
+  for (;;) {
+    run_phase(note, held);
+    storage::sync_written_files();
+    if (note.phase >= last_phase(note)) break;
+    ++note.phase;
+    write_operation_note(note);
+  }
+  remove_operation_note(note);
+}
+
+bool take_all(Held& held, std::string& why) {
+  for (auto& f : held)
+    if (!f->take(why)) {
+      for (auto& g : held) g->release();
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> WholeDeclarations::complete_pending(const std::string& folder) {
+  std::vector<std::string> left;
+  for (const std::string& path : operation_notes_in(folder)) {
+    bool unreadable = false;
+    std::optional<OperationNote> note = read_operation_note(path, &unreadable);
+    if (!note) {
+      if (unreadable) left.push_back(path);
+      continue;
+    }
+    Held held;
+    bool folders_there = true;
+    for (const auto& f : note->folders) {
+      if (!storage::folder_exists(f)) folders_there = false;
+      held.push_back(std::make_unique<FolderTables>(reporter_, place_.program_folder, f, place_.terminal));
+    }
+    std::string why;
+    if (!folders_there || !take_all(held, why)) {
+      left.push_back(path);
+      continue;
+    }
+    try {
+      // Read again under the locks: the run that wrote it may have ended meanwhile. The
+      // other folder's copy may say a later phase (the phases are written one folder after
+      // the other).
+      note = read_operation_note(path);
+      if (!note) continue;
+      for (const auto& f : note->folders)
+        if (auto other = read_operation_note(operation_note_path(f, note->terminal)))
+          note->phase = std::max(note->phase, other->phase);
+      run_from_note(*note, held);
+    } catch (const storage::StorageError& e) {
+      reporter_.message(e.text_cp850());
+      left.push_back(path);
+    }
+  }
+  return left;
+}
+
+namespace {
+
+// The checks of one declaration, under the locks: whether it is there and not in use.
+struct Checks {
+  FolderTables& tables;
+  declaration::FolderNotes notes;
+
+  // The reason the declaration of `cpf` cannot be changed now; "" when it can.
+  std::string busy(const std::string& cpf) {
+    if (const std::string note = notes.naming(tables.folder(), cpf); !note.empty())
+      return core::cp850::from_utf8(declaration::cut_short_message(note));
+    if (tables.seek_live_identification(cpf)) {
+      const std::string user = core::trim(tables.table(9).text("NUSUAT"));
+      if (!user.empty()) return s("A declaração desse contribuinte está ou ficou aberta no terminal "_cp) + user;
+    }
+    return "";
+  }
+};
+
+std::vector<std::string> distinct(const std::vector<std::string>& cpfs) {
+  std::vector<std::string> out;
+  for (const auto& cpf : cpfs)
+    if (std::find(out.begin(), out.end(), key_of(cpf)) == out.end()) out.push_back(key_of(cpf));
+  return out;
+}
+
+const std::string kNotFound{"CPF não encontrado na pasta"_cp};
+
+// The common run: the folders' pending notes completed, their tables taken, each CPF
+// checked by `check` ("" accepts it), the note written, the phases run. The result has
+// one line per CPF asked.
+template <typename Check>
+OperationResult run_operation(WholeDeclarations& self, storage::Reporter& reporter, const Place& place,
+                              OperationNote note, const std::vector<std::string>& asked, Check check) {
+  OperationResult result;
+  auto refuse_all = [&](const std::string& why) {
+    result.refused = why;
+    for (const auto& cpf : asked) result.declarations.push_back({core::trim(cpf), Outcome::Refused, why});
+    return result;
+  };
+  for (auto& f : note.folders) {
+    const std::string canonical = canonical_folder(f);
+    if (canonical.empty()) return refuse_all(s("A pasta ") + f + s(" não existe"_cp));
+    f = canonical;
+  }
+  if (note.folders.size() == 2 && note.folders[0] == note.folders[1])
+    return refuse_all(s("ATENÇÃO! As Pastas não podem ser iguais"_cp));
+  for (const auto& f : note.folders)
+    if (!self.complete_pending(f).empty())
+      return refuse_all(s("Há uma operação interrompida na pasta que ainda não pôde ser completada"_cp));
+  Held held;
+  for (const auto& f : note.folders)
+    held.push_back(std::make_unique<FolderTables>(reporter, place.program_folder, f, place.terminal));
+  std::string why;
+  if (!take_all(held, why)) return refuse_all(why);
+  std::vector<std::string> accepted;
+  try {
+    for (const auto& cpf : asked) {
+      const std::string reason = check(held, cpf);
+      result.declarations.push_back({core::trim(cpf), reason.empty() ? Outcome::Done : Outcome::Refused, reason});
+      if (reason.empty()) accepted.push_back(cpf);
+    }
+    for (size_t at = 0; at < accepted.size(); at += kCpfsPerNote) {
+      // A CPF change names its two CPFs already.
+      if (note.operation != Operation::ChangeCpf)
+        note.cpfs.assign(accepted.begin() + long(at), accepted.begin() + long(std::min(accepted.size(), at + kCpfsPerNote)));
+      note.phase = 1;
+      // The note on the disk before the first change it covers.
+      write_operation_note(note);
+      run_from_note(note, held);
+    }
+  } catch (const storage::StorageError& e) {
+    // The note stays (when it was written): the next start completes the operation.
+    reporter.message(e.text_cp850());
+    for (auto& d : result.declarations)
+      if (d.outcome == Outcome::Done) d = {d.cpf, Outcome::Refused, e.text_cp850()};
+  }
+  return result;
+}
+
+}  // namespace
+
+OperationResult WholeDeclarations::delete_declarations(const std::string& folder, const std::vector<std::string>& cpfs,
+                                                      bool rural_only) {
+  OperationNote note{rural_only ? Operation::DeleteRural : Operation::Delete, place_.terminal, {folder}};
+  return run_operation(*this, reporter_, place_, note, distinct(cpfs), [&](Held& held, const std::string& cpf) {
+    Checks checks{*held[0], {}};
+    if (!held[0]->seek_live_identification(cpf)) return kNotFound;
+    if (rural_only && held[0]->table(9).text("TEMRURAL") != "S" && held[0]->rows_of(15, {cpf}).empty())
+      return s("O contribuinte não tem Atividade Rural"_cp);
+    return checks.busy(cpf);
+  });
+}
+
+std::vector<DeletedDeclaration> WholeDeclarations::deleted_declarations(const std::string& folder) {
+  std::vector<DeletedDeclaration> out;
+  storage::QuietReporter quiet;
+  storage::Database db(quiet, {core::BAR_DIR(place_.program_folder), core::BAR_DIR(folder), place_.terminal});
+  db.read_only = true;
+  if (!storage::file_exists(core::BAR_DIR(folder), "IMP0916.DBF") || !db.ABERTURA(9)) return out;
+  storage::Table& t = db.area(9).table();
+  const storage::Field* cpf = t.field("CPF");
+  const storage::Field* name = t.field("NOMECONTR");
+  std::map<std::string, DeletedDeclaration> deleted;
+  std::set<std::string> live;
+  t.for_each_record([&](uint32_t, std::string_view record) {
+    const std::string key(record.substr(size_t(cpf->offset), size_t(cpf->width)));
+    if (core::trim(key).empty()) return;
+    if (record[0] != '*') {
+      live.insert(key);
+      return;
+    }
+    deleted[key] = {core::trim(key), core::trim(std::string(record.substr(size_t(name->offset), size_t(name->width)))),
+                    true};
+  });
+  for (auto& [key, d] : deleted) {
+    d.recoverable = !live.count(key);
+    out.push_back(d);
+  }
+  return out;
+}
+
+OperationResult WholeDeclarations::recover(const std::string& folder, const std::vector<std::string>& cpfs) {
+  OperationNote note{Operation::Recover, place_.terminal, {folder}};
+  return run_operation(*this, reporter_, place_, note, distinct(cpfs), [&](Held& held, const std::string& cpf) {
+    FolderTables& f = *held[0];
+    if (f.seek_live_identification(cpf)) return s("Já existe uma declaração desse CPF na pasta"_cp);
+    if (f.rows_of(9, {cpf}).empty()) return s("Não há declaração excluída desse CPF na pasta"_cp);
+    Checks checks{f, {}};
+    return checks.busy(cpf);
+  });
+}
+
+OperationResult WholeDeclarations::transfer(const std::string& from, const std::string& to,
+                                           const std::vector<std::string>& cpfs, TransferOptions options) {
+  OperationNote note{Operation::Transfer, place_.terminal, {from, to}, options.move};
+  return run_operation(*this, reporter_, place_, note, distinct(cpfs), [&](Held& held, const std::string& cpf) {
+    FolderTables& origin = *held[0];
+    FolderTables& destination = *held[1];
+    if (!origin.seek_live_identification(cpf)) return kNotFound;
+    Checks at_origin{origin, {}};
+    if (std::string why = at_origin.busy(cpf); !why.empty()) return why;
+    Checks at_destination{destination, {}};
+    if (std::string why = at_destination.busy(cpf); !why.empty()) return why;
+    if (!options.overwrite && destination.seek_live_identification(cpf))
+      return s("Já existe uma declaração desse CPF na pasta destino"_cp);
+    return s("");
+  });
+}
+
+OperationResult WholeDeclarations::change_cpf(const std::string& folder, const std::string& old_cpf,
+                                             const std::string& new_cpf) {
+  const std::string from = key_of(old_cpf), to = key_of(new_cpf);
+  OperationNote note{Operation::ChangeCpf, place_.terminal, {folder}};
+  OperationResult result;
+  auto refuse = [&](const std::string& why) {
+    result.declarations.push_back({core::trim(from), Outcome::Refused, why});
+    return result;
+  };
+  if (!core::is_valid_cpf(core::trim(to))) return refuse(s("CPF novo inválido"_cp));
+  if (from == to) return refuse(s("CPF novo igual ao original"_cp));
+  // Both CPFs are named: neither is read while the rows move from one to the other.
+  note.cpfs = {from, to};
+  OperationResult asked = run_operation(*this, reporter_, place_, note, {from}, [&](Held& held, const std::string&) {
+    FolderTables& f = *held[0];
+    if (f.seek_live_identification(to)) return s("CPF novo já  existente. Não é possível a troca"_cp);
+    if (!f.seek_live_identification(from)) return s("CPF original não encontrado. Confira o número digitado"_cp);
+    Checks checks{f, {}};
+    if (std::string why = checks.busy(from); !why.empty()) return why;
+    return checks.busy(to);
+  });
+  return asked;
+}
+
+}  // namespace vormel::upkeep

@@ -1,0 +1,109 @@
+// The operations on whole declarations of a work folder: delete (whole, or the rural
+// annex only), recover deleted ones, transfer between folders (copy or move), change a
+// CPF, and rebuild the index files. Each runs over the folder's tables as one unit that
+// no crash splits:
+//
+//  1. every table involved (IMP01..IMP20 of each folder) opened and table-locked before
+//     the first change; a table that stays held elsewhere refuses the operation, with
+//     nothing changed;
+//  2. a declaration open at a terminal (its in-use mark in IMP09), or named by a note of a
+//     save cut short, is refused;
+//  3. a note "MANUTtt.TXT" (tt: the terminal) in each folder involved, written whole and
+//     flushed before the first change, names the operation, its folders, its phase and
+//     its CPFs; the readers of the folder refuse those clients while it is there;
+//  4. the changes, then the note removed. Every phase is idempotent (rows are found by
+//     CPF, never by a remembered position), so a note a crash left is completed by
+//     `complete_pending`, which every batch command and the program's start run on the
+//     folders they open.
+//
+// Rows are never split from their CPF: a row a declaration loses is "released" (deleted
+// and without its CPF, in one write, as a save does); only a whole deletion leaves rows
+// deleted with their CPF, which the recovery can bring back.
+//
+// No dialogs here: the caller asks first, then calls; no lock is held between calls.
+// Texts returned are CP850.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "storage/reporter.h"
+
+namespace vormel::upkeep {
+
+// Where the operations run: the program folder (with "/") and the terminal's number.
+struct Place {
+  std::string program_folder;
+  std::string terminal = "00";
+};
+
+enum class Outcome {
+  Done,     // the declaration was changed as asked
+  Refused,  // left as it was: not found, in use, already there...
+};
+
+struct DeclarationResult {
+  std::string cpf;     // eleven digits
+  Outcome outcome = Outcome::Refused;
+  std::string reason;  // CP850; empty when Done
+};
+
+// A deleted declaration the recovery may bring back.
+struct DeletedDeclaration {
+  std::string cpf;
+  std::string name;          // NOMECONTR
+  bool recoverable = false;  // false: the folder has a live declaration of that CPF
+};
+
+struct TransferOptions {
+  bool move = false;       // the origin gives the declaration up once the destination holds it
+  bool overwrite = false;  // a declaration of the CPF already in the destination is replaced
+};
+
+// The result of a whole operation: one line per declaration, or, when the operation
+// could not start at all (tables held elsewhere, a folder missing), `refused` with its
+// reason and every declaration refused with it.
+struct OperationResult {
+  std::vector<DeclarationResult> declarations;
+  std::string refused;  // CP850; empty when the operation ran
+  bool all_done() const;
+};
+
+class WholeDeclarations {
+ public:
+  WholeDeclarations(storage::Reporter& reporter, Place place) : reporter_(reporter), place_(std::move(place)) {}
+
+  // EXCLUI: every row of each CPF marked deleted (recoverable), or with `rural_only` the
+  // rural annex (IMP15..IMP19) given up and IMP09's TEMRURAL "N", ATV_BRASIL blank.
+  OperationResult delete_declarations(const std::string& folder, const std::vector<std::string>& cpfs,
+                                      bool rural_only = false);
+  // The deleted declarations of the folder, in CPF order, for the caller to choose from.
+  std::vector<DeletedDeclaration> deleted_declarations(const std::string& folder);
+  // DES_DELETA: the chosen deleted declarations brought back whole; a CPF that has a live
+  // declaration in the folder is refused (never two of one CPF).
+  OperationResult recover(const std::string& folder, const std::vector<std::string>& cpfs);
+  // TRANOME/FAZAPP: each declaration copied (or moved) whole from `from` to `to`.
+  OperationResult transfer(const std::string& from, const std::string& to, const std::vector<std::string>& cpfs,
+                           TransferOptions options);
+  // MUDA_CPF: every row of `old_cpf` takes `new_cpf`; refused when the new CPF is not a
+  // valid CPF or already has a declaration in the folder.
+  OperationResult change_cpf(const std::string& folder, const std::string& old_cpf, const std::string& new_cpf);
+  // REINDEXA/REORG: every index file of IMP01..IMP20 made anew, each table held alone;
+  // with `pack` the deleted rows go for good first (through a temporary file). One result
+  // per table ("IMP0116"), Refused when another terminal held it.
+  std::vector<DeclarationResult> reindex(const std::string& folder, bool pack);
+
+  // Completes what an operation cut short left in `folder` (its notes, and the other
+  // folder of a transfer). Returns the notes that could not be completed now (their
+  // tables held by a run still going on, or the other folder missing): their clients stay
+  // refused by the readers until a later call completes them.
+  std::vector<std::string> complete_pending(const std::string& folder);
+
+ private:
+  storage::Reporter& reporter_;
+  Place place_;
+};
+
+// The note file of terminal `terminal` in `folder`: "MANUT" + terminal + ".TXT".
+std::string operation_note_path(const std::string& folder, const std::string& terminal);
+
+}  // namespace vormel::upkeep
