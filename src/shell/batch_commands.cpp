@@ -7,6 +7,7 @@
 #include "core/cp850.h"
 #include "core/text.h"
 #include "shell/application.h"
+#include "shell/backup_command.h"
 #include "shell/calcula_command.h"
 #include "shell/confere_command.h"
 #include "shell/darf_command.h"
@@ -26,6 +27,7 @@ struct BatchCommand {
 const BatchCommand kCommands[] = {
     {kCalculaLine, calcula_command}, {kConfereLine, confere_command}, {kEnviaLine, envia_command},
     {kImportaLine, importa_command}, {kDarfLine, darf_command}, {kImprimeLine, imprime_command},
+    {kBackupLine, backup_command},   {kRestauraLine, restaura_command},
 };
 
 const BatchCommand* command_named(std::string_view name) {

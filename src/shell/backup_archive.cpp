@@ -1,0 +1,354 @@
+#include "shell/backup_archive.h"
+
+#include <signal.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "core/cp850_literal.h"
+#include "core/outside_program.h"
+#include "core/text.h"
+#include "storage/dbf_table.h"
+#include "storage/error.h"
+#include "storage/file.h"
+#include "storage/lock_layout.h"
+#include "storage/paths.h"
+
+namespace vormel::shell::backup {
+
+namespace fs = std::filesystem;
+using namespace core::literals;
+
+namespace {
+
+std::string s(std::string_view v) { return std::string(v); }
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  return out;
+}
+
+// An archive that asks for a password is not one of ours: the archiver is given a
+// password of its own so that it fails on such an archive instead of waiting for one.
+constexpr const char* kNoPassword = "-pvormel";
+
+}  // namespace
+
+std::string archive_name(Contents contents) { return contents == Contents::Program ? "VM_ZIP16.zip" : "RF_ZIP16.zip"; }
+
+bool is_table_file(std::string_view name) {
+  const std::string u = upper(name);
+  return u.size() == 11 && u.compare(0, 3, "IMP") == 0 && std::isdigit(static_cast<unsigned char>(u[3])) &&
+         std::isdigit(static_cast<unsigned char>(u[4])) && u.compare(5, 2, "16") == 0 &&
+         (u.compare(7, 4, ".DBF") == 0 || u.compare(7, 4, ".DBT") == 0);
+}
+
+std::vector<std::string> files_to_archive(const std::string& folder, Contents contents) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = entry.path().filename().string();
+    if (contents == Contents::Program ? is_table_file(name) : name != archive_name(contents)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<std::vector<ListedFile>> parse_listing(std::string_view text) {
+  // The technical listing gives the archive's own block, a line of dashes, then one block
+  // of "Name = value" lines per entry, blocks apart by an empty line.
+  const size_t start = text.find("\n----------\n");
+  if (start == std::string_view::npos) return std::nullopt;
+  std::vector<ListedFile> files;
+  std::optional<ListedFile> entry;
+  size_t at = start + 12;
+  while (at <= text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    at = end + 1;
+    if (line.empty()) {
+      if (entry) files.push_back(*entry);
+      entry.reset();
+      continue;
+    }
+    const size_t eq = line.find(" = ");
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, eq), value = line.substr(eq + 3);
+    if (key == "Path") {
+      if (entry) files.push_back(*entry);
+      entry = ListedFile{std::string(value)};
+    } else if (entry && key == "Size") {
+      entry->size = std::strtoull(std::string(value).c_str(), nullptr, 10);
+    } else if (entry && key == "Folder") {
+      entry->folder = value == "+";
+    } else if (entry && key == "Attributes") {
+      entry->folder = entry->folder || value.find('D') != std::string_view::npos;
+    }
+  }
+  if (entry) files.push_back(*entry);
+  return files;
+}
+
+std::string unsafe_listing(const std::vector<ListedFile>& files, Contents contents) {
+  std::set<std::string> seen;
+  bool client_list = false;
+  for (const ListedFile& f : files) {
+    if (f.folder || f.path.empty() || f.path.find_first_of("/\\") != std::string::npos || f.path[0] == '.' ||
+        std::any_of(f.path.begin(), f.path.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }))
+      return "O arquivo compactado tem um nome com pasta: " + f.path;
+    if (!seen.insert(upper(f.path)).second) return "O arquivo compactado tem duas vezes o arquivo " + f.path;
+    if (contents == Contents::Program && !is_table_file(f.path))
+      return s("O arquivo compactado tem um arquivo que não é tabela do VORMEL: "_cp) + f.path;
+    client_list = client_list || upper(f.path) == "IMP0916.DBF";
+  }
+  if (contents == Contents::Program && !client_list)
+    return s("O arquivo compactado não contém as declarações (IMP0916.DBF)"_cp);
+  if (files.empty()) return s("O arquivo compactado está vazio"_cp);
+  return "";
+}
+
+std::optional<std::string> checked_folder(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  if (std::any_of(folder.begin(), folder.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }))
+    return std::nullopt;
+  std::error_code ec;
+  std::string path = fs::absolute(fs::path(folder), ec).lexically_normal().string();
+  if (ec || path.empty() || path[0] != '/') return std::nullopt;
+  if (path.back() != '/') path += '/';
+  return path;
+}
+
+bool table_bytes_whole(std::string_view bytes) {
+  if (bytes.size() < 32) return false;
+  auto u = [&](size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + size_t(i)]);
+    return v;
+  };
+  const uint32_t count = u(4, 4), header = u(8, 2), length = u(10, 2);
+  if (header < 33 || length == 0 || header > bytes.size()) return false;
+  const uint64_t body = uint64_t(count) * length;
+  const uint64_t size = bytes.size();
+  if (size != header + body && size != header + body + 1) return false;
+  if (size == header + body + 1 && bytes.back() != '\x1A') return false;
+  for (uint64_t r = 0; r < count; ++r) {
+    const char mark = bytes[header + r * length];
+    if (mark != ' ' && mark != '*') return false;
+  }
+  return true;
+}
+
+bool table_file_whole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  return table_bytes_whole(bytes);
+}
+
+std::optional<std::vector<ListedFile>> tested_listing(const std::string& archive, const Archiver& archiver,
+                                                      std::string* why) {
+  auto said = [&](const std::string& text) {
+    if (why) *why = text;
+    return std::nullopt;
+  };
+  const std::string folder = fs::path(archive).parent_path().string();
+  const core::ProgramRun test = core::run_program({archiver.program, "t", "-y", "-bd", kNoPassword, archive}, folder,
+                                                  archiver.seconds);
+  if (!test.started) return said(s("Não foi possível executar o compactador "_cp) + archiver.program);
+  if (!test.succeeded()) return said(s("O arquivo compactado "_cp) + archive + s(" está danificado"_cp));
+  const core::ProgramRun list =
+      core::run_program({archiver.program, "l", "-slt", kNoPassword, archive}, folder, archiver.seconds, true);
+  if (!list.succeeded()) return said(s("O arquivo compactado "_cp) + archive + s(" está danificado"_cp));
+  auto files = parse_listing(list.output);
+  if (!files) return said(s("O arquivo compactado "_cp) + archive + s(" está danificado"_cp));
+  return files;
+}
+
+namespace {
+
+// Copies `from` into `to` through the process's one object of the file.
+bool copy_file_bytes(const storage::File& from, const std::string& to) {
+  std::ofstream out(to, std::ios::binary | std::ios::trunc);
+  std::vector<char> buffer(1 << 20);
+  const off_t size = from.size();
+  for (off_t at = 0; at < size;) {
+    const size_t got = from.read_at(buffer.data(), buffer.size(), at);
+    if (got == 0) break;
+    out.write(buffer.data(), std::streamsize(got));
+    at += off_t(got);
+  }
+  out.close();
+  return bool(out);
+}
+
+// A table (and its memo file) copied whole: other terminals' writes are kept out by a
+// read lock over the record range, which every record and append lock falls in, and its
+// pack or rebuild by the shared open; both are held only while the bytes are copied.
+enum class Copied { Whole, Busy, Failed };
+Copied copy_table(const std::string& from, const std::string& to, int lock_seconds) {
+  std::unique_ptr<storage::Table> table;
+  try {
+    table = storage::Table::open(from, true);
+  } catch (const storage::StorageError&) {
+    return Copied::Failed;
+  }
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(lock_seconds);
+  while (true) {
+    if (table->lock_open_mode(false)) {
+      if (table->file()->try_lock(storage::kTableLockStart, storage::kTableLockLength, storage::LockKind::Read)) break;
+      table->unlock_open_mode();
+    }
+    if (std::chrono::steady_clock::now() >= give_up) return Copied::Busy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  bool copied = copy_file_bytes(*table->file(), to);
+  // The memo file goes with its table, under the same lock.
+  const auto [folder, name] = storage::split_path(from);
+  if (const auto memo = storage::find_file(folder, name.substr(0, name.size() - 4) + ".DBT")) {
+    const auto memo_file = storage::open_shared(*memo, true);
+    const std::string memo_to = to.substr(0, to.size() - 4) + fs::path(*memo).extension().string();
+    copied = copied && memo_file && copy_file_bytes(*memo_file, memo_to);
+  }
+  table->file()->unlock(storage::kTableLockStart, storage::kTableLockLength);
+  table->unlock_open_mode();
+  return copied && table_file_whole(to) ? Copied::Whole : Copied::Failed;
+}
+
+
+Result failed(Outcome outcome, std::vector<std::string> message, const std::string& archive = "") {
+  Result r;
+  r.outcome = outcome;
+  r.message = std::move(message);
+  r.archive = archive;
+  return r;
+}
+
+}  // namespace
+
+uint64_t free_bytes(const std::string& folder) {
+  struct statvfs st {};
+  if (::statvfs(folder.c_str(), &st) != 0) return UINT64_MAX;
+  return uint64_t(st.f_bavail) * st.f_frsize;
+}
+
+ScratchFolder::ScratchFolder(const std::string& parent, const std::string& prefix) {
+  remove_stale_scratch(parent, prefix);
+  name_ = prefix + std::to_string(::getpid()) + ".TMP";
+  path_ = parent + name_ + "/";
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+  fs::create_directory(path_, ec);
+  made_ = !ec;
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ec;
+  if (!kept_) fs::remove_all(path_, ec);
+}
+
+void remove_stale_scratch(const std::string& parent, const std::string& prefix) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(parent, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || !name.ends_with(".TMP")) continue;
+    const pid_t pid = pid_t(std::atol(name.c_str() + prefix.size()));
+    std::error_code ignored;
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ignored);
+  }
+}
+
+Result make_archive(const std::string& origin, const std::string& destination, Contents contents,
+                    const Archiver& archiver, int lock_seconds) {
+  const std::string archive = destination + archive_name(contents);
+  const std::vector<std::string> names = files_to_archive(origin, contents);
+  const bool has_data = contents == Contents::Program
+                            ? std::any_of(names.begin(), names.end(), [](const std::string& n) { return upper(n) == "IMP0916.DBF"; })
+                            : !names.empty();
+  if (!has_data)
+    return failed(Outcome::NoData,
+                  {"A pasta " + origin, contents == Contents::Program
+                                            ? s("não contém dados do VORMEL."_cp)
+                                            : s("não contém dados do programa da Receita."_cp)},
+                  archive);
+  const uint64_t free_before = free_bytes(destination);
+
+  // The tables as they are at one moment each, copied beside the archive to be.
+  ScratchFolder scratch(destination, archive_name(contents) + ".");
+  if (!scratch.made()) return failed(Outcome::Failed, {"Problemas ao criar a pasta " + scratch.path()}, archive);
+  std::vector<std::string> archived;
+  for (const std::string& name : names) {
+    if (contents == Contents::Program && upper(name).ends_with(".DBT")) continue;  // copied with its table
+    if (contents == Contents::Program) {
+      const Copied copied = copy_table(origin + name, scratch.path() + name, lock_seconds);
+      if (copied == Copied::Busy)
+        return failed(Outcome::Refused,
+                      {"O arquivo " + name + s(" está sendo gravado em algum terminal."_cp), s("Cópia não feita."_cp)},
+                      archive);
+      if (copied == Copied::Failed)
+        return failed(Outcome::Failed, {s("Não foi possível copiar inteiro o arquivo "_cp) + origin + name}, archive);
+      archived.push_back(name);
+      const std::string memo = name.substr(0, name.size() - 4) + ".DBT";
+      for (const std::string& other : names)
+        if (upper(other) == upper(memo)) archived.push_back(other);
+    } else {
+      std::error_code ec;
+      fs::copy_file(origin + name, scratch.path() + name, ec);
+      if (ec) return failed(Outcome::Failed, {s("Não foi possível copiar o arquivo "_cp) + origin + name}, archive);
+      archived.push_back(name);
+    }
+  }
+
+  // The archive is made under a name of its own: the one already there stays until the
+  // new one has been tested whole.
+  const std::string temporary = archive + "." + std::to_string(::getpid()) + ".tmp";
+  storage::TemporaryName cleanup(temporary);
+  std::error_code ec;
+  fs::remove(temporary, ec);
+  std::vector<std::string> argv{archiver.program, "a", "-tzip", "-y", "-bd", temporary, "--"};
+  argv.insert(argv.end(), archived.begin(), archived.end());
+  const core::ProgramRun run = core::run_program(argv, scratch.path(), archiver.seconds);
+  if (!run.started)
+    return failed(Outcome::Failed, {s("Não foi possível executar o compactador "_cp) + archiver.program}, archive);
+  if (!run.succeeded() || !fs::exists(temporary, ec))
+    return failed(Outcome::Failed, {"Erro ao criar o arquivo " + archive}, archive);
+  const uint64_t size = fs::file_size(temporary, ec);
+  if (size > free_before) return failed(Outcome::Failed, {s("Espaço Insuficiente"_cp)}, archive);
+
+  std::string why;
+  const auto listing = tested_listing(temporary, archiver, &why);
+  if (!listing) return failed(Outcome::Failed, {"Erro ao criar o arquivo " + archive, why}, archive);
+  std::set<std::string> listed;
+  for (const ListedFile& f : *listing) listed.insert(f.path);
+  for (const std::string& name : archived)
+    if (!listed.count(name))
+      return failed(Outcome::Failed, {"Erro ao criar o arquivo " + archive, "Falta no arquivo compactado: " + name},
+                    archive);
+
+  try {
+    auto file = storage::File::open_existing(temporary, true);
+    if (file) file->sync();
+    storage::replace_file(temporary, archive);
+    cleanup.renamed();
+    storage::sync_folder_of(archive);
+  } catch (const storage::StorageError& e) {
+    return failed(Outcome::Failed, {"Erro ao criar o arquivo " + archive, e.text_cp850()}, archive);
+  }
+  Result r;
+  r.outcome = Outcome::Done;
+  r.archive = archive;
+  r.archive_size = size;
+  r.files = archived.size();
+  return r;
+}
+
+}  // namespace vormel::shell::backup
