@@ -110,6 +110,17 @@ class Application {
                           bool one_client);
   void sending_options(int command, int option);
   void archiver_settings(int command);
+  // The Backup menu (72, 73, 75, 76) and its routines.
+  void backup_command(int command, int option);
+  bool BKAUTOMA(const std::string& drive);
+  bool BKMANUAL(int mode, std::string destination, std::string origin, int which);
+  bool VOAUTOMA(const std::string& drive);
+  bool VOMANUAL(int mode, std::string destination, std::string origin, int which);
+  bool PAREBAK();
+  // The folder that "Informe a letra do Drive" names; nullopt when none was given.
+  std::optional<std::string> backup_drive();
+  // The one-folder dialog: origin and destination, checked (each with its "/").
+  std::optional<std::pair<std::string, std::string>> backup_folders(bool restoring);
   bool ask_status_code(const std::string& prompt, const char* field);
   // Sending to the tax authority's program: 61, 62/63, the automatic transfer after a
   // declaration is saved, and 68 (the official list of declarations rebuilt).
