@@ -82,7 +82,7 @@ std::map<std::string, std::string> tables_of(const std::string& folder) {
 
 std::string independent_view(const std::string& folder) {
   std::string out;
-  EXPECT_EQ(scenario::run_command({"python3", kTables, folder}, &out), 0);
+  EXPECT_EQ(scenario::run_command({"/usr/bin/python3", kTables, folder}, &out), 0);
   return out;
 }
 
@@ -242,6 +242,33 @@ TEST(Backup, ABackupTakenWhileAnotherProcessAppendsHoldsWholeTables) {
     ::waitpid(writer, &status, 0);
   }
   EXPECT_GE(overlapped, 1) << "a backup ran while the other process wrote";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Backup, CompactaUmaPastaFromTheMenuWritesTheArchiveIntoTheBackupFolder) {
+  scenario::Program p = scenario::vormel_in("backup-menu");
+  const std::string work = p.cwd.string() + "/";
+  build_folder(work);
+  const std::string copies = p.cwd.parent_path().string() + "/backup-menu-copia";
+  fs::remove_all(copies);
+  fs::create_directories(copies);
+  // Backup / Compacta uma Pasta / Do Zorn 2016: the work folder proposed as the origin,
+  // the backup folder typed, then the question.
+  auto r = scenario::run(p, "<Alt+B><Down><Down><Enter><Enter><Dump dialog><Enter>" + copies +
+                                "<Enter><Dump ask><Enter><Dump done><Esc><Enter>");
+  EXPECT_TRUE(scenario::contains(r.screen("dialog"), "Faz o Backup")) << r.screen("dialog");
+  EXPECT_TRUE(scenario::contains(r.screen("ask"), "Compacta os dados da pasta")) << r.screen("ask");
+  EXPECT_TRUE(fs::exists(copies + "/VM_ZIP16.zip")) << r.screen("done");
+  std::string listing;
+  ASSERT_EQ(scenario::run_command({"7z", "l", "-slt", copies + "/VM_ZIP16.zip"}, &listing), 0);
+  EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n') > 20, true);
+  EXPECT_TRUE(scenario::contains(listing, "Path = IMP0916.DBF")) << listing;
+  // The backup folder is kept for the terminal, and the day of the backup.
+  scenario::FolderTables tables(p);
+  ASSERT_TRUE(tables.db.ABERTURA(42));
 }
 
 }  // namespace
