@@ -7,7 +7,9 @@ sees them, one line per table, for the backup tests to compare:
 
 `header` is the record count of the header, `file` the records the file's length holds;
 `whole` says that both agree and every record was read; the digest covers every record's
-values and deleted mark, in order.
+values and deleted mark, in order. python3-dbf does not take text fields wider than 255
+(their width's high byte is in the decimals byte): such a table is read from its bytes
+(`reader=raw`), each record's deleted mark checked.
 """
 import hashlib
 import os
@@ -32,6 +34,11 @@ def describe(path):
     try:
         table = dbf.Table(path, codepage="cp850")
         table.open(dbf.READ_ONLY)
+    except dbf.BadDataError as e:
+        if "record length" not in str(e):
+            return "header=%d file=%d unreadable=%s" % (count, in_file, type(e).__name__)
+        return raw(path, count, in_file, header, length)
+    try:
         for record in table:
             gone = dbf.is_deleted(record)
             deleted += 1 if gone else 0
@@ -43,6 +50,24 @@ def describe(path):
         return "header=%d file=%d unreadable=%s" % (count, in_file, type(e).__name__)
     whole = "yes" if count == in_file == read else "no"
     return "header=%d file=%d deleted=%d whole=%s digest=%s" % (count, in_file, deleted, whole, digest.hexdigest())
+
+
+def raw(path, count, in_file, header, length):
+    with open(path, "rb") as f:
+        data = f.read()
+    digest = hashlib.sha1()
+    deleted = 0
+    read = 0
+    for at in range(header, header + in_file * length, length):
+        record = data[at:at + length]
+        if record[:1] not in (b" ", b"*"):
+            return "header=%d file=%d unreadable=mark" % (count, in_file)
+        deleted += record[:1] == b"*"
+        digest.update(record)
+        read += 1
+    whole = "yes" if count == in_file == read else "no"
+    return "header=%d file=%d deleted=%d whole=%s reader=raw digest=%s" % (count, in_file, deleted, whole,
+                                                                       digest.hexdigest())
 
 
 def main():
