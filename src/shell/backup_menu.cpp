@@ -49,6 +49,7 @@ std::optional<std::pair<std::string, std::string>> Application::backup_folders(b
   screen::Dialog& dialog = con_.show_dialog(kFoldersDialog, restoring ? "Recupera o Backup" : "Faz o Backup");
   dialog.colour = screen::ACHACOR(ui_.colours.COR_TEL1);
   con_.draw_dialog(dialog);
+  grid.box(kFoldersDialog, screen::attr_of(screen::ACHACOR(ui_.colours.COR_TEL2)));
   const int row = kFoldersDialog.top + 1, col = kFoldersDialog.left + 1;
   // The fields fill the frame's width: each one's label is on the status line while it
   // is edited.

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "../support/stopped_probe.h"
+#include "core/date.h"
 #include "core/decimal.h"
 #include "core/text.h"
 #include "harness.h"
@@ -269,6 +270,10 @@ TEST(Backup, CompactaUmaPastaFromTheMenuWritesTheArchiveIntoTheBackupFolder) {
   // The backup folder is kept for the terminal, and the day of the backup.
   scenario::FolderTables tables(p);
   ASSERT_TRUE(tables.db.ABERTURA(42));
+  vormel::storage::WorkArea& config = tables.db.area(42);
+  ASSERT_TRUE(config.seek(std::string("07"), vormel::storage::Seek::Exact));
+  EXPECT_EQ(vormel::core::trim(std::get<std::string>(config.get("ROTABACK"))), copies);
+  EXPECT_EQ(vormel::core::DTOC(std::get<vormel::core::Date>(config.get("ULTBACK"))), "15/04/2016");
 }
 
 }  // namespace
