@@ -182,7 +182,7 @@ bool Application::VOMANUAL(int mode, std::string destination, std::string origin
       backup::rebuild_indexes(restored);
       restored.close_all();
     }
-    db_.ABERTURA(0);
+    db_.SAI_ABRE(0);
     db_.ABERTURA(9);
     if (r.outcome != backup::Outcome::Done) {
       screen::AVISOSN(ui_, r.message, 0);

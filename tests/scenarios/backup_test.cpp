@@ -170,6 +170,54 @@ TEST(Backup, ADamagedArchiveIsRefusedAndTheFolderIsUntouched) {
   EXPECT_EQ(scenario::snapshot(f.work), folder_before);
 }
 
+// A process holding `args` (storage_probe ...) until killed, started once it said "ready".
+struct Holder {
+  pid_t pid = -1;
+  explicit Holder(std::vector<std::string> args) {
+    int out[2];
+    EXPECT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string line;
+    char ch;
+    while (::read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
+    ::close(out[0]);
+    EXPECT_EQ(line, "ready");
+  }
+  ~Holder() {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+};
+
+TEST(Backup, AFolderAnotherTerminalIsUsingIsNotRestored) {
+  Folders f("backup-in-use");
+  std::string out, err;
+  ASSERT_EQ(vormel(f.program, {"backup", "--pasta", f.work, "--destino", f.copies}, &out, &err), 0) << err;
+  delete_clients(f.work, {kCpfs[3]});
+  const auto before = tables_of(f.work);
+  for (const char* table : {"9", "6"}) {
+    SCOPED_TRACE(std::string("IMP") + table + " open at another terminal");
+    Holder other({STORAGE_PROBE_BIN, "hold-shared", f.work, f.program, table, "60"});
+    EXPECT_EQ(vormel(f.program, {"restaura", "--origem", f.copies, "--pasta", f.work}, &out, &err), 1);
+    EXPECT_TRUE(scenario::contains(out, "RESULTADO=RECUSADO MOTIVO=\"A pasta " + f.work +
+                                            " está em uso em algum terminal. Feche o VORMEL nos demais terminais e tente de novo.\""))
+        << out;
+    EXPECT_EQ(tables_of(f.work), before);
+  }
+  // Once the other terminal has left, the restore goes through.
+  EXPECT_EQ(vormel(f.program, {"restaura", "--origem", f.copies, "--pasta", f.work}, &out, &err), 0) << out << err;
+  EXPECT_NE(tables_of(f.work), before);
+}
+
 TEST(Backup, ARestoreKilledAtAnyWriteIsFinishedByTheNextBatchCommand) {
   Folders f("backup-crash");
   std::string out, err;
