@@ -310,7 +310,8 @@ Result make_archive(const std::string& origin, const std::string& destination, C
 
   // The archive is made under a name of its own: the one already there stays until the
   // new one has been tested whole.
-  const std::string temporary = archive + "." + std::to_string(::getpid()) + ".tmp";
+  // (Named like the scratch folder, so that one a killed run left is removed the same way.)
+  const std::string temporary = archive + "." + std::to_string(::getpid()) + ".ZIP.TMP";
   storage::TemporaryName cleanup(temporary);
   std::error_code ec;
   fs::remove(temporary, ec);

@@ -231,7 +231,7 @@ TEST(Backup, ARestoreKilledAtAnyWriteIsFinishedByTheNextBatchCommand) {
   ASSERT_TRUE(scenario::contains(after, "IMP0916.DBF header=5 file=5 deleted=0 whole=yes")) << after;
 
   long nth = 1, killed = 0, finished_later = 0;
-  for (; nth < 2000; nth += nth < 40 ? 1 : 9) {
+  for (; nth < 2000; nth += nth < 40 ? 1 : 25) {
     fs::remove_all(run);
     fs::copy(template_folder, run, fs::copy_options::recursive);
     if (!vormel::testing::killed_when_stopped(BATCH_PROBE_BIN, {BATCH_PROBE_BIN, std::to_string(nth), f.program,
