@@ -25,6 +25,8 @@ bench::Figures figures;
 const char* const kBackup = "backup / 7z a by hand";
 const char* const kRestore = "restaura / 7z x by hand";
 const char* const kSize = "archive size / 7z a by hand";
+const char* const kRestoreTested = "restaura / (7z t + 7z x) by hand";
+const char* const kHandTestSeconds = "7z t by hand, seconds";
 const char* const kBackupSeconds = "backup, seconds";
 const char* const kRestoreSeconds = "restaura, seconds";
 const char* const kHandSeconds = "7z a by hand, seconds";
@@ -42,7 +44,7 @@ void BM_BackupAndRestore(benchmark::State& state, int declarations) {
   const std::string root = folder.substr(0, folder.size() - 1) + ".backup/";
   const std::string copies = root + "copia/", by_hand = root + "hand/", unpacked = root + "unpacked/";
   std::vector<std::string> tables = shell::backup::files_to_archive(folder, shell::backup::Contents::Program);
-  double best_backup = 0, best_restore = 0, best_hand = 0, best_hand_x = 0;
+  double best_backup = 0, best_restore = 0, best_hand = 0, best_hand_x = 0, best_hand_t = 0;
   uint64_t ours = 0, theirs = 0;
   auto keep_best = [](double& best, double s) { best = best == 0 ? s : std::min(best, s); };
   for (auto _ : state) {
@@ -52,6 +54,9 @@ void BM_BackupAndRestore(benchmark::State& state, int declarations) {
     std::vector<std::string> argv{"7z", "a", "-tzip", "-y", "-bd", by_hand + "VM_ZIP16.zip", "--"};
     argv.insert(argv.end(), tables.begin(), tables.end());
     const double hand = seconds_of([&] { return core::run_program(argv, folder, 3600).succeeded(); });
+    const double hand_t = seconds_of([&] {
+      return core::run_program({"7z", "t", "-y", "-bd", by_hand + "VM_ZIP16.zip"}, root, 3600).succeeded();
+    });
     const double hand_x = seconds_of([&] {
       return core::run_program({"7z", "x", "-y", "-bd", "-o" + unpacked, by_hand + "VM_ZIP16.zip"}, root, 3600)
           .succeeded();
@@ -63,10 +68,11 @@ void BM_BackupAndRestore(benchmark::State& state, int declarations) {
     const double restore = seconds_of([&] {
       return shell::run_batch_command({"restaura", "--origem", copies, "--pasta", folder}, folder, "", out, err) == 0;
     });
-    if (hand < 0 || hand_x < 0 || backup < 0 || restore < 0)
+    if (hand < 0 || hand_t < 0 || hand_x < 0 || backup < 0 || restore < 0)
       return state.SkipWithError(("a run failed: " + out.str() + err.str()).c_str());
     keep_best(best_hand, hand);
     keep_best(best_hand_x, hand_x);
+    keep_best(best_hand_t, hand_t);
     keep_best(best_backup, backup);
     keep_best(best_restore, restore);
     ours = fs::file_size(copies + "VM_ZIP16.zip");
@@ -77,6 +83,8 @@ void BM_BackupAndRestore(benchmark::State& state, int declarations) {
   figures.record(kHandSeconds, declarations, best_hand);
   figures.record(kRestoreSeconds, declarations, best_restore);
   figures.record(kHandRestoreSeconds, declarations, best_hand_x);
+  figures.record(kHandTestSeconds, declarations, best_hand_t);
+  figures.record(kRestoreTested, declarations, best_restore / (best_hand_t + best_hand_x));
   figures.record(kArchiveMb, declarations, double(ours) / 1e6);
   figures.record(kBackup, declarations, best_backup / best_hand);
   figures.record(kRestore, declarations, best_restore / best_hand_x);
@@ -97,11 +105,14 @@ int main(int argc, char** argv) {
   figures.define(kHandSeconds, "s");
   figures.define(kRestoreSeconds, "s");
   figures.define(kHandRestoreSeconds, "s");
+  figures.define(kHandTestSeconds, "s");
   figures.define(kArchiveMb, "MB");
   figures.define(kBackup, "x", bench::Target{bench::Target::AtMost, 1.2, 0, 10000});
   figures.define(kRestore, "x", bench::Target{bench::Target::AtMost, 1.2, 0, 10000});
   figures.define(kSize, "x", bench::Target{bench::Target::AtMost, 1.2, 0, 10000});
-  figures.note("restaura also checks every table and builds the index files again; 7z x by hand only extracts.");
+  figures.define(kRestoreTested, "x");
+  figures.note("restaura tests the archive (7z t), extracts it, checks every table, flushes it, puts it in place and");
+  figures.note("builds the index files again; 7z x by hand only extracts.");
   for (int n : sizes)
     benchmark::RegisterBenchmark(("BM_BackupAndRestore/" + std::to_string(n)).c_str(), BM_BackupAndRestore, n)
         ->Unit(benchmark::kMillisecond)

@@ -128,31 +128,68 @@ std::optional<std::string> checked_folder(const std::string& folder) {
   return path;
 }
 
-bool table_bytes_whole(std::string_view bytes) {
-  if (bytes.size() < 32) return false;
+namespace {
+
+// What a table's header says of its shape.
+struct Shape {
+  uint32_t count = 0, header = 0, length = 0;
+};
+
+std::optional<Shape> shape_of(std::string_view head, uint64_t size) {
+  if (head.size() < 32) return std::nullopt;
   auto u = [&](size_t at, int n) {
     uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + size_t(i)]);
+    for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(head[at + size_t(i)]);
     return v;
   };
-  const uint32_t count = u(4, 4), header = u(8, 2), length = u(10, 2);
-  if (header < 33 || length == 0 || header > bytes.size()) return false;
-  const uint64_t body = uint64_t(count) * length;
-  const uint64_t size = bytes.size();
-  if (size != header + body && size != header + body + 1) return false;
-  if (size == header + body + 1 && bytes.back() != '\x1A') return false;
-  for (uint64_t r = 0; r < count; ++r) {
-    const char mark = bytes[header + r * length];
+  const Shape shape{u(4, 4), u(8, 2), u(10, 2)};
+  if (shape.header < 33 || shape.length == 0 || shape.header > size) return std::nullopt;
+  return shape;
+}
+
+// The header's count is what the length holds, with or without the end-of-file byte.
+bool count_agrees(const Shape& shape, uint64_t size, char last) {
+  const uint64_t body = uint64_t(shape.count) * shape.length;
+  if (size == shape.header + body) return true;
+  return size == shape.header + body + 1 && last == '\x1A';
+}
+
+}  // namespace
+
+bool table_bytes_whole(std::string_view bytes) {
+  const auto shape = shape_of(bytes, bytes.size());
+  if (!shape || !count_agrees(*shape, bytes.size(), bytes.empty() ? 0 : bytes.back())) return false;
+  for (uint64_t r = 0; r < shape->count; ++r) {
+    const char mark = bytes[shape->header + r * shape->length];
     if (mark != ' ' && mark != '*') return false;
   }
   return true;
 }
 
 bool table_file_whole(const std::string& path) {
+  // The header, then the records a run at a time: a table may be large.
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  return table_bytes_whole(bytes);
+  std::error_code ec;
+  const uint64_t size = fs::file_size(path, ec);
+  std::string head(32, '\0');
+  if (!in || ec || !in.read(head.data(), 32)) return false;
+  const auto shape = shape_of(head, size);
+  if (!shape) return false;
+  char last = 0;
+  in.seekg(std::streamoff(size - 1));
+  in.get(last);
+  if (!in || !count_agrees(*shape, size, last)) return false;
+  in.seekg(shape->header);
+  const size_t per_run = std::max<size_t>(1, (1u << 20) / shape->length);
+  std::vector<char> run(per_run * shape->length);
+  for (uint64_t done = 0; done < shape->count;) {
+    const uint64_t n = std::min<uint64_t>(per_run, shape->count - done);
+    if (!in.read(run.data(), std::streamsize(n * shape->length))) return false;
+    for (uint64_t r = 0; r < n; ++r)
+      if (run[r * shape->length] != ' ' && run[r * shape->length] != '*') return false;
+    done += n;
+  }
+  return true;
 }
 
 std::optional<std::vector<ListedFile>> tested_listing(const std::string& archive, const Archiver& archiver,

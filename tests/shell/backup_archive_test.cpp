@@ -111,7 +111,13 @@ TEST(BackupArchive, ATableIsWholeWhenItsHeaderCountsWhatItHolds) {
       {"a row without its mark", table(1, 1, 'X'), false},
       {"not even a header", std::string(20, '\0'), false},
   };
-  for (const auto& c : cases) EXPECT_EQ(table_bytes_whole(c.bytes), c.whole) << c.what;
+  const fs::path file = fs::path(::testing::TempDir()) / "backup-whole.DBF";
+  for (const auto& c : cases) {
+    EXPECT_EQ(table_bytes_whole(c.bytes), c.whole) << c.what;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+    EXPECT_EQ(table_file_whole(file.string()), c.whole) << c.what << " (file)";
+  }
+  EXPECT_FALSE(table_file_whole((file.parent_path() / "missing.DBF").string()));
 }
 
 TEST(BackupArchive, OnlyWholePathsWithoutControlCharactersGoToTheArchiver) {
