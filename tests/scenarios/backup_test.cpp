@@ -325,3 +325,26 @@ TEST(Backup, CompactaUmaPastaFromTheMenuWritesTheArchiveIntoTheBackupFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Backup, ARestoreCutShortIsFinishedWhenTheProgramStarts) {
+  scenario::Program p = scenario::vormel_in("backup-start");
+  const std::string work = p.cwd.string() + "/";
+  build_folder(work);
+  const std::string copies = p.cwd.parent_path().string() + "/backup-start-copia/";
+  std::string out, err;
+  ASSERT_EQ(vormel(work, {"backup", "--pasta", work, "--destino", copies}, &out, &err), 0) << err;
+  const std::string after = independent_view(work);
+  delete_clients(work, {kCpfs[1]});
+  // Killed after the note and the first table put in place.
+  ASSERT_TRUE(vormel::testing::killed_when_stopped(
+      BATCH_PROBE_BIN, {BATCH_PROBE_BIN, "3", work, "restaura", "--origem", copies, "--pasta", work}));
+  ASSERT_TRUE(fs::exists(work + "VMREST16.NOT"));
+  ASSERT_NE(independent_view(work), after);
+  auto r = scenario::run(p, "<Dump menu><Esc><Enter>");
+  EXPECT_EQ(independent_view(work), after) << r.screen("menu");
+  EXPECT_FALSE(fs::exists(work + "VMREST16.NOT"));
+}
+
+}  // namespace
