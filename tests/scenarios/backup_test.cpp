@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -291,6 +292,17 @@ TEST(Backup, ABackupTakenWhileAnotherProcessAppendsHoldsWholeTables) {
     ::waitpid(writer, &status, 0);
   }
   EXPECT_GE(overlapped, 1) << "a backup ran while the other process wrote";
+}
+
+TEST(Backup, ABackupWaitsForARowBeingWrittenAtAnotherTerminal) {
+  Folders f("backup-waits");
+  std::string out, err;
+  // The other terminal keeps a client's row locked for writing for three seconds.
+  Holder other({STORAGE_PROBE_BIN, "hold-record", f.work, f.program, "2", "3"});
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(vormel(f.program, {"backup", "--pasta", f.work, "--destino", f.copies}, &out, &err), 0) << out << err;
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(waited, 2.0) << "the client list was copied while a row of it was being written";
 }
 
 }  // namespace
