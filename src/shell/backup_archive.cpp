@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <thread>
@@ -228,14 +229,14 @@ bool copy_file_bytes(const storage::File& from, const std::string& to) {
   return bool(out);
 }
 
-// A table (and its memo file) copied whole: other terminals' writes are kept out by a
+// A table held still while `copy` reads it: other terminals' writes are kept out by a
 // read lock over the record range, which every record and append lock falls in, and its
 // pack or rebuild by the shared open; both are held only while the bytes are copied.
 enum class Copied { Whole, Busy, Failed };
-Copied copy_table(const std::string& from, const std::string& to, int lock_seconds) {
+Copied with_table_still(const std::string& path, int lock_seconds, const std::function<bool(storage::File&)>& copy) {
   std::unique_ptr<storage::Table> table;
   try {
-    table = storage::Table::open(from, true);
+    table = storage::Table::open(path, true);
   } catch (const storage::StorageError&) {
     return Copied::Failed;
   }
@@ -248,19 +249,99 @@ Copied copy_table(const std::string& from, const std::string& to, int lock_secon
     if (std::chrono::steady_clock::now() >= give_up) return Copied::Busy;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  bool copied = copy_file_bytes(*table->file(), to);
-  // The memo file goes with its table, under the same lock.
-  const auto [folder, name] = storage::split_path(from);
-  if (const auto memo = storage::find_file(folder, name.substr(0, name.size() - 4) + ".DBT")) {
-    const auto memo_file = storage::open_shared(*memo, true);
-    const std::string memo_to = to.substr(0, to.size() - 4) + fs::path(*memo).extension().string();
-    copied = copied && memo_file && copy_file_bytes(*memo_file, memo_to);
+  bool copied = false;
+  try {
+    copied = copy(*table->file());
+  } catch (const storage::StorageError&) {
+    copied = false;
   }
   table->file()->unlock(storage::kTableLockStart, storage::kTableLockLength);
   table->unlock_open_mode();
-  return copied && table_file_whole(to) ? Copied::Whole : Copied::Failed;
+  return copied ? Copied::Whole : Copied::Failed;
 }
 
+// A table and its memo file copied as they are, for the archive.
+Copied copy_table(const std::string& from, const std::string& to, int lock_seconds) {
+  const Copied copied = with_table_still(from, lock_seconds, [&](storage::File& file) {
+    bool ok = copy_file_bytes(file, to);
+    // The memo file goes with its table, under the same lock.
+    const auto [folder, name] = storage::split_path(from);
+    if (const auto memo = storage::find_file(folder, name.substr(0, name.size() - 4) + ".DBT")) {
+      const auto memo_file = storage::open_shared(*memo, true);
+      const std::string memo_to = to.substr(0, to.size() - 4) + fs::path(*memo).extension().string();
+      ok = ok && memo_file && copy_file_bytes(*memo_file, memo_to);
+    }
+    return ok;
+  });
+  return copied == Copied::Whole && !table_file_whole(to) ? Copied::Failed : copied;
+}
+
+uint64_t read_u32(const std::string& bytes, size_t at) {
+  uint64_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bytes[at + size_t(i)]);
+  return v;
+}
+
+}  // namespace
+
+TableCopy copy_live_rows(const std::string& table_path, const std::string& destination, int lock_seconds) {
+  const std::string name = storage::split_path(table_path).second;
+  const std::string target = storage::file_path(destination, name);
+  storage::TemporaryName temporary(storage::temporary_name(target));
+  const Copied copied = with_table_still(table_path, lock_seconds, [&](storage::File& file) {
+    std::string header(32, '\0');
+    if (file.read_at(header.data(), 32, 0) != 32) return false;
+    const size_t header_length = uint8_t(header[8]) | size_t(uint8_t(header[9])) << 8;
+    const size_t record_length = uint8_t(header[10]) | size_t(uint8_t(header[11])) << 8;
+    header.resize(header_length);
+    if (record_length == 0 || file.read_at(header.data(), header_length, 0) != header_length) return false;
+    const uint64_t count = read_u32(header, 4);
+    std::string out = header;
+    std::vector<char> run(std::max<size_t>(1, (1u << 20) / record_length) * record_length);
+    uint64_t kept = 0;
+    for (uint64_t done = 0; done < count;) {
+      const uint64_t n = std::min<uint64_t>(run.size() / record_length, count - done);
+      if (file.read_at(run.data(), n * record_length, off_t(header_length + done * record_length)) != n * record_length)
+        return false;
+      for (uint64_t r = 0; r < n; ++r)
+        if (run[r * record_length] != '*') {
+          out.append(run.data() + r * record_length, record_length);
+          ++kept;
+        }
+      done += n;
+    }
+    out.push_back('\x1A');
+    for (int i = 0; i < 4; ++i) out[4 + size_t(i)] = char(kept >> (8 * i) & 0xFF);
+    std::remove(temporary.path().c_str());
+    auto written = storage::File::create_new(temporary.path());
+    written->write_at(out.data(), out.size(), 0);
+    written->sync();
+    // The memo file goes with its table, as it is.
+    const auto [folder, base] = storage::split_path(table_path);
+    if (const auto memo = storage::find_file(folder, base.substr(0, base.size() - 4) + ".DBT")) {
+      const auto memo_file = storage::open_shared(*memo, true);
+      const std::string memo_target = storage::file_path(destination, fs::path(*memo).filename().string());
+      const std::string memo_temporary = storage::temporary_name(memo_target);
+      if (!memo_file || !copy_file_bytes(*memo_file, memo_temporary)) return false;
+      storage::replace_file(memo_temporary, memo_target);
+    }
+    return true;
+  });
+  if (copied == Copied::Busy) return TableCopy::Busy;
+  if (copied == Copied::Failed) return TableCopy::Failed;
+  try {
+    // The copy's old index files describe its old rows.
+    const std::string base = name.substr(0, name.size() - 4);
+    for (const char* suffix : {"", "B", "C"}) storage::remove_file(destination, base + suffix + ".CDX");
+    storage::replace_file(temporary.path(), target);
+    temporary.renamed();
+  } catch (const storage::StorageError&) {
+    return TableCopy::Failed;
+  }
+  return TableCopy::Copied;
+}
+
+namespace {
 
 Result failed(Outcome outcome, std::vector<std::string> message, const std::string& archive = "") {
   Result r;

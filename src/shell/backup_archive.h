@@ -68,6 +68,7 @@ struct Result {
   std::string archive;               // the archive's path
   uint64_t archive_size = 0;
   size_t files = 0;                  // files archived or restored
+  std::string busy_table;            // the table another terminal held, when refused for it
 };
 
 // BKMANUAL's work for one folder: the archive of `origin` written into `destination`
@@ -76,6 +77,12 @@ struct Result {
 // archive stays until the new one has been tested.
 Result make_archive(const std::string& origin, const std::string& destination, Contents contents,
                     const Archiver& archiver, int lock_seconds = 10);
+
+// FAZ_COPIA's work for one table: its live rows (deleted ones left out) copied whole, under
+// the table's lock as for an archive, into `destination` (a folder with its "/"), where
+// the table is replaced through a temporary file and its index files removed.
+enum class TableCopy { Copied, Busy, Failed };
+TableCopy copy_live_rows(const std::string& table_path, const std::string& destination, int lock_seconds);
 
 // The archiver's own test of an archive and its listing; nullopt with `why` when the
 // archive is damaged or cannot be read.

@@ -2,6 +2,7 @@
 // restored from it (75), one folder compressed into the backup folder (73) or restored
 // from it (76). The archive work itself is backup_archive / backup_restore; here are the
 // questions, the folder dialog and the messages.
+#include <algorithm>
 #include <filesystem>
 
 #include "core/cp850_literal.h"
@@ -13,6 +14,8 @@
 #include "shell/backup_restore.h"
 #include "shell/settings.h"
 #include "shell/work_folders.h"
+#include "storage/error.h"
+#include "storage/file.h"
 #include "storage/paths.h"
 
 namespace vormel::shell {
@@ -26,6 +29,12 @@ std::string s(std::string_view v) { return std::string(v); }
 
 constexpr screen::Rect kFoldersDialog{1, 1, 5, 78};
 constexpr int kShown = 76;
+
+// Where the tax authority's program keeps the declarations it sent.
+std::string sent_declarations_folder() {
+  std::string folder = DIRPADRAO();
+  return folder.substr(0, folder.rfind("/aplicacao/dados")) + "/transmitidas";
+}
 
 }  // namespace
 
@@ -42,9 +51,12 @@ bool Application::PAREBAK() {
   return false;
 }
 
-std::optional<std::pair<std::string, std::string>> Application::backup_folders(bool restoring) {
-  // The folder dialog of the one-folder commands: origin and destination, each a folder
-  // of this system (a drive letter through its variable), checked before anything runs.
+std::optional<std::pair<std::string, std::string>> Application::backup_folders(int mode) {
+  // The folder dialog of the one-folder commands (2 and 4 make a copy, 3 and 5 bring it
+  // back; 4 and 5 are the tax authority program's sent declarations): origin and
+  // destination, each a folder of this system (a drive letter through its variable),
+  // checked before anything runs.
+  const bool restoring = mode == 3 || mode == 5;
   screen::Grid& grid = con_.grid();
   screen::Dialog& dialog = con_.show_dialog(kFoldersDialog, restoring ? "Recupera o Backup" : "Faz o Backup");
   dialog.colour = screen::ACHACOR(ui_.colours.COR_TEL1);
@@ -55,7 +67,7 @@ std::optional<std::pair<std::string, std::string>> Application::backup_folders(b
   // is edited.
   const char* labels[] = {"Drive e a Pasta Origem   ", "Drive e a Pasta Destino  "};
   const std::string backup_folder = core::trim(g_.CONFIG.text("ROTABACK"));
-  const std::string work_folder = core::trim(g_.ROTADOANO);
+  const std::string work_folder = mode <= 3 ? core::trim(g_.ROTADOANO) : sent_declarations_folder();
   core::Value origin(core::pad_right(restoring ? backup_folder : work_folder, 80));
   core::Value destination(core::pad_right(restoring ? work_folder : backup_folder, 80));
   std::optional<std::pair<std::string, std::string>> chosen;
@@ -89,7 +101,7 @@ std::optional<std::pair<std::string, std::string>> Application::backup_folders(b
       screen::AVISOSN(ui_, "Pasta de  origem " + from_slash + " inexistente !!", 0);
       continue;
     }
-    if (!restoring) {
+    if (mode == 2) {
       bool all_there = true;
       for (int n = 1; n <= 11 && all_there; ++n) {
         const std::string name = "IMP" + core::pad_left(std::to_string(n), 2, '0') + "16.DBF";
@@ -113,7 +125,7 @@ std::optional<std::pair<std::string, std::string>> Application::backup_folders(b
 bool Application::BKMANUAL(int mode, std::string destination, std::string origin, int which) {
   const backup::Contents contents = which == 1 ? backup::Contents::Program : backup::Contents::Authority;
   if (mode == 1) {
-    auto chosen = backup_folders(false);
+    auto chosen = backup_folders(2);
     if (!chosen) return false;
     std::tie(origin, destination) = *chosen;
   }
@@ -157,7 +169,7 @@ bool Application::BKMANUAL(int mode, std::string destination, std::string origin
 bool Application::VOMANUAL(int mode, std::string destination, std::string origin, int which) {
   const backup::Contents contents = which == 1 ? backup::Contents::Program : backup::Contents::Authority;
   if (mode == 1) {
-    auto chosen = backup_folders(true);
+    auto chosen = backup_folders(3);
     if (!chosen) return false;
     std::tie(origin, destination) = *chosen;
   }
@@ -253,6 +265,29 @@ void Application::backup_command(int command, int option) {
   }
   g_.DIRICE = g_.LOCTRAB;
   switch (command) {
+    case 71:
+      if (option == 1)
+        screen::AVISOSN(ui_,
+                        std::vector<std::string>{s("Essa opção faz uma cópia direta dos dados"_cp),
+                                                 s("Somente de uma pasta escolhida."_cp),
+                                                 "Para copiar todas as pastas use Compacta todos"},
+                        0);
+      if (FAZ_COPIA(option) && option == 1) g_.ULTBACK = g_.HOJE;
+      write_config(db_, g_, {"ULTBACK", "ROTABACK"});
+      break;
+    case 74:
+      if (option == 1 &&
+          !screen::AVISOSN(ui_,
+                           std::vector<std::string>{s("Atenção! Recuperar uma cópia significa copiar TODOS os CPF"_cp),
+                                                    s("contidos na pasta de origem sobre a pasta destino. "_cp),
+                                                    s("Se a intenção é copiar apenas alguns CPFs feito em outro local"_cp),
+                                                    s("deve ser usada em Opção / Transfere declaração. Continua?"_cp)},
+                           1)
+               .yes)
+        break;
+      TRAZ_COPIA(option);
+      write_config(db_, g_, {"ROTABACK"});
+      break;
     case 72:
       if (auto drive = backup_drive()) {
         db_.close_area(9);
@@ -277,6 +312,118 @@ void Application::backup_command(int command, int option) {
       write_config(db_, g_, {"ROTABACK"});
       break;
   }
+}
+
+bool Application::FAZ_COPIA(int which) {
+  auto chosen = backup_folders(which == 1 ? 2 : 4);
+  if (!chosen) return false;
+  const auto [origin, destination] = *chosen;
+  if (which == 2) return COPI_RECEITA(origin, destination);
+  // Each table's live rows, copied whole under its lock; the disk's room is read once and
+  // again when the operator changes the disk.
+  uint64_t room = backup::free_bytes(destination), used = 0;
+  for (int n = 1; n <= 20; ++n) {
+    const std::string name = "IMP" + core::pad_left(std::to_string(n), 2, '0') + "16.DBF";
+    const auto path = storage::find_file(origin, name);
+    if (!path) continue;
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(*path, ec);
+    while (used + size > room) {
+      const auto a = screen::AVISOSN(ui_, s("Espaço insuficente no Disco. (T)roque ou (A)bandona"_cp), 6, {"T", "A"});
+      if (a.button != 1) return false;
+      room = backup::free_bytes(destination);
+      used = 0;
+    }
+    con_.status_text("Copiando para " + destination + " o arquivo " + name);
+    for (;;) {
+      const backup::TableCopy copied = backup::copy_live_rows(*path, destination, 2);
+      if (copied == backup::TableCopy::Copied) break;
+      if (copied == backup::TableCopy::Busy &&
+          screen::AVISOSN(ui_, "O arquivo " + name + s(" está sendo usado em algum terminal. Aguarde?"_cp), 1).yes)
+        continue;
+      con_.status_text("");
+      screen::AVISOSN(ui_, copied == backup::TableCopy::Busy ? s("Cópia encerrada sem terminar."_cp)
+                                                             : s("Não foi possível copiar inteiro o arquivo "_cp) + name,
+                      0);
+      return false;
+    }
+    used += size;
+  }
+  con_.status_text("");
+  return true;
+}
+
+bool Application::TRAZ_COPIA(int which) {
+  auto chosen = backup_folders(which == 1 ? 3 : 5);
+  if (!chosen) return false;
+  const auto [origin, destination] = *chosen;
+  if (which == 2) return COPI_RECEITA(origin, destination);
+  // This terminal lets go of the folder's tables while they are replaced; another
+  // terminal holding one is waited for while the operator wants.
+  for (;;) {
+    db_.close_all();
+    con_.status_text("Copiando para " + destination);
+    const backup::Result r = backup::restore_copy(origin, destination);
+    con_.status_text("");
+    if (r.outcome == backup::Outcome::Done) {
+      storage::Database restored(reporter_, {g_.ARQDEF, destination, g_.NUSU});
+      backup::rebuild_indexes(restored);
+      restored.close_all();
+    }
+    db_.SAI_ABRE(0);
+    db_.ABERTURA(9);
+    if (r.outcome == backup::Outcome::Done) return true;
+    if (!r.busy_table.empty()) {
+      if (screen::AVISOSN(ui_, "O arquivo " + r.busy_table + s(" está sendo usado em algum terminal. Aguarde?"_cp), 1)
+              .yes)
+        continue;
+      screen::AVISOSN(ui_, s("Cópia encerrada sem terminar."_cp), 0);
+      return false;
+    }
+    screen::AVISOSN(ui_, r.message, 0);
+    return false;
+  }
+}
+
+bool Application::COPI_RECEITA(const std::string& origin, const std::string& destination) {
+  // The tax authority program's declarations and their copies, each put in place whole.
+  std::vector<std::string> names;
+  for (const char* extension : {".DBK", ".DEC", ".BAK", ".REC"}) {
+    std::vector<std::string> of_kind;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(origin, ec)) {
+      const std::string name = e.path().filename().string();
+      if (!e.is_regular_file(ec) || name.size() <= 4) continue;
+      std::string tail = name.substr(name.size() - 4);
+      for (char& ch : tail) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+      if (tail == extension) of_kind.push_back(name);
+    }
+    std::sort(of_kind.begin(), of_kind.end());
+    names.insert(names.end(), of_kind.begin(), of_kind.end());
+  }
+  if (names.empty()) {
+    screen::AVISOSN(ui_, s("O local escolhido não contém dados do Programa da Receita"_cp), 0);
+    return false;
+  }
+  for (const std::string& name : names) {
+    const std::string target = destination + name, temporary = storage::temporary_name(destination + name);
+    std::error_code ec;
+    std::filesystem::copy_file(origin + name, temporary, std::filesystem::copy_options::overwrite_existing, ec);
+    try {
+      if (ec) throw storage::StorageError("");
+      if (auto f = storage::File::open_existing(temporary, true)) f->sync();
+      storage::replace_file(temporary, target);
+    } catch (const storage::StorageError&) {
+      std::filesystem::remove(temporary, ec);
+      screen::AVISOSN(ui_, s("Não foi possível copiar o arquivo "_cp) + origin + name, 0);
+      return false;
+    }
+  }
+  const bool many = names.size() > 1;
+  screen::AVISOSN(ui_, std::string("Copiado") + (many ? "s" : "") + " " + core::pad_left(std::to_string(names.size()), 3) +
+                           " arquivo" + (many ? "s" : ""),
+                  0);
+  return true;
 }
 
 }  // namespace vormel::shell

@@ -111,16 +111,16 @@ void remove_indexes(const std::string& folder, const std::string& table) {
 }
 
 // Holds every table of `folder` the note or the archive names, and every declaration
-// table there, alone; false when another terminal has one open.
-bool hold_folder(HeldAlone& held, const std::string& folder, const std::vector<std::string>& files) {
+// table there, alone; the name of one another terminal has open, else "".
+std::string busy_table(HeldAlone& held, const std::string& folder, const std::vector<std::string>& files) {
   std::vector<std::string> tables;
   for (const std::string& f : files)
     if (is_dbf(f)) tables.push_back(f);
   for (const std::string& f : files_to_archive(folder, Contents::Program))
     if (is_dbf(f)) tables.push_back(f);
   for (const std::string& name : tables)
-    if (const auto path = storage::find_file(folder, name); path && !held.hold(*path)) return false;
-  return true;
+    if (const auto path = storage::find_file(folder, name); path && !held.hold(*path)) return name;
+  return "";
 }
 
 // The files of the note put in place (those still in the scratch folder), then the note
@@ -159,6 +159,70 @@ Result refused(std::vector<std::string> message, const std::string& archive, Out
   return r;
 }
 
+// The files of `files` (already in the scratch folder) checked, then put in place in
+// `target` under the note, every table of the target held alone meanwhile. `source` is
+// the archive or folder they came from, for the messages.
+Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile>& files, const std::string& target,
+                            Contents contents, const std::string& source, bool from_archive = true) {
+  const std::string untouched = "A pasta " + target + s(" não foi alterada."_cp);
+  std::error_code ec;
+  Note note;
+  note.scratch = scratch.name();
+  for (const ListedFile& f : files) {
+    const std::string path = scratch.path() + f.path;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != f.size ||
+        (contents == Contents::Program && is_dbf(f.path) && !table_file_whole(path)))
+      return refused({from_archive ? s("O arquivo compactado "_cp) + source + s(" está danificado"_cp)
+                                   : s("A cópia em "_cp) + source + s(" está danificada"_cp),
+                      "(" + f.path + s(" não está inteiro)"_cp), untouched},
+                     source);
+    if (contents == Contents::Program && is_dbf(f.path)) {
+      try {
+        storage::Table::open(path, true);
+      } catch (const storage::StorageError& e) {
+        return refused({e.text_cp850(), untouched}, source);
+      }
+      storage::forget_shared(path);
+    }
+    note.files.push_back(f.path);
+  }
+
+  // Nobody else may hold the tables while they are replaced.
+  HeldAlone held;
+  if (contents == Contents::Program) {
+    if (const std::string busy = busy_table(held, target, note.files); !busy.empty()) {
+      Result r = refused({"A pasta " + target + s(" está em uso em algum terminal."_cp),
+                          s("Feche o VORMEL nos demais terminais e tente de novo."_cp)},
+                         source);
+      r.busy_table = busy;
+      return r;
+    }
+  }
+  try {
+    // What was extracted is on the disk before the note says it may be put in place.
+    std::vector<storage::SharedFile> extracted;
+    for (const std::string& f : note.files) {
+      auto file = storage::File::open_existing(scratch.path() + f, true);
+      if (!file) throw storage::StorageError("O arquivo " + scratch.path() + f + " sumiu.");
+      extracted.emplace_back(std::move(file));
+    }
+    storage::sync_files(extracted);
+    extracted.clear();
+    storage::sync_folder_of(scratch.path() + "x");
+    auto note_file = write_note(target, note);
+    scratch.keep();
+    put_in_place(target, note, note_file.get());
+  } catch (const storage::StorageError& e) {
+    return refused({e.text_cp850()}, source, Outcome::Failed);
+  }
+  Result r;
+  r.outcome = Outcome::Done;
+  r.archive = source;
+  r.archive_size = fs::is_regular_file(source, ec) ? fs::file_size(source, ec) : 0;
+  r.files = note.files.size();
+  return r;
+}
+
 }  // namespace
 
 Interrupted finish_interrupted_restore(const std::string& folder, std::string* why) {
@@ -173,7 +237,7 @@ Interrupted finish_interrupted_restore(const std::string& folder, std::string* w
     return Interrupted::Failed;
   }
   HeldAlone held;
-  if (!hold_folder(held, folder, note->files)) return Interrupted::Busy;
+  if (!busy_table(held, folder, note->files).empty()) return Interrupted::Busy;
   try {
     put_in_place(folder, *note, nullptr);
   } catch (const storage::StorageError& e) {
@@ -218,55 +282,41 @@ Result restore_archive(const std::string& origin, const std::string& target, Con
     return refused({s("Não foi possível executar o compactador "_cp) + archiver.program}, archive, Outcome::Failed);
   if (!run.succeeded())
     return refused({s("O arquivo compactado "_cp) + archive + s(" está danificado"_cp), untouched[0]}, archive);
-  Note note;
-  note.scratch = scratch.name();
-  for (const ListedFile& f : *listing) {
-    const std::string path = scratch.path() + f.path;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != f.size ||
-        (contents == Contents::Program && is_dbf(f.path) && !table_file_whole(path)))
-      return refused({s("O arquivo compactado "_cp) + archive + s(" está danificado"_cp),
-                      "(" + f.path + s(" não está inteiro)"_cp), untouched[0]},
-                     archive);
-    if (contents == Contents::Program && is_dbf(f.path)) {
-      try {
-        storage::Table::open(path, true);
-      } catch (const storage::StorageError& e) {
-        return refused({e.text_cp850(), untouched[0]}, archive);
-      }
-      storage::forget_shared(path);
-    }
-    note.files.push_back(f.path);
-  }
+  return put_scratch_in_place(scratch, *listing, target, contents, archive);
+}
 
-  // Nobody else may hold the tables while they are replaced.
-  HeldAlone held;
-  if (contents == Contents::Program && !hold_folder(held, target, note.files))
-    return refused({"A pasta " + target + s(" está em uso em algum terminal."_cp),
-                    s("Feche o VORMEL nos demais terminais e tente de novo."_cp)},
-                   archive);
-  try {
-    // What was extracted is on the disk before the note says it may be put in place.
-    std::vector<storage::SharedFile> extracted;
-    for (const std::string& f : note.files) {
-      auto file = storage::File::open_existing(scratch.path() + f, true);
-      if (!file) throw storage::StorageError("O arquivo " + scratch.path() + f + " sumiu.");
-      extracted.emplace_back(std::move(file));
-    }
-    storage::sync_files(extracted);
-    extracted.clear();
-    storage::sync_folder_of(scratch.path() + "x");
-    auto note_file = write_note(target, note);
-    scratch.keep();
-    put_in_place(target, note, note_file.get());
-  } catch (const storage::StorageError& e) {
-    return refused({e.text_cp850()}, archive, Outcome::Failed);
+Result restore_copy(const std::string& origin, const std::string& target) {
+  const std::vector<std::string> names = files_to_archive(origin, Contents::Program);
+  if (names.empty()) {
+    Result r = refused({"O " + origin + s(" não contém dados do VORMEL"_cp)}, origin, Outcome::NoData);
+    return r;
   }
-  Result r;
-  r.outcome = Outcome::Done;
-  r.archive = archive;
-  r.archive_size = fs::file_size(archive, ec);
-  r.files = note.files.size();
-  return r;
+  std::string why;
+  switch (finish_interrupted_restore(target, &why)) {
+    case Interrupted::Busy:
+      return refused({"A pasta " + target + s(" está em uso em algum terminal."_cp),
+                      s("Feche o VORMEL nos demais terminais e tente de novo."_cp)},
+                     origin);
+    case Interrupted::Failed: return refused({why}, origin, Outcome::Failed);
+    default: break;
+  }
+  uint64_t total = 0;
+  std::vector<ListedFile> files;
+  std::error_code ec;
+  for (const std::string& name : names) {
+    files.push_back({name, fs::file_size(origin + name, ec)});
+    total += files.back().size;
+  }
+  if (free_bytes(target) < total)
+    return refused({s("Espaço insuficiente em "_cp) + target, "A pasta " + target + s(" não foi alterada."_cp)}, origin);
+  ScratchFolder scratch(target, kRestoreScratchPrefix);
+  if (!scratch.made()) return refused({"Problemas ao criar a pasta " + scratch.path()}, origin, Outcome::Failed);
+  for (ListedFile& f : files) {
+    fs::copy_file(origin + f.path, scratch.path() + f.path, ec);
+    if (ec) return refused({s("Não foi possível copiar o arquivo "_cp) + origin + f.path}, origin, Outcome::Failed);
+    f.size = fs::file_size(scratch.path() + f.path, ec);
+  }
+  return put_scratch_in_place(scratch, files, target, Contents::Program, origin, false);
 }
 
 void rebuild_indexes(storage::Database& db) {

@@ -35,6 +35,11 @@ constexpr const char* kRestoreScratchPrefix = "VMREST16.";
 Result restore_archive(const std::string& origin, const std::string& target, Contents contents,
                        const Archiver& archiver);
 
+// TRAZ_COPIA's work: the tables of `origin` (a copy made table by table, "IMP??16.DBF")
+// put in place in `target` the same way as an archive's: copied beside the tables,
+// checked, then renamed under the note. NoData when the origin holds no table.
+Result restore_copy(const std::string& origin, const std::string& target);
+
 enum class Interrupted {
   None,      // no restore was cut short in the folder
   Finished,  // one was, and its tables are all in place now

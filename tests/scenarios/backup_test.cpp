@@ -360,3 +360,36 @@ TEST(Backup, ARestoreCutShortIsFinishedWhenTheProgramStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Backup, ADirectCopyFromTheMenuAndItsRecoveryGiveTheLiveRowsBack) {
+  scenario::Program p = scenario::vormel_in("backup-copy");
+  const std::string work = p.cwd.string() + "/";
+  build_folder(work);
+  delete_clients(work, {kCpfs[4]});  // a row deleted before: the copy leaves it out
+  const std::string copies = p.cwd.parent_path().string() + "/backup-copy-copia/";
+  fs::remove_all(copies);
+  fs::create_directories(copies);
+  // Fazer a cópia / Do Zorn 2016: the notice, the dialog (the work folder, the copy's folder).
+  auto made = scenario::run(p, "<Alt+B><Enter><Enter><Dump notice><Enter><Dump dialog><Enter>" + copies +
+                                   "<Enter><Dump done><Esc><Enter>");
+  EXPECT_TRUE(scenario::contains(made.screen("notice"), "Essa opção faz uma cópia direta dos dados"))
+      << made.screen("notice");
+  const std::string copied = independent_view(copies);
+  EXPECT_TRUE(scenario::contains(copied, "IMP0916.DBF header=4 file=4 deleted=0 whole=yes")) << copied;
+  EXPECT_FALSE(fs::exists(copies + "IMP0916.CDX"));
+
+  delete_clients(work, {kCpfs[0], kCpfs[1]});
+  // Recuperar a cópia / Do Zorn 2016: the question, the dialog (the copy's folder kept
+  // as the backup folder, the work folder).
+  auto back = scenario::run(p, "<Alt+B><Down><Down><Down><Enter><Enter><Dump ask><Enter><Dump dialog><Enter><Enter>"
+                               "<Dump done><Esc><Enter>");
+  EXPECT_TRUE(scenario::contains(back.screen("ask"), "Recuperar uma cópia significa copiar TODOS os CPF"))
+      << back.screen("ask");
+  EXPECT_TRUE(scenario::contains(back.screen("dialog"), "Recupera o Backup")) << back.screen("dialog");
+  EXPECT_EQ(independent_view(work), copied) << back.screen("done");
+  EXPECT_FALSE(fs::exists(work + "VMREST16.NOT"));
+}
+
+}  // namespace
