@@ -94,6 +94,7 @@ std::optional<std::vector<ListedFile>> parse_listing(std::string_view text) {
       entry->folder = value == "+";
     } else if (entry && key == "Attributes") {
       entry->folder = entry->folder || value.find('D') != std::string_view::npos;
+      entry->link = value.starts_with("l") || value.find(" l") != std::string_view::npos;
     }
   }
   if (entry) files.push_back(*entry);
@@ -107,6 +108,7 @@ std::string unsafe_listing(const std::vector<ListedFile>& files, Contents conten
     if (f.folder || f.path.empty() || f.path.find_first_of("/\\") != std::string::npos || f.path[0] == '.' ||
         std::any_of(f.path.begin(), f.path.end(), [](char ch) { return static_cast<unsigned char>(ch) < 32; }))
       return "O arquivo compactado tem um nome com pasta: " + f.path;
+    if (f.link) return "O arquivo compactado tem um atalho: " + f.path;
     if (!seen.insert(upper(f.path)).second) return "O arquivo compactado tem duas vezes o arquivo " + f.path;
     if (contents == Contents::Program && !is_table_file(f.path))
       return s("O arquivo compactado tem um arquivo que não é tabela do VORMEL: "_cp) + f.path;

@@ -37,11 +37,12 @@ struct ListedFile {
   std::string path;
   uint64_t size = 0;
   bool folder = false;
+  bool link = false;  // a symbolic link
 };
 // The entries of a listing; nullopt when the text is not a listing of an archive.
 std::optional<std::vector<ListedFile>> parse_listing(std::string_view text);
 // Why a listing cannot be restored from ("" when it can): a name with a folder in it, a
-// name twice, a file that does not belong in this kind of archive, or (for the program's
+// link, a name twice, a file that does not belong in this kind of archive, or (for the program's
 // tables) no client list IMP0916.DBF.
 std::string unsafe_listing(const std::vector<ListedFile>& files, Contents contents);
 

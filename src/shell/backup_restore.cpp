@@ -170,7 +170,8 @@ Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile
   note.scratch = scratch.name();
   for (const ListedFile& f : files) {
     const std::string path = scratch.path() + f.path;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != f.size ||
+    // A plain file only: a link in an archive could point anywhere.
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || fs::file_size(path, ec) != f.size ||
         (contents == Contents::Program && is_dbf(f.path) && !table_file_whole(path)))
       return refused({from_archive ? s("O arquivo compactado "_cp) + source + s(" está danificado"_cp)
                                    : s("A cópia em "_cp) + source + s(" está danificada"_cp),

@@ -162,6 +162,19 @@ TEST(Backup, ADamagedArchiveIsRefusedAndTheFolderIsUntouched) {
         << out;
     EXPECT_EQ(scenario::snapshot(f.work), folder_before);
   }
+  // An archive whose table is a link to a file elsewhere.
+  {
+    const std::string made = f.root + "linked/";
+    fs::create_directories(made);
+    fs::copy_file(f.work + "IMP0916.DBF", made + "IMP0916.DBF");
+    fs::create_symlink(f.work + "IMP0116.DBF", made + "IMP0116.DBF");
+    fs::remove(archive);
+    ASSERT_EQ(scenario::run_command({"7z", "a", "-tzip", "-snl", archive, made + "IMP0916.DBF", made + "IMP0116.DBF"}), 0);
+    EXPECT_EQ(vormel(f.program, {"restaura", "--origem", f.copies, "--pasta", f.work}, &out, &err), 1);
+    EXPECT_TRUE(scenario::contains(out, "RESULTADO=RECUSADO MOTIVO=\"O arquivo compactado tem um atalho: IMP0116.DBF"))
+        << out;
+    EXPECT_EQ(scenario::snapshot(f.work), folder_before);
+  }
   // No archive at all, and a wrong command line.
   fs::remove(archive);
   EXPECT_EQ(vormel(f.program, {"restaura", "--origem", f.copies, "--pasta", f.work}, &out, &err), 1);

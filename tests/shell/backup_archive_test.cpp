@@ -43,17 +43,20 @@ const char* kListing =
     "Path = /c/VM_ZIP16.zip\nType = zip\nPhysical Size = 298\n\n----------\n"
     "Path = IMP0916.DBF\nFolder = -\nSize = 1234\nPacked Size = 100\nAttributes =  -rw-r--r--\n\n"
     "Path = IMP0116.DBF\nFolder = -\nSize = 77\nAttributes =  -rw-r--r--\n\n"
-    "Path = sub\nFolder = +\nSize = 0\nAttributes = D drwxr-xr-x\n";
+    "Path = sub\nFolder = +\nSize = 0\nAttributes = D drwxr-xr-x\n\n"
+    "Path = IMP0216.DBF\nSize = 13\nAttributes =  lrwxrwxrwx\n";
 
 TEST(BackupArchive, TheListingGivesEachEntryWithItsSize) {
   const auto files = parse_listing(kListing);
   ASSERT_TRUE(files);
-  ASSERT_EQ(files->size(), 3u);
+  ASSERT_EQ(files->size(), 4u);
   EXPECT_EQ((*files)[0].path, "IMP0916.DBF");
   EXPECT_EQ((*files)[0].size, 1234u);
   EXPECT_FALSE((*files)[0].folder);
   EXPECT_EQ((*files)[1].size, 77u);
   EXPECT_TRUE((*files)[2].folder);
+  EXPECT_FALSE((*files)[1].link);
+  EXPECT_TRUE((*files)[3].link);
   EXPECT_FALSE(parse_listing("ERROR: /c/x.zip\nCannot open the file as archive\n"));
 }
 
@@ -71,6 +74,8 @@ TEST(BackupArchive, AListingWithAnythingButPlainTablesIsNotRestoredFrom) {
       {{clients, entry("x\\IMP0116.DBF")}, Contents::Program, "O arquivo compactado tem um nome com pasta: x\\IMP0116.DBF"},
       {{clients, entry("SUB", true)}, Contents::Program, "O arquivo compactado tem um nome com pasta: SUB"},
       {{clients, entry("imp0916.dbf")}, Contents::Program, "O arquivo compactado tem duas vezes o arquivo imp0916.dbf"},
+      {{clients, ListedFile{"IMP0116.DBF", 10, false, true}}, Contents::Program,
+       "O arquivo compactado tem um atalho: IMP0116.DBF"},
       {{clients, entry("CONFIG.DBF")}, Contents::Program,
        "O arquivo compactado tem um arquivo que não é tabela do VORMEL: CONFIG.DBF"},
       {{entry("IMP0116.DBF")}, Contents::Program, "O arquivo compactado não contém as declarações (IMP0916.DBF)"},
