@@ -406,3 +406,32 @@ TEST(Backup, ADirectCopyFromTheMenuAndItsRecoveryGiveTheLiveRowsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Backup, ABatchBackupSetsTheTerminalsLastBackupDay) {
+  scenario::Program p = scenario::vormel_in("backup-ultback");
+  const std::string work = p.cwd.string() + "/";
+  build_folder(work);
+  scenario::run(p, "<Esc><Enter>");  // the terminal's settings made by a first start
+  const std::string copies = p.cwd.parent_path().string() + "/backup-ultback-copia/";
+  std::string out, err;
+  ASSERT_EQ(scenario::run_command({"/usr/bin/env", "DVORMEL=" + work, "TERMINAL=07", VORMEL_BIN, "backup", "--pasta",
+                                   work, "--destino", copies, "--hoje", "20/04/2016"},
+                                  &out, &err),
+            0)
+      << err;
+  scenario::FolderTables tables(p);
+  ASSERT_TRUE(tables.db.ABERTURA(42));
+  vormel::storage::WorkArea& config = tables.db.area(42);
+  ASSERT_TRUE(config.seek(std::string("07"), vormel::storage::Seek::Exact));
+  EXPECT_EQ(vormel::core::DTOC(std::get<vormel::core::Date>(config.get("ULTBACK"))), "20/04/2016");
+  // A folder without declarations is said and is no failure; nothing is archived.
+  const std::string empty = p.cwd.parent_path().string() + "/backup-ultback-vazia/";
+  fs::create_directories(empty);
+  EXPECT_EQ(vormel(work, {"backup", "--pasta", empty, "--destino", copies + "x/"}, &out, &err), 0) << err;
+  EXPECT_EQ(out, "PASTA=\"" + empty + "\" ARQUIVO=\"" + copies + "x/VM_ZIP16.zip\" RESULTADO=SEM_DADOS MOTIVO=\"A pasta " +
+                     empty + " não contém dados do VORMEL.\"\n");
+}
+
+}  // namespace
