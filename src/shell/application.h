@@ -121,6 +121,23 @@ class Application {
   void print_clients(const std::vector<std::string>& cpfs, const PrintJob& job, bool one_client);
   void sending_options(int command, int option);
   void archiver_settings(int command);
+  // The Backup menu (72, 73, 75, 76) and its routines.
+  void backup_command(int command, int option);
+  bool BKAUTOMA(const std::string& drive);
+  bool BKMANUAL(int mode, std::string destination, std::string origin, int which);
+  bool VOAUTOMA(const std::string& drive);
+  bool VOMANUAL(int mode, std::string destination, std::string origin, int which);
+  bool PAREBAK();
+  // The folder that "Informe a letra do Drive" names; nullopt when none was given.
+  std::optional<std::string> backup_drive();
+  // The one-folder dialog of the modes 2 to 5: origin and destination, checked (each with
+  // its "/").
+  std::optional<std::pair<std::string, std::string>> backup_folders(int mode);
+  // Commands 71 and 74: a folder's tables copied to the backup folder as they are (live
+  // rows only) and brought back; with `which` 2 the tax authority's sent declarations.
+  bool FAZ_COPIA(int which);
+  bool TRAZ_COPIA(int which);
+  bool COPI_RECEITA(const std::string& origin, const std::string& destination);
   bool ask_status_code(const std::string& prompt, const char* field);
   // Sending to the tax authority's program: 61, 62/63, the automatic transfer after a
   // declaration is saved, and 68 (the official list of declarations rebuilt).

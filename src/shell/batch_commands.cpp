@@ -7,6 +7,7 @@
 #include "core/cp850.h"
 #include "core/text.h"
 #include "shell/application.h"
+#include "shell/backup_command.h"
 #include "shell/calcula_command.h"
 #include "shell/confere_command.h"
 #include "shell/darf_command.h"
@@ -29,6 +30,7 @@ const BatchCommand kCommands[] = {
     {kImportaLine, importa_command}, {kDarfLine, darf_command}, {kImprimeLine, imprime_command},
     {kExcluiLine, exclui_command}, {kRecuperaLine, recupera_command}, {kTransfereLine, transfere_command},
     {kMudaCpfLine, muda_cpf_command}, {kReindexaLine, reindexa_command},
+    {kBackupLine, backup_command},   {kRestauraLine, restaura_command},
 };
 
 const BatchCommand* command_named(std::string_view name) {

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "declaration/cut_short.h"
 #include "declaration/saved_declaration.h"
+#include "shell/backup_restore.h"
 #include "storage/damaged_rows.h"
 #include "storage/database.h"
 #include "storage/dbf_table.h"
@@ -90,6 +91,18 @@ bool work_folder_ready(storage::Database& db, const std::string& folder, const s
   if (!storage::folder_exists(db.folders.LOCARQ)) {
     err << "vormel " << command << ": a pasta " << db.folders.LOCARQ << " não existe\n";
     return false;
+  }
+  // A restore a crash cut short is finished before anything reads the folder.
+  std::string why;
+  switch (backup::finish_interrupted_restore(db.folders.LOCARQ, &why)) {
+    case backup::Interrupted::Busy:
+      err << "vormel " << command << ": uma restauração interrompida de " << db.folders.LOCARQ
+          << " espera que os demais terminais fechem as tabelas\n";
+      return false;
+    case backup::Interrupted::Failed:
+      err << "vormel " << command << ": " << core::cp850::to_utf8(why) << "\n";
+      return false;
+    default: break;
   }
   if (!storage::file_exists(db.folders.LOCARQ, "IMP0916.DBF")) {
     err << "vormel " << command << ": não há declarações na pasta " << db.folders.LOCARQ << " (falta IMP0916.DBF)\n";

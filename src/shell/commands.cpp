@@ -74,6 +74,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 64: case 65: case 66: sending_options(command, option); break;
     case 67: irpf_folder(); break;
     case 68: recover_list(); break;
+    case 71: case 72: case 73: case 74: case 75: case 76: backup_command(command, option); break;
     case 77: case 78: archiver_settings(command); break;
     case 91: ROTSAIDA(91); break;
     default: not_available(); break;

@@ -38,6 +38,8 @@ struct Globals {
   std::string CCONFERE = "A";  // the balance screen's check answer (S, N, A), for the run
   core::Date ULTBACK;
   int NDIASEM = 0;
+  bool CAN_IMP = false;  // a run over all folders was abandoned (Esc, then Yes)
+  std::string DIRICE;    // the work-file folder the process returns to after a restore
   // The settings records as loaded and changed during the run; the fields mirrored by
   // the typed globals above are copied in and out by settings.cpp.
   core::Record CONFIG, DEFINE;

@@ -13,6 +13,7 @@
 #include "screen/colour_store.h"
 #include "shell/pending_operations.h"
 #include "shell/application.h"
+#include "shell/backup_restore.h"
 #include "shell/network_drive.h"
 #include "shell/settings.h"
 #include "shell/work_folders.h"
@@ -224,6 +225,17 @@ bool Application::start_up(const StartOptions& options) {
     con_.present();
     exit_status_ = 1;
     return false;
+  }
+  // A restore a crash cut short in the work folder is finished before its tables are read.
+  {
+    std::string why;
+    const auto restore = backup::finish_interrupted_restore(g_.LOCARQ, &why);
+    if (restore == backup::Interrupted::Busy)
+      screen::AVISOSN(ui_, std::vector<std::string>{s("Uma recuperação de cópia interrompida em "_cp) + g_.LOCARQ,
+                                                    s("espera que os demais terminais saiam do programa."_cp)},
+                      0);
+    else if (restore == backup::Interrupted::Failed)
+      screen::AVISOSN(ui_, why, 0);
   }
   // The folder list, without the folders that vanished, and the reference tables (their
   // own messages tell what failed).
