@@ -97,15 +97,30 @@ std::vector<std::string> lines_of(const std::string& text) {
   return out;
 }
 
-// What a document needs besides its number: the letter's name, the register as sheets (its
-// labels carry no CPF), the day the DARFs are paid.
-std::vector<std::string> options_of(int n) {
+// What a document needs besides its number (the letter's name, the register as sheets: its
+// labels carry no CPF, the day the DARFs are paid), and a line of its own that shows it is
+// that document which printed.
+struct Document {
+  std::vector<std::string> options;
+  const char* mark;
+};
+
+Document document(int n) {
   switch (n) {
-    case 5: return {"--hoje", "29/04/2016"};
-    case 8: return {"--carta", "AVISO"};
-    case 12: return {"--modelo", "2"};
-    case 13: return {"--responsavel", "CONTADOR DO ESCRITORIO"};
-    default: return {};
+    case 1: case 2: return {{}, "DECLARACAO DE AJUSTE ANUAL"};
+    case 3: return {{}, "ATIVIDADE RURAL - BRASIL"};
+    case 4: return {{}, "na atividade rural,"};
+    case 5: return {{"--hoje", "29/04/2016"}, "Pagto. da quota 8 de 8 do IRPF/2016"};
+    case 6: return {{}, "DEMONSTRATIVO DA APURACAO DOS GANHOS DE CAPITAL"};
+    case 7: return {{}, "APURACAO DE GANHOS OU PERDAS E DO IMPOSTO NA RENDA VARIAVEL"};
+    case 8: return {{"--carta", "AVISO"}, "esta pronta."};
+    case 9: return {{}, "TRAZER O RECIBO DO ALUGUEL"};
+    case 10: return {{}, "de trabalho nao assalariado,"};
+    case 11: return {{}, "Relacao dos contribuintes"};
+    case 12: return {{"--modelo", "2"}, "RELACAO PARCIAL/COMPLETO DE PESSOAS"};
+    case 13: return {{"--responsavel", "CONTADOR DO ESCRITORIO"}, "COMPROVANTE DE RENDIMENTOS PAGOS"};
+    case 14: return {{}, "Declaracao de ajuste anual 2016"};
+    default: return {{}, "Relatorio do acesso as declaracoes"};
   }
 }
 
@@ -120,21 +135,33 @@ class EveryDocument : public testing::TestWithParam<int> {
     folder_ = nullptr;
   }
 
-  // `vormel imprime --que N --todos` to the destination given; its result lines.
-  std::vector<std::string> imprime(const std::vector<std::string>& destination) const {
+  // `vormel imprime --que N --todos` to the destination given: status 0, every client printed
+  // with nothing to say why not.
+  void imprime(const std::vector<std::string>& destination) const {
     const int n = GetParam();
     std::vector<std::string> argv{"env", "DVORMEL=" + folder_->string(), VORMEL_BIN, "imprime", "--que",
                                   std::to_string(n), "--pasta", folder_->string(), "--todos"};
-    for (const auto& words : {options_of(n), destination}) argv.insert(argv.end(), words.begin(), words.end());
+    for (const auto& words : {document(n).options, destination}) argv.insert(argv.end(), words.begin(), words.end());
     std::string out, err;
     EXPECT_EQ(scenario::run_command(argv, &out, &err), 0) << out << err;
     const auto lines = lines_of(out);
-    EXPECT_EQ(lines.size(), std::size(kClients)) << out << err;
-    for (const auto& line : lines) EXPECT_TRUE(scenario::contains(line, " SITUACAO=impresso ")) << line << err;
-    return lines;
+    ASSERT_EQ(lines.size(), std::size(kClients)) << out << err;
+    int sheets = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_TRUE(lines[i].ends_with(" SITUACAO=impresso MOTIVO=\"\"")) << lines[i] << err;
+      const size_t at = lines[i].find(" PAGINAS=");
+      ASSERT_NE(at, std::string::npos) << lines[i];
+      const int own = std::stoi(lines[i].substr(at + 9));
+      sheets += own;
+      // The activity report runs on from client to client: the first one counts its sheet.
+      if (n != 15) EXPECT_GT(own, 0) << lines[i];
+    }
+    EXPECT_GT(sheets, 0) << out;
   }
 
-  static void expect_every_cpf(const std::string& text) {
+  static void expect_document(const std::string& text) {
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(scenario::contains(text, document(GetParam()).mark)) << document(GetParam()).mark << "\n" << text;
     for (const Client& c : kClients)
       EXPECT_TRUE(scenario::contains(text, formatted(c.cpf)) || scenario::contains(text, c.cpf))
           << c.cpf << "\n" << text;
@@ -151,17 +178,14 @@ std::filesystem::path* EveryDocument::folder_ = nullptr;
 
 TEST_P(EveryDocument, PrintsATextWithEachClient) {
   imprime({"--texto", file(".txt").string()});
-  const std::string text = file_text(file(".txt"));
-  EXPECT_FALSE(text.empty());
-  expect_every_cpf(text);
+  expect_document(file_text(file(".txt")));
 }
 
 TEST_P(EveryDocument, PrintsAPdfAReaderFindsEachClientIn) {
   imprime({"--pdf", file(".pdf").string()});
   std::string text;
   ASSERT_EQ(scenario::run_command({"pdftotext", "-layout", file(".pdf").string(), "-"}, &text), 0);
-  EXPECT_FALSE(text.empty());
-  expect_every_cpf(text);
+  expect_document(text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Imprime, EveryDocument, testing::Range(1, 16),
