@@ -281,7 +281,11 @@ TEST(Imprime, RefusesWhatItCannotPrintAndWritesNothing) {
     const char* said;
   };
   const Case cases[] = {
-      {{"--que", "3", "--pasta", dir, "--todos", "--texto", file.string()}, 1, "ainda não existe"},
+      // Nobody has a rural activity: nothing to print, and no empty file written.
+      {{"--que", "3", "--pasta", dir, "--todos", "--texto", file.string()}, 0, "Contribuinte sem atividade rural"},
+      {{"--que", "8", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "--carta"},
+      {{"--que", "8", "--carta", "../X", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "nome de carta"},
+      {{"--que", "8", "--carta", "NENHUMA", "--pasta", dir, "--todos", "--texto", file.string()}, 1, "Carta não encontrada"},
       {{"--que", "16", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "--que"},
       {{"--que", "1", "--paginas", "12", "--pasta", dir, "--todos", "--texto", file.string()}, 2, "--paginas"},
       {{"--que", "1", "--pasta", dir, "--todos"}, 2, "destino"},
