@@ -18,6 +18,7 @@
 #include "core/picture.h"
 #include "core/text.h"
 #include "declaration_fixture.h"
+#include "golden_pages.h"
 #include "interchange/document_annexes.h"
 #include "tax/computation.h"
 
@@ -122,44 +123,10 @@ const Fixture kFixtures[] = {{"capital_gain_property_in_parts", property_in_part
                              {"capital_gain_instalments", instalment_sale},
                              {"capital_gain_shareholding", shareholding}};
 
-std::string as_golden(const Pages& pages) {
-  std::string out;
-  for (size_t n = 0; n < pages.size(); ++n) {
-    out += "======== page " + std::to_string(n + 1) + " ========\n";
-    for (const std::string& line : pages[n]) out += line + "\n";
-  }
-  return out;
-}
-
 TEST(CapitalGainStatement, EveryFixturePrintsAsKept) {
-  const bool update = std::getenv("VORMEL_UPDATE_GOLDENS") || std::getenv("VORMEL_UPDATE_GOLDEN");
   for (const Fixture& f : kFixtures) {
     SCOPED_TRACE(f.name);
-    const std::string printed = as_golden(statements_of(f.make()).pages);
-    const std::string path = std::string(DECLARATION_GOLDENS_DIR) + "/" + f.name + ".txt";
-    if (update) {
-      std::ofstream out(path, std::ios::binary);
-      out << printed;
-      EXPECT_TRUE(out.flush()) << "cannot write " << path;
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden " << path << " (VORMEL_UPDATE_GOLDENS=1 writes it)";
-    std::stringstream kept;
-    kept << in.rdbuf();
-    std::istringstream want(kept.str()), got(printed);
-    int n = 0;
-    for (std::string w, g;;) {
-      ++n;
-      const bool more_w = bool(std::getline(want, w)), more_g = bool(std::getline(got, g));
-      if (!more_w && !more_g) break;
-      if (!more_w) w = "(end of file)";
-      if (!more_g) g = "(end)";
-      if (w != g) {
-        ADD_FAILURE() << path << ":" << n << "\n  kept:    " << w << "\n  printed: " << g;
-        break;
-      }
-    }
+    testing::expect_golden(std::string(f.name) + ".txt", statements_of(f.make()).pages);
   }
 }
 

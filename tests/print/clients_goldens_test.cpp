@@ -5,6 +5,8 @@
 // the sheet (the label settings' for the labels), one form feed between sheets.
 #include <gtest/gtest.h>
 
+#include "golden_pages.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -58,46 +60,10 @@ std::vector<OfficeRun> all_runs() {
   };
 }
 
-std::string as_golden(const Pages& pages) {
-  std::string out;
-  for (size_t n = 0; n < pages.size(); ++n) {
-    out += "======== page " + std::to_string(n + 1) + " ========\n";
-    for (const std::string& line : pages[n]) out += line + "\n";
-  }
-  return out;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(ClientsGoldens, EveryPrintoutPrintsAsKept) {
-  const bool update = std::getenv("VORMEL_UPDATE_GOLDENS") || std::getenv("VORMEL_UPDATE_GOLDEN");
   for (const OfficeRun& run : all_runs()) {
     SCOPED_TRACE(run.file);
-    const std::string text = as_golden(printed(run.print).pages);
-    const std::string path = std::string(DECLARATION_GOLDENS_DIR) + "/" + run.file;
-    if (update) {
-      std::ofstream out(path, std::ios::binary);
-      out << text;
-      EXPECT_TRUE(out.flush()) << "cannot write " << path;
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden " << path << " (VORMEL_UPDATE_GOLDENS=1 writes it)";
-    std::stringstream kept;
-    kept << in.rdbuf();
-    const std::vector<std::string> want = lines_of(kept.str()), got = lines_of(text);
-    for (size_t n = 0; n < std::max(want.size(), got.size()); ++n) {
-      const std::string w = n < want.size() ? want[n] : "(end of file)", g = n < got.size() ? got[n] : "(end)";
-      if (w != g) {
-        ADD_FAILURE() << path << ":" << n + 1 << "\n  kept:    " << w << "\n  printed: " << g;
-        break;
-      }
-    }
+    testing::expect_golden(run.file, printed(run.print).pages);
   }
 }
 

@@ -5,6 +5,8 @@
 // between pages and the header on top of each.
 #include <gtest/gtest.h>
 
+#include "golden_pages.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -366,22 +368,6 @@ Printed print_declaration(const Fixture& fixture, int pages, int mode) {
 
 std::string page_marker(size_t n) { return "======== page " + std::to_string(n) + " ========"; }
 
-std::string as_golden(const Pages& pages) {
-  std::string out;
-  for (size_t n = 0; n < pages.size(); ++n) {
-    out += page_marker(n + 1) + "\n";
-    for (const std::string& line : pages[n]) out += line + "\n";
-  }
-  return out;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 struct PrintRun {
   const Fixture& fixture;
   int pages, mode;
@@ -402,32 +388,9 @@ std::vector<PrintRun> all_runs() {
 }
 
 TEST(DeclarationGoldens, EveryFixtureAndModePrintsAsKept) {
-  // The other golden tests' variable too, so that one setting rewrites them all.
-  const bool update = std::getenv("VORMEL_UPDATE_GOLDENS") || std::getenv("VORMEL_UPDATE_GOLDEN");
   for (const PrintRun& run : all_runs()) {
     SCOPED_TRACE(run.file());
-    const std::string printed = as_golden(print_declaration(run.fixture, run.pages, run.mode).pages);
-    const std::string path = std::string(DECLARATION_GOLDENS_DIR) + "/" + run.file();
-    if (update) {
-      std::ofstream out(path, std::ios::binary);
-      out << printed;
-      EXPECT_TRUE(out.flush()) << "cannot write " << path;
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden " << path << " (VORMEL_UPDATE_GOLDENS=1 writes it)";
-    std::stringstream kept;
-    kept << in.rdbuf();
-    // The first line that differs, where it is in the file: a whole printout is too long to
-    // read in a failure.
-    const std::vector<std::string> want = lines_of(kept.str()), got = lines_of(printed);
-    for (size_t n = 0; n < std::max(want.size(), got.size()); ++n) {
-      const std::string w = n < want.size() ? want[n] : "(end of file)", g = n < got.size() ? got[n] : "(end)";
-      if (w != g) {
-        ADD_FAILURE() << path << ":" << n + 1 << "\n  kept:    " << w << "\n  printed: " << g;
-        break;
-      }
-    }
+    testing::expect_golden(run.file(), print_declaration(run.fixture, run.pages, run.mode).pages);
   }
 }
 

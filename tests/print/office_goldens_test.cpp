@@ -5,6 +5,8 @@
 // one form feed between pages.
 #include <gtest/gtest.h>
 
+#include "golden_pages.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -171,46 +173,10 @@ std::vector<Golden> goldens() {
   };
 }
 
-std::string as_golden(const Pages& pages) {
-  std::string out;
-  for (size_t n = 0; n < pages.size(); ++n) {
-    out += "======== page " + std::to_string(n + 1) + " ========\n";
-    for (const std::string& line : pages[n]) out += line + "\n";
-  }
-  return out;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 TEST(OfficeGoldens, EveryPrintoutPrintsAsKept) {
-  const bool update = std::getenv("VORMEL_UPDATE_GOLDENS") || std::getenv("VORMEL_UPDATE_GOLDEN");
   for (const Golden& g : goldens()) {
     SCOPED_TRACE(g.file);
-    const std::string printed = as_golden(printed_by(g.print).pages);
-    const std::string path = std::string(DECLARATION_GOLDENS_DIR) + "/" + g.file;
-    if (update) {
-      std::ofstream out(path, std::ios::binary);
-      out << printed;
-      EXPECT_TRUE(out.flush()) << "cannot write " << path;
-      continue;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden " << path << " (VORMEL_UPDATE_GOLDENS=1 writes it)";
-    std::stringstream kept;
-    kept << in.rdbuf();
-    const std::vector<std::string> want = lines_of(kept.str()), got = lines_of(printed);
-    for (size_t n = 0; n < std::max(want.size(), got.size()); ++n) {
-      const std::string w = n < want.size() ? want[n] : "(end of file)", p = n < got.size() ? got[n] : "(end)";
-      if (w != p) {
-        ADD_FAILURE() << path << ":" << n + 1 << "\n  kept:    " << w << "\n  printed: " << p;
-        break;
-      }
-    }
+    testing::expect_golden(g.file, printed_by(g.print).pages);
   }
 }
 
