@@ -96,6 +96,47 @@ TEST(WholeOperationsScreens, DeletesTheMarkedDeclarationsAndRefusesOneOpenElsewh
   EXPECT_EQ(rows_of(p.cwd, 9, kAna), "L");
 }
 
+TEST(WholeOperationsScreens, DeletesOneDeclarationChosenInTheChooser) {
+  Program p = office("ops-delete-one");
+  auto r = run(p, "<Alt+D>ed<Down><Enter><Dump chooser>" + kBruno + "<Enter><Dump confirm>S<Wait 1><Dump done><Enter>" +
+                      kLeave);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(contains(r.screen("chooser"), "F1=Nome F2=CPF")) << r.screen("chooser");
+  EXPECT_TRUE(contains(r.screen("confirm"), "Confirma exclusao do CPF 000.000.001-91")) << r.screen("confirm");
+  EXPECT_TRUE(contains(r.screen("confirm"), "Nome:BRUNO SEGUNDO")) << r.screen("confirm");
+  EXPECT_TRUE(contains(r.screen("done"), "Excluida a declaracao de BRUNO SEGUNDO")) << r.screen("done");
+  EXPECT_EQ(rows_of(p.cwd, 9, kBruno), "D");
+  EXPECT_EQ(rows_of(p.cwd, 2, kBruno), "D");
+  EXPECT_EQ(rows_of(p.cwd, 9, kCarla), "L");
+}
+
+TEST(WholeOperationsScreens, DeletesOnlyTheRuralAnnexOfTheClientsThatHaveIt) {
+  Program p = office("ops-delete-rural");
+  {
+    FolderTables t(p);
+    ASSERT_NE(t.client(kCarla), nullptr);
+    t.db.select(9);
+    ASSERT_TRUE(t.db.REC_LOCK());
+    t.db.area(9).set("TEMRURAL", std::string("S"));
+    t.db.area(9).set("ATV_BRASIL", std::string("S"));
+    t.db.area(9).unlock();
+    ASSERT_TRUE(t.db.ABERTURA(15));
+    t.db.select(15);
+    ASSERT_TRUE(t.db.ADD_REC(1, {{"CPF", kCarla}, {"ATV_BRASIL", std::string("S")}}));
+    t.db.area(15).unlock();
+  }
+  // Only CARLA has the annex: the list offers her alone.
+  auto r = run(p, "<Alt+D>ea<Dump list><End>S<Enter><Esc><Dump confirm>S<Wait 1>" + kLeave);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(contains(r.screen("list"), "CARLA TERCEIRA")) << r.screen("list");
+  EXPECT_FALSE(contains(r.screen("list"), "BRUNO SEGUNDO")) << r.screen("list");
+  EXPECT_TRUE(contains(r.screen("confirm"), "Confirma a Exclusão de 1 contribuinte?")) << r.screen("confirm");
+  EXPECT_EQ(rows_of(p.cwd, 15, kCarla), "");
+  EXPECT_EQ(rows_of(p.cwd, 2, kCarla), "L");
+  EXPECT_EQ(scenario::client_rows(p, 9, kCarla, {"TEMRURAL", "ATV_BRASIL"}),
+            (std::vector<std::vector<std::string>>{{"N", ""}}));
+}
+
 TEST(WholeOperationsScreens, RecoversOnlyTheDeclarationsChosenAndNeverADuplicate) {
   Program p = office("ops-recover");
   // ANA free again; all three deleted, then CARLA typed anew.
