@@ -203,6 +203,36 @@ TEST(WholeOperationsScreens, MovesTheMarkedDeclarationsToAnotherFolder) {
   EXPECT_EQ(rows_of(other, 9, kDavi), "L");
 }
 
+TEST(WholeOperationsScreens, CopiesEveryDeclarationAndMovesToTheNewFolder) {
+  Program p = office("ops-copy-all");
+  const fs::path other = p.cwd / "outra";
+  fs::create_directories(other);
+  {
+    vormel::storage::QuietReporter reporter;
+    vormel::storage::Database db(reporter, {p.cwd.string() + "/", other.string() + "/", "99"});
+    for (int n = 1; n <= 20; ++n) ASSERT_TRUE(db.ABERTURA(n));
+  }
+  add_client(other, kDavi, "DAVI QUARTO");
+  add_client(other, kCarla, "CARLA DE LA");
+  // Total, Copiar, Não (CARLA, already there, is skipped); then the destination becomes the
+  // work folder: its list is the one the deletion shows.
+  auto r = run(p, kTransfer + "<Enter><Enter>" + other.string() + "<Enter>TC<Dump same>N<Wait 1><Dump refused><Enter>"
+                      "<Dump change>S<Wait 1>" + kDeleteSeveral + "<Dump list><Esc>" + kLeave);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(contains(r.screen("refused"), "desse CPF na pasta destino")) << r.screen("refused");
+  EXPECT_TRUE(contains(r.screen("change"), "Muda para a nova Pasta?")) << r.screen("change");
+  EXPECT_TRUE(contains(r.screen("list"), "DAVI QUARTO")) << r.screen("list");
+  EXPECT_TRUE(contains(r.screen("list"), "BRUNO SEGUNDO")) << r.screen("list");
+  // Copied: the origin keeps its declarations; the destination's CARLA is its own.
+  EXPECT_EQ(rows_of(p.cwd, 9, kBruno), "L");
+  EXPECT_EQ(rows_of(other, 9, kBruno), "L");
+  EXPECT_EQ(rows_of(other, 2, kBruno), "L");
+  EXPECT_EQ(rows_of(other, 9, kAna), "");
+  EXPECT_EQ(scenario::client_rows(p, 9, kCarla, {"NOMECONTR"}), (std::vector<std::vector<std::string>>{{"CARLA TERCEIRA"}}));
+  EXPECT_EQ(rows_of(other, 9, kCarla), "L");
+  EXPECT_EQ(rows_of(other, 2, kCarla), "L");
+}
+
 TEST(WholeOperationsScreens, ReindexPacksTheDeletedRowsAway) {
   Program p = office("ops-reindex");
   auto d = run(p, kDeleteSeveral + "<End>S<Enter><Esc>S<Wait 1>" + kLeave);  // BRUNO
