@@ -4,7 +4,9 @@
 // refused with the reason.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "core/decimal.h"
 #include "core/text.h"
@@ -94,6 +96,27 @@ TEST(WholeOperationsScreens, DeletesTheMarkedDeclarationsAndRefusesOneOpenElsewh
   auto none = run(p, kDeleteSeveral + "<Esc><Dump after>" + kLeave);
   EXPECT_FALSE(contains(none.screen("after"), "Confirma")) << none.screen("after");
   EXPECT_EQ(rows_of(p.cwd, 9, kAna), "L");
+}
+
+TEST(WholeOperationsScreens, TheListHoldsNoLockWhileTheOperatorChooses) {
+  Program p = office("ops-delete-unlocked");
+  // BRUNO marked, then the operator thinks for three seconds in the list.
+  scenario::Run r;
+  std::thread program([&] { r = run(p, kDeleteSeveral + "<End>S<Enter><Wait 3000><Esc>S<Wait 1>" + kLeave); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  {
+    // Another terminal meanwhile takes the whole list of declarations and writes in it.
+    FolderTables t(p);
+    ASSERT_NE(t.client(kCarla), nullptr);
+    t.db.select(9);
+    EXPECT_TRUE(t.db.FIL_LOCK(1));
+    t.db.area(9).set("VALOREC", Decimal(150));
+    t.db.area(9).unlock();
+  }
+  program.join();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(rows_of(p.cwd, 9, kBruno), "D");
+  EXPECT_EQ(scenario::client_rows(p, 9, kCarla, {"VALOREC"}), (std::vector<std::vector<std::string>>{{"150.00"}}));
 }
 
 TEST(WholeOperationsScreens, DeletesOneDeclarationChosenInTheChooser) {
