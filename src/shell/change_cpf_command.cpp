@@ -31,7 +31,8 @@ void Application::change_cpf_command() {
   core::Value fields[2] = {std::string(11, ' '), std::string(11, ' ')};
   auto spec_of = [&](int i) {
     auto f = screen::FieldSpec::at(2 + i * 2, 3, &fields[i], kCpfPicture, 11);
-    f.valid = [this](const core::Value& v) {
+    // Only the new CPF must be valid: the old one may be the mistake being corrected.
+    if (i == 1) f.valid = [this](const core::Value& v) {
       const std::string typed = core::trim(std::get<std::string>(v));
       if (typed.empty()) return true;
       const entry::Verdict verdict = entry::VAL_CPF(typed, true, 0);

@@ -273,8 +273,10 @@ TEST(WholeOperationsScreens, ReindexPacksTheDeletedRowsAway) {
 
 TEST(WholeOperationsScreens, ChangesACpfInEveryTableAndRefusesOneThatExists) {
   Program p = office("ops-cpf");
+  add_client(p.cwd, "12345678900", "EDU DIGITADO ERRADO");  // an old CPF may be invalid: the mistake
   auto r = run(p, kChangeCpf + "<Dump dialog>" + kBruno + "<Enter>" + kDavi + "<Enter><Wait 1><Dump done><Enter>" +
-                      kCarla + "<Enter>" + kAna + "<Enter><Wait 1><Dump exists><Enter><Esc>" + kLeave);
+                      kCarla + "<Enter>" + kAna + "<Enter><Wait 1><Dump exists><Enter>" +
+                      "12345678900<Enter>12345678909<Enter><Wait 1><Dump fixed><Enter><Esc>" + kLeave);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.screen("dialog"), "Muda CPF")) << r.screen("dialog");
   EXPECT_TRUE(contains(r.screen("dialog"), "CPF  Original")) << r.screen("dialog");
@@ -288,6 +290,10 @@ TEST(WholeOperationsScreens, ChangesACpfInEveryTableAndRefusesOneThatExists) {
             (std::vector<std::vector<std::string>>{{"EMPRESA DE BRUNO SEGUNDO"}}));
   EXPECT_EQ(rows_of(p.cwd, 9, kCarla), "L");
   EXPECT_EQ(rows_of(p.cwd, 9, kAna), "L");
+  EXPECT_TRUE(contains(r.screen("fixed"), "Pronto. CPF Trocado!")) << r.screen("fixed");
+  EXPECT_EQ(rows_of(p.cwd, 9, "12345678900"), "");
+  EXPECT_EQ(scenario::client_rows(p, 2, "12345678909", {"I1_2"}),
+            (std::vector<std::vector<std::string>>{{"EMPRESA DE EDU DIGITADO ERRADO"}}));
 }
 
 }  // namespace
