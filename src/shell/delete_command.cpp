@@ -147,7 +147,8 @@ void Application::recover_deleted() {
     // Each one asked: Sim brings it back, Não leaves it deleted, Fim asks no more.
     for (const auto& d : recoverable) {
       const screen::Answer a = screen::AVISOSN(
-          ui_, std::vector<std::string>{s("Recupera a declaração de"_cp), punctuated(d.cpf) + " " + d.name}, 4);
+          ui_, std::vector<std::string>{s("Recupera a declaração de"_cp), punctuated(d.cpf) + " " + d.name}, 4, {},
+          s("Recupera uma Exclusão recente"_cp));
       if (a.letter == "S") chosen.push_back(d.cpf);
       else if (a.letter != "N") break;
     }

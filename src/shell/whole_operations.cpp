@@ -49,9 +49,15 @@ void done_with_client(screen::Ui& ui) {
 }
 
 void tell_refused(screen::Ui& ui, const std::vector<upkeep::DeclarationResult>& results) {
+  // A box fits some fifteen lines; the rest are counted.
+  constexpr size_t kShown = 15;
   std::vector<std::string> lines;
-  for (const auto& r : results)
-    if (r.outcome != upkeep::Outcome::Done) lines.push_back(punctuated(r.cpf) + " " + r.reason);
+  size_t refused = 0;
+  for (const auto& r : results) {
+    if (r.outcome == upkeep::Outcome::Done) continue;
+    if (++refused <= kShown) lines.push_back(punctuated(r.cpf) + " " + r.reason);
+  }
+  if (refused > kShown) lines.push_back("... e mais " + std::to_string(refused - kShown));
   if (!lines.empty()) screen::AVISOSN(ui, lines, 0);
 }
 

@@ -180,6 +180,7 @@ TEST(WholeOperationsScreens, RecoversOnlyTheDeclarationsChosenAndNeverADuplicate
   EXPECT_TRUE(contains(r.screen("typed"), "529.982.247-25")) << r.screen("typed");
   EXPECT_TRUE(contains(r.screen("count"), "Confirme! 2 contribuintes podem ser recuperados")) << r.screen("count");
   EXPECT_TRUE(contains(r.screen("first"), "BRUNO SEGUNDO")) << r.screen("first");
+  EXPECT_TRUE(contains(r.screen("first"), "Recupera uma Exclusão recente")) << r.screen("first");
   EXPECT_TRUE(contains(r.screen("second"), "ANA PRIMEIRA")) << r.screen("second");
   EXPECT_EQ(rows_of(p.cwd, 9, kAna), "L");
   EXPECT_EQ(rows_of(p.cwd, 2, kAna), "L");
