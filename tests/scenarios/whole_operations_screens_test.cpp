@@ -257,11 +257,26 @@ TEST(WholeOperationsScreens, CopiesEveryDeclarationAndMovesToTheNewFolder) {
   EXPECT_EQ(rows_of(other, 2, kCarla), "L");
 }
 
-TEST(WholeOperationsScreens, ReindexPacksTheDeletedRowsAway) {
+TEST(WholeOperationsScreens, ReindexPacksTheDeletedRowsOfEveryFolderOfTheList) {
   Program p = office("ops-reindex");
   auto d = run(p, kDeleteSeveral + "<End>S<Enter><Esc>S<Wait 1>" + kLeave);  // BRUNO
   EXPECT_EQ(rows_of(p.cwd, 9, kBruno), "D");
   fs::remove(p.cwd / "IMP0216.CDX");
+  // Another folder of the terminal's list, with a deleted declaration of its own.
+  const fs::path other = p.cwd / "outra";
+  fs::create_directories(other);
+  add_client(other, kDavi, "DAVI QUARTO");
+  ASSERT_EQ(scenario::run_command({"/usr/bin/env", "DVORMEL=" + p.cwd.string(), "TERMINAL=07", VORMEL_BIN, "exclui",
+                                   "--pasta", other.string(), "--cpf", kDavi}),
+            0);
+  EXPECT_EQ(rows_of(other, 9, kDavi), "D");
+  {
+    FolderTables t(p, "07");
+    ASSERT_TRUE(t.db.ABERTURA(50));
+    t.db.select(50);
+    ASSERT_TRUE(t.db.ADD_REC(1, {{"DIRETOR", other.string() + "/"}}));
+    t.db.area(50).unlock();
+  }
   auto r = run(p, kReindex + "<Dump ask>S<Wait 1><Dump end>" + kLeave);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.screen("ask"), "Esta opção refará todos arquivos índices (CDX).")) << r.screen("ask");
@@ -270,6 +285,7 @@ TEST(WholeOperationsScreens, ReindexPacksTheDeletedRowsAway) {
   EXPECT_EQ(rows_of(p.cwd, 9, kAna), "L");
   EXPECT_EQ(rows_of(p.cwd, 2, kCarla), "L");
   EXPECT_TRUE(fs::exists(p.cwd / "IMP0216.CDX"));
+  EXPECT_EQ(rows_of(other, 9, kDavi), "");
 }
 
 TEST(WholeOperationsScreens, ChangesACpfInEveryTableAndRefusesOneThatExists) {
