@@ -130,8 +130,8 @@ class Application {
   bool PAREBAK();
   // The folder that "Informe a letra do Drive" names; nullopt when none was given.
   std::optional<std::string> backup_drive();
-  // The one-folder dialog of the modes 2 to 5: origin and destination, checked (each with
-  // its "/").
+  // The folder dialog of the transfer (mode 1) and of the one-folder copies (modes 2 to
+  // 5): origin and destination, checked (each with its "/").
   std::optional<std::pair<std::string, std::string>> backup_folders(int mode);
   // Commands 71 and 74: a folder's tables copied to the backup folder as they are (live
   // rows only) and brought back; with `which` 2 the tax authority's sent declarations.
@@ -151,6 +151,17 @@ class Application {
   bool PREPARA(const std::string& cpf, const TransferAnswers& answers, bool automatic,
                const interchange::DocumentLookups& lookups);
   void recover_list();
+  // Commands 16, 22, 29 and 30: whole declarations deleted (option 1, or their rural annex
+  // with 2; `how` 1 several from the list, 2 one from the chooser) or recovered (3);
+  // transferred to another folder; the folders' index files made anew; a CPF changed.
+  // The operations take their locks themselves: the shell lets go of the folder's tables
+  // around each and shows the new state afterwards.
+  void delete_command(int option, int how);
+  void recover_deleted();
+  void transfer_command();
+  void reindex_command();
+  void change_cpf_command();
+  std::string transfer_destination_;  // the last destination typed in this run
   // The identification row of a CPF in the work folder or another folder of the list.
   std::optional<core::Record> client_anywhere(const std::string& cpf);
   void password_command(int option);

@@ -56,7 +56,8 @@ std::optional<std::pair<std::string, std::string>> Application::backup_folders(i
   // checked before anything runs.
   const bool restoring = mode == 3 || mode == 5;
   screen::Grid& grid = con_.grid();
-  screen::Dialog& dialog = con_.show_dialog(kFoldersDialog, restoring ? "Recupera o Backup" : "Faz o Backup");
+  const std::string title = mode == 1 ? s("Transfere Declaração"_cp) : restoring ? "Recupera o Backup" : "Faz o Backup";
+  screen::Dialog& dialog = con_.show_dialog(kFoldersDialog, title);
   dialog.colour = screen::ACHACOR(ui_.colours.COR_TEL1);
   con_.draw_dialog(dialog);
   grid.box(kFoldersDialog, screen::attr_of(screen::ACHACOR(ui_.colours.COR_TEL2)));
@@ -67,7 +68,8 @@ std::optional<std::pair<std::string, std::string>> Application::backup_folders(i
   const std::string backup_folder = core::trim(g_.CONFIG.text("ROTABACK"));
   const std::string work_folder = mode <= 3 ? core::trim(g_.ROTADOANO) : sent_declarations_folder();
   core::Value origin(core::pad_right(restoring ? backup_folder : work_folder, 80));
-  core::Value destination(core::pad_right(restoring ? work_folder : backup_folder, 80));
+  core::Value destination(
+      core::pad_right(mode == 1 ? transfer_destination_ : restoring ? work_folder : backup_folder, 80));
   std::optional<std::pair<std::string, std::string>> chosen;
   for (size_t field = 0;;) {
     for (int i = 0; i < 2; ++i)
@@ -99,7 +101,7 @@ std::optional<std::pair<std::string, std::string>> Application::backup_folders(i
       screen::AVISOSN(ui_, "Pasta de  origem " + from_slash + " inexistente !!", 0);
       continue;
     }
-    if (mode == 2) {
+    if (mode <= 2) {
       bool all_there = true;
       for (int n = 1; n <= 11 && all_there; ++n) {
         const std::string name = "IMP" + core::pad_left(std::to_string(n), 2, '0') + "16.DBF";
@@ -112,7 +114,8 @@ std::optional<std::pair<std::string, std::string>> Application::backup_folders(i
     }
     if (!CRI_NDIR(ui_, to_slash, " VORMEL")) continue;
     chosen = std::pair{from_slash, to_slash};
-    g_.CONFIG.set_text("ROTABACK", restoring ? *from : *to);
+    if (mode == 1) transfer_destination_ = *to;
+    else g_.CONFIG.set_text("ROTABACK", restoring ? *from : *to);
     break;
   }
   con_.status_text("");

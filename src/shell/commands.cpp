@@ -33,7 +33,6 @@ void Application::not_available() {
 }
 
 bool Application::MENUSELECT(int command, int option, int option2) {
-  (void)option2;
   // A command runs to its end before the next one starts: a hot key of the main screen
   // (Alt+I, Alt+T) or a menu pick that reaches here while a command is running (a key
   // typed in the SELIC register's dialog) is not carried out inside it, and the running
@@ -51,15 +50,19 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 12: open_declaration(12); break;
     case 13: open_declaration(13); break;
     case 15: folders_dialog(); break;
+    case 16: delete_command(option, option2); break;
     case 17: import_data(); break;
     case 18: ROTSAIDA(18); break;
     case 19: update_every_folder(); break;
     case 21: work_file_folder(); break;
+    case 22: transfer_command(); break;
     case 23: password_command(option); break;
     case 24: screen::MODCOR(ui_, db_, option, [this] { TELA_INICIAL(); }); break;
     case 25: fee_rates(); break;
     case 26: saving_mode(option); break;
     case 28: selic_register(); break;
+    case 29: reindex_command(); break;
+    case 30: change_cpf_command(); break;
     case 32: export_table(option); break;
     case 35: update_check_command(); break;
     case 36: adjustments(option); break;

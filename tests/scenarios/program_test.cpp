@@ -85,10 +85,9 @@ TEST(Program, MenuOpensByAltHotLetterAndByF10AndPicksByHotLetter) {
   EXPECT_TRUE(contains(r.screen("pad"), "Ver Atualização"));
   EXPECT_TRUE(contains(r.screen("f10"), "Declaração (Alt I)")) << r.screen("f10");
   EXPECT_TRUE(contains(r.screen("right"), "Transfere declaração")) << r.screen("right");
-  EXPECT_TRUE(contains(r.screen("picked"), "Esta função ainda não está disponível nesta versão do programa."))
-      << r.screen("picked");
+  EXPECT_TRUE(contains(r.screen("picked"), "Para usar a transferência é preciso estar só.")) << r.screen("picked");
   EXPECT_FALSE(contains(r.screen("picked"), "Local de trabalho"));  // the menu closed before the command ran
-  EXPECT_FALSE(contains(r.screen("closed"), "disponível"));
+  EXPECT_FALSE(contains(r.screen("closed"), "preciso estar só"));
 }
 
 TEST(Program, SubmenusOpenWithRightAndTheirItemsRun) {
@@ -96,7 +95,7 @@ TEST(Program, SubmenusOpenWithRightAndTheirItemsRun) {
   auto r = run(vormel_program(), "<Alt+D>e<Dump sub>d<Dump sub2>i<Dump picked><Enter>");
   EXPECT_TRUE(contains(r.screen("sub"), "Exclui somente o AAR")) << r.screen("sub");
   EXPECT_TRUE(contains(r.screen("sub2"), "Individual")) << r.screen("sub2");
-  EXPECT_TRUE(contains(r.screen("picked"), "ainda não está disponível")) << r.screen("picked");
+  EXPECT_TRUE(contains(r.screen("picked"), "F1=Nome F2=CPF")) << r.screen("picked");  // the client chooser
 }
 
 TEST(Program, ClickOnTheMenuBarOpensThePad) {

@@ -63,8 +63,10 @@ TEST(Terminal, RunsAt80x27ByKeysAndLeaves) {
   t.keys({"-l", "\x1b[<0;16;1M"});
   ASSERT_TRUE(t.wait_for("Local de trabalho")) << t.screen();
   t.keys({"-l", "\x1b[<0;20;4M"});
-  ASSERT_TRUE(t.wait_for("ainda não está disponível")) << t.screen();
+  ASSERT_TRUE(t.wait_for("preciso estar só")) << t.screen();
   t.keys({"Enter"});
+  ASSERT_TRUE(t.wait_for("Drive e a Pasta Origem")) << t.screen();
+  t.keys({"Escape"});
   t.keys({"M-o"});
   ASSERT_TRUE(t.wait_for("Local de trabalho")) << t.screen();
   t.keys({"Escape"});

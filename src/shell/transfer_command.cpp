@@ -1,0 +1,135 @@
+// Command 22: declarations copied or moved whole from one work folder to another. The
+// operator marks them in the origin's list with no lock held; each then goes whole (a
+// move leaves the origin only once the destination holds it), and a declaration open at
+// a terminal, in either folder, is refused with the reason. The engine copies whole
+// declarations only: the "Só IR" and "Só AAR" ranges are not offered.
+#include "core/cp850_literal.h"
+#include "core/text.h"
+#include "entry/sections_office.h"
+#include "shell/application.h"
+#include "shell/whole_operations.h"
+#include "shell/work_folders.h"
+#include "storage/damaged_rows.h"
+#include "storage/paths.h"
+
+namespace vormel::shell {
+
+using namespace core::literals;
+
+namespace {
+std::string s(std::string_view v) { return std::string(v); }
+constexpr int kOrigin = 29;  // the origin's list of declarations
+constexpr int kStatusNames = 66;
+
+bool open_origin(storage::Database& db, const std::string& folder) {
+  db.close_area(kOrigin);
+  const std::string file = folder + "IMP0916";
+  return db.ABREARQ(std::to_string(kOrigin), false, file, "CPF", "UPPER(NOMECONTR)", file + "B", "ESTATUS",
+                    file + "C");
+}
+}  // namespace
+
+void Application::transfer_command() {
+  screen::AVISOSN(ui_,
+                  std::vector<std::string>{s("Para usar a transferência é preciso estar só. "_cp),
+                                           s("Se equipamento está na rede fique só em um terminal"_cp),
+                                           "saindo do programa nos demais."},
+                  0);
+  const auto folders = backup_folders(1);
+  if (!folders) return;
+  const auto [origin, destination] = *folders;
+  const int how = screen::AVISOSN(ui_,
+                                  std::vector<std::string>{"PARCIAL - Copia alguns selecionados ",
+                                                           "TOTAL  - Copia todos da pasta      "},
+                                  6, {"Parcial", "Total "})
+                      .button;
+  if (how < 1) return;
+  const int kind = screen::AVISOSN(ui_,
+                                   std::vector<std::string>{"COPIAR - Copia e mantem o original ",
+                                                            "MOVER - Copia e APAGA o original  "},
+                                   6, {"Copiar", "Mover"})
+                       .button;
+  if (kind < 1) return;
+  const bool move = kind == 2;
+
+  if (!open_origin(db_, origin)) return;  // the open said why
+  storage::WorkArea& list = db_.area(kOrigin);
+  list.set_order(1);
+  std::vector<std::pair<std::string, std::string>> chosen;  // CPF, name
+  if (how == 1) {
+    list.go_top();
+    if (list.eof()) {
+      db_.close_area(kOrigin);
+      screen::AVISOSN(ui_, "Sem contribuintes para transferencia", 0);
+      return;
+    }
+    // Marks left by another list would otherwise go unseen into the transfer.
+    clear_marks(db_, kOrigin);
+    entry::Section section = entry::client_selection_section(51, 1);
+    section.dialog = s("Transfere Declaração"_cp);
+    section.window = {2, 3, 23, 75};
+    section.frame = 0;
+    const bool statuses = db_.ABERTURA(kStatusNames);
+    entry::EditContext context;
+    db_.select(kOrigin);
+    entry::EDITA(ui_, db_, section, context);
+    if (statuses) db_.close_area(kStatusNames);
+    list.set_order(1);
+    for (const auto& cpf : marked_clients(db_, kOrigin))
+      chosen.emplace_back(cpf, list.seek(cpf, storage::Seek::Exact) ? list.text("NOMECONTR") : std::string());
+    if (chosen.empty()) {
+      db_.close_area(kOrigin);
+      screen::AVISOSN(ui_,
+                      std::vector<std::string>{"Nenhum contribuinte foi marcado para a transferencia.",
+                                               "Marque com S (sim) nos que deseja transferir.    "},
+                      0);
+      return;
+    }
+  } else {
+    for (list.go_top(); !list.eof(); list.skip())
+      if (storage::is_stored_cpf(list.text("CPF"))) chosen.emplace_back(list.text("CPF"), list.text("NOMECONTR"));
+  }
+  db_.close_area(kOrigin);
+  if (chosen.empty()) {
+    screen::AVISOSN(ui_, "Sem contribuintes para transferencia", 0);
+    return;
+  }
+  const bool overwrite = screen::AVISOSN(ui_,
+                                         std::vector<std::string>{"Encontrando CPF iguais ", s("Sim - Sobrepõe os dados"_cp),
+                                                                  s("Não - Salta o CPF      "_cp)},
+                                         1)
+                             .yes;
+
+  upkeep::WholeDeclarations ops(reporter_, operations_place(g_));
+  std::vector<upkeep::DeclarationResult> results;
+  std::string last;
+  const std::string stage = move ? "Movendo os dados..." : "Copiando os dados...";
+  with_tables_released(db_, [&] {
+    for (const auto& [cpf, name] : chosen) {
+      if (auto k = con_.inkey(0)) {
+        if (*k == core::Key(core::Key::Esc)) {
+          if (screen::AVISOSN(ui_, s("Abandona a transferência dos dados?"_cp), 1).yes) break;
+        } else {
+          con_.push_key(*k);
+        }
+      }
+      show_client(ui_, cpf, name, stage);
+      con_.status_text(s("ESC - Interrompe a transferência"_cp));
+      const upkeep::OperationResult r = ops.transfer(origin, destination, {cpf}, {move, overwrite});
+      if (r.all_done()) last = cpf;
+      results.insert(results.end(), r.declarations.begin(), r.declarations.end());
+      done_with_client(ui_);
+    }
+    return 0;
+  });
+  tell_refused(ui_, results);
+  if (last.empty()) return;
+  if (screen::AVISOSN(ui_, "Muda para a nova Pasta?", 1).yes) {
+    FolderContext c{ui_, db_, g_};
+    make_current(c, destination);
+    g_.ULT_CPF = last;
+    if (db_.area(9).used()) db_.area(9).seek(last, storage::Seek::Exact);
+  }
+}
+
+}  // namespace vormel::shell
