@@ -51,7 +51,17 @@ bool row_in_part(int part, int table, storage::WorkArea& row, const std::string&
   }
 }
 
-bool single_row_table(int table) { return table == 1 || table == 15; }
+bool replaced_when_kept(int table, storage::WorkArea& row) {
+  if (table == 1 || table == 15) return true;
+  if (table == 7) return row.number("TIPO_BEM") == core::Decimal(4);
+  if (table == 8) return variable_income(row);
+  return false;
+}
+
+bool capital_gain_row(int table, storage::WorkArea& row) {
+  if (table == 7) return row.number("TIPO_BEM") < core::Decimal(4);
+  return table == 8 && !variable_income(row);
+}
 
 bool rural_part(int part) { return part >= kFirstRuralPart && part <= kLastPart; }
 

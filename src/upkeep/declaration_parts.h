@@ -23,9 +23,14 @@ std::vector<PartTable> tables_of_part(int part);
 // `activity` (the origin's current rural activity) for the rural parts.
 bool row_in_part(int part, int table, storage::WorkArea& row, const std::string& activity);
 
-// Tables that hold one row per declaration (or per rural activity): the copy replaces
-// the destination's row there even when the other rows are added.
-bool single_row_table(int table);
+// Rows the copy replaces even when the destination keeps its rows of the part: those of
+// the tables that hold one row per declaration (or per rural activity), and the months of
+// the variable income (a second row of one month would be counted twice).
+bool replaced_when_kept(int table, storage::WorkArea& row);
+
+// A capital-gain operation's rows (IMP07) and its details (IMP08) carry its number in
+// BEM_NRO: a copy added beside the destination's operations takes numbers after theirs.
+bool capital_gain_row(int table, storage::WorkArea& row);
 
 // Parts that take the rural annex: the destination says it has one afterwards.
 bool rural_part(int part);

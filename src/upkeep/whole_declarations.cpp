@@ -166,36 +166,61 @@ std::vector<uint32_t> part_rows(FolderTables& f, const OperationNote& note, int 
   return out;
 }
 
+// The highest capital-gain operation number of `cpf`'s live rows.
+core::Decimal last_operation_number(FolderTables& f, const std::string& cpf) {
+  core::Decimal last(0);
+  storage::WorkArea& a = f.table(7);
+  for (const RowAt& row : f.rows_of(7, {cpf})) {
+    if (row.deleted) continue;
+    a.go_to(row.recno);
+    if (capital_gain_row(7, a) && a.number("BEM_NRO") > last) last = a.number("BEM_NRO");
+  }
+  return last;
+}
+
 // Phase 1: the origin's rows of the part appended aside (what an earlier try left there
-// given up first). The destination is not touched.
+// given up first). The destination is not touched, so the phase may run again.
 void stage_part(FolderTables& f, const OperationNote& note) {
   const std::string key = staging_key(note.terminal), to = note.cpfs.at(1);
+  // Capital gains added beside the destination's take operation numbers after his.
+  const core::Decimal shift = note.keep ? last_operation_number(f, to) : core::Decimal(0);
   for (const PartTable& pt : tables_of_part(note.part)) {
     storage::WorkArea& a = f.table(pt.table);
     release_rows(f, pt.table, {key}, true, true);
-    const storage::Field* alien = a.table().field("CPFALIEN");
+    storage::Table& t = a.table();
+    const storage::Field* alien = t.field("CPFALIEN");
     for (uint32_t recno : part_rows(f, note, pt.table, note.cpfs.at(0))) {
       a.go_to(recno);
       std::string record = a.record_bytes();
-      storage::Table& t = a.table();
       t.put(*t.field("CPF"), record, key);
       if (alien && (note.part == 6 || note.part == 7)) t.put(*alien, record, to);
+      if (!shift.is_zero() && capital_gain_row(pt.table, a) && !a.number("BEM_NRO").is_zero())
+        t.put(*t.field("BEM_NRO"), record, a.number("BEM_NRO") + shift);
       record[0] = '*';
       if (!a.try_append(record)) throw storage::StorageError("Não foi possível acrescentar à " + a.path());
     }
   }
 }
 
+// Whether a row waiting aside in table n is one the copy replaces even when kept.
+bool brings_replaced_row(FolderTables& f, int n, const std::string& key) {
+  storage::WorkArea& a = f.table(n);
+  for (const RowAt& row : f.rows_of(n, {key})) {
+    a.go_to(row.recno);
+    if (replaced_when_kept(n, a)) return true;
+  }
+  return false;
+}
+
 // Phase 2: the destination's rows the copy replaces given up.
 void clear_part(FolderTables& f, const OperationNote& note) {
   const std::string to = note.cpfs.at(1);
   for (const PartTable& pt : tables_of_part(note.part)) {
-    if (note.keep && !single_row_table(pt.table)) continue;
+    if (note.keep && !brings_replaced_row(f, pt.table, staging_key(note.terminal))) continue;
     storage::WorkArea& a = f.table(pt.table);
     for (uint32_t recno : part_rows(f, note, pt.table, to)) {
-      // A single-row table kept: only the row the copy brings is replaced.
-      if (note.keep && f.rows_of(pt.table, {staging_key(note.terminal)}).empty()) continue;
       a.go_to(recno);
+      if (note.keep && !replaced_when_kept(pt.table, a)) continue;
       a.replace_record(a.released_record());
     }
   }

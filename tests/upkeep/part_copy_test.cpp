@@ -97,6 +97,8 @@ class PartCopyTest : public ::testing::Test {
     add(db, 1, {{"CPF", kCaio}, {"DECFINAL", std::string("N")}});
     add(db, 2, {{"CPF", kCaio}, {"I1_1", J}, {"I1_4", Decimal(30000)}});
     add(db, 7, {{"CPF", kCaio}, {"TIPO_BEM", Decimal(4)}, {"RVAR_NRO", Decimal(1)}});
+    add(db, 7, {{"CPF", kCaio}, {"TIPO_BEM", Decimal(2)}, {"BEM_NRO", Decimal(1)}});
+    add(db, 8, {{"CPF", kCaio}, {"BEM_NRO", Decimal(1)}, {"VALOR_CUST", Decimal(800)}});
     add(db, 9, {{"CPF", kDora}, {"NOMECONTR", std::string("DORA")}});
   }
   static void add(storage::Database& db, int area, const storage::WorkArea::FieldValues& fields) {
@@ -119,13 +121,15 @@ TEST_F(PartCopyTest, EachPartTakesItsRowsAndTheDestinationKeepsOrLosesItsOwn) {
     bool keep;
     std::map<int, size_t> rows;  // CAIO's count of live rows per table afterwards
   } cases[] = {
-      {4, false, {{1, 1}, {2, 1}, {7, 1}}},          // his income from companies replaced by hers
-      {4, true, {{1, 1}, {2, 2}, {7, 1}}},           // added to his
-      {3, false, {{1, 1}, {2, 2}, {7, 1}}},          // the cash book: his income stays
-      {6, false, {{1, 1}, {2, 1}, {7, 2}, {8, 1}}},  // a capital gain; his variable income stays
-      {7, false, {{1, 1}, {2, 1}, {7, 1}, {8, 1}}},  // variable income replaces his
-      {12, false, {{1, 1}, {2, 1}, {7, 1}, {16, 1}}},
-      {1, true, {{1, 1}, {2, 3}, {4, 1}, {6, 1}, {7, 3}, {8, 2}, {15, 1}, {16, 1}, {19, 1}}},
+      {4, false, {{1, 1}, {2, 1}, {7, 2}, {8, 1}}},  // his income from companies replaced by hers
+      {4, true, {{1, 1}, {2, 2}, {7, 2}, {8, 1}}},   // added to his
+      {3, false, {{1, 1}, {2, 2}, {7, 2}, {8, 1}}},  // the cash book: his income stays
+      {6, false, {{1, 1}, {2, 1}, {7, 2}, {8, 1}}},  // her capital gain for his; his variable income stays
+      {6, true, {{1, 1}, {2, 1}, {7, 3}, {8, 2}}},   // beside his
+      {7, false, {{1, 1}, {2, 1}, {7, 2}, {8, 2}}},  // variable income replaces his
+      {7, true, {{1, 1}, {2, 1}, {7, 2}, {8, 2}}},   // months are never added twice
+      {12, false, {{1, 1}, {2, 1}, {7, 2}, {8, 1}, {16, 1}}},
+      {1, true, {{1, 1}, {2, 3}, {4, 1}, {6, 1}, {7, 3}, {8, 3}, {15, 1}, {16, 1}, {19, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("part " + std::to_string(c.part) + (c.keep ? " kept" : " replaced"));
@@ -142,7 +146,7 @@ TEST_F(PartCopyTest, EachPartTakesItsRowsAndTheDestinationKeepsOrLosesItsOwn) {
     EXPECT_EQ(live_rows(a, kAna), ana);  // the origin is only read
     EXPECT_TRUE(operation_notes_in(a).empty());
   }
-  // The capital gain carries its detail rows and names the destination as its owner; the
+  // The capital gain carries its detail row and names the destination as its owner; the
   // variable income carries the other detail row.
   std::map<int, std::string> detail;
   for (int part : {6, 7}) {
@@ -150,15 +154,29 @@ TEST_F(PartCopyTest, EachPartTakesItsRowsAndTheDestinationKeepsOrLosesItsOwn) {
     fs::create_directories(a);
     build(a);
     ASSERT_TRUE(ops->copy_part(a, kAna, kCaio, part, false).all_done());
-    const auto rows = live_rows(a, kCaio).at(8);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(ana.at(8).count(*rows.begin()), 1u);
-    detail[part] = *rows.begin();
+    const Rows caio = live_rows(a, kCaio);
+    for (const auto& row : caio.at(8))
+      if (ana.at(8).count(row)) detail[part] += row;
+    EXPECT_EQ(ana.at(8).count(detail[part]), 1u);
   }
   EXPECT_NE(detail[6], detail[7]);
   const auto t7 = testing::read_raw_dbf(table_file(a, 7));
   for (size_t i = 0; i < t7.records.size(); ++i)
-    if (t7.live(i) && t7.field(i, "CPF") == kCaio) EXPECT_EQ(t7.field(i, "CPFALIEN"), kCaio);
+    if (t7.live(i) && t7.field(i, "CPF") == kCaio && t7.field(i, "TIPO_BEM") == "4")
+      EXPECT_EQ(t7.field(i, "CPFALIEN"), kCaio);
+  // Added beside his operation 1, hers becomes operation 2 with its detail.
+  fs::remove_all(a);
+  fs::create_directories(a);
+  build(a);
+  ASSERT_TRUE(ops->copy_part(a, kAna, kCaio, 6, true).all_done());
+  for (int n : {7, 8}) {
+    std::multiset<std::string> numbers;
+    const auto t = testing::read_raw_dbf(table_file(a, n));
+    for (size_t i = 0; i < t.records.size(); ++i)
+      if (t.live(i) && t.field(i, "CPF") == kCaio && (n == 8 || t.field(i, "TIPO_BEM") != "4"))
+        numbers.insert(core::trim(t.field(i, "BEM_NRO")));
+    EXPECT_EQ(numbers, (std::multiset<std::string>{"1", "2"})) << n;
+  }
   // A rural part says the destination has the annex now.
   EXPECT_EQ(identification(a, kCaio, "TEMRURAL"), " ");
   ASSERT_TRUE(ops->copy_part(a, kAna, kCaio, 12, false).all_done());
