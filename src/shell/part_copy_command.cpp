@@ -7,7 +7,9 @@
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
+#include "entry/validation.h"
 #include "screen/colour.h"
+#include "screen/lookups.h"
 #include "shell/application.h"
 #include "upkeep/declaration_parts.h"
 #include "upkeep/whole_declarations.h"
@@ -81,16 +83,42 @@ void Application::TRANF_PARTE(int part) {
     const screen::Attr text = screen::attr_of(screen::colour_part(ui_.colours.CORNORM, 0));
     con_.grid().write(1, 3, "CPF  Original", text);
     con_.grid().write(3, 3, "CPF  Destino ", text);
-    auto field = [&](int row, Value* v) {
+    // A CPF typed (its check digits checked, the notice shown) or taken from the folder's
+    // list of clients: F1 by name, F2 by CPF.
+    auto edit_cpf = [&](int row, Value* v) {
+      std::optional<std::string> picked;
+      screen::Lookups lookups(ui_, db_);
+      auto list = [&](int order) {
+        screen::LookupRequest request("M->CPF");
+        request.order = order;
+        const screen::LookupResult r = lookups.GERAL(request);
+        if (auto it = r.values.find("CPF"); r.chosen && it != r.values.end()) {
+          picked = std::get<std::string>(it->second);
+          con_.push_key(core::Key(core::Key::Enter));
+        }
+      };
+      con_.set_key(core::Key(core::Key::F1), [&] { list(2); });
+      con_.set_key(core::Key(core::Key::F2), [&] { list(1); });
+      con_.status_text("F1 Contribuintes por Nome F2 Contribuintes por CPF ");
       auto f = screen::FieldSpec::at(row, 3, v, "@r 999.999.999-99", 11);
-      f.valid = [](const Value& x) { return core::is_valid_cpf(core::trim(std::get<std::string>(x))); };
-      return f;
+      f.valid = [&](const Value& x) {
+        if (picked) return true;
+        const entry::Verdict verdict = entry::VAL_CPF(std::get<std::string>(x), true, 0);
+        if (!verdict.ok && !verdict.notice.empty()) screen::AVISOSN(ui_, verdict.notice, 0);
+        return verdict.ok;
+      };
+      screen::show_field(ui_, f);
+      const bool ok = screen::edit_field(ui_, f) != core::Key(core::Key::Esc);
+      con_.clear_key(core::Key(core::Key::F1));
+      con_.clear_key(core::Key(core::Key::F2));
+      con_.status_text("");
+      if (ok && picked) *v = *picked;
+      screen::show_field(ui_, f);
+      return ok;
     };
-    auto origin_field = field(2, &from), destination_field = field(4, &to);
-    screen::show_field(ui_, origin_field);
-    screen::show_field(ui_, destination_field);
-    const bool typed = screen::edit_field(ui_, origin_field) != core::Key(core::Key::Esc) &&
-                       screen::edit_field(ui_, destination_field) != core::Key(core::Key::Esc);
+    for (auto [row, v] : {std::pair{2, &from}, std::pair{4, &to}})
+      screen::show_field(ui_, screen::FieldSpec::at(row, 3, v, "@r 999.999.999-99", 11));
+    const bool typed = edit_cpf(2, &from) && edit_cpf(4, &to);
     con_.close_dialog();
     if (!typed) return;
     from_cpf = core::trim(std::get<std::string>(from));

@@ -32,10 +32,11 @@ TEST(PartCopyCommand, IncomeFromCompaniesReplacesTheDestinations) {
     add(t, 2, {{"CPF", kCaio}, {"I1_1", std::string("J")}, {"I1_2", std::string("VELHA")}, {"I1_4", Decimal(100)}});
     add(t, 2, {{"CPF", kCaio}, {"I1_1", std::string("L")}, {"I1_2", std::string("CAIXA")}, {"I1_4", Decimal(5)}});
   }
-  auto r = run(p, kPartMenu + "<Down><Down><Down><Enter><Dump dialog>" + kAna + "<Enter>" + kCaio +
+  auto r = run(p, kPartMenu + "<Down><Down><Down><Enter><Dump dialog>" + kAna + "<Enter><F1><Dump list><Esc>" + kCaio +
                       "<Enter><Dump confirm><Enter><Dump keep><Right><Enter><Dump done><Enter><Dump end>");
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(contains(r.screen("dialog"), "Transfere parte da declaração -  Rendime. P.Jurídica")) << r.screen("dialog");
+  EXPECT_TRUE(contains(r.screen("list"), "CAIO")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("confirm"), "Copia apenas os rendimentos Recebido de P. Jurídica."))
       << r.screen("confirm");
   EXPECT_TRUE(contains(r.screen("keep"), "Não - Retire os dados anteriores")) << r.screen("keep");
