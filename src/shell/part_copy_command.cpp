@@ -162,7 +162,7 @@ void Application::TRANF_PARTE(int part) {
   screen::MENS(ui_, 13, "Copiando !!!", box);
   const upkeep::OperationResult r =
       upkeep::WholeDeclarations(db_.reporter(), {db_.folders.ARQDEF, db_.folders.NUSU})
-          .copy_part(db_.folders.LOCARQ, from_cpf, to_cpf, part, keep);
+          .copy_part(db_.folders.LOCARQ, from_cpf, to_cpf, part, keep, g_.DEFINE.integer("STATRAVA"));
   screen::FECHAJAN(ui_, 10);
   clients.reread();
   if (r.all_done()) {

@@ -518,7 +518,7 @@ OperationResult WholeDeclarations::change_cpf(const std::string& folder, const s
 }
 
 OperationResult WholeDeclarations::copy_part(const std::string& folder, const std::string& from_cpf,
-                                            const std::string& to_cpf, int part, bool keep) {
+                                            const std::string& to_cpf, int part, bool keep, int locked_status) {
   const std::string from = key_of(from_cpf), to = key_of(to_cpf);
   OperationNote note{Operation::CopyPart, place_.terminal, {folder}};
   note.cpfs = {from, to};
@@ -542,6 +542,8 @@ OperationResult WholeDeclarations::copy_part(const std::string& folder, const st
     *activity = f.table(9).text("ATV_BRASIL");
     if (rural_part(part) && !has_rural) return s("O CPF original não tem Atividade Rural para ser copiado"_cp);
     if (!f.seek_live_identification(to)) return s("CPF Destino não foi encontrado nessa pasta."_cp);
+    if (locked_status != 0 && f.table(9).number("ESTATUS") == core::Decimal(locked_status))
+      return s("Declaração com Status de proteção contra alteração."_cp);
     Checks checks{f, {}};
     if (std::string why = checks.busy(to); !why.empty()) return why;
     if (const std::string cut = checks.notes.naming(f.folder(), from); !cut.empty())

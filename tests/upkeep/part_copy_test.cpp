@@ -190,6 +190,8 @@ TEST_F(PartCopyTest, RefusalsChangeNothing) {
     ASSERT_TRUE(db.ABERTURA(9, true));
     ASSERT_TRUE(db.area(9).seek(kDora, storage::Seek::Exact));
     db.area(9).set("NUSUAT", std::string("07"));
+    ASSERT_TRUE(db.area(9).seek(kCaio, storage::Seek::Exact));
+    db.area(9).set("ESTATUS", Decimal(9));
   }
   const auto before = every_record(a);
   struct Case {
@@ -204,9 +206,10 @@ TEST_F(PartCopyTest, RefusalsChangeNothing) {
       {kAna, "52998224725", 4, "CPF Destino não foi encontrado nessa pasta."},
       {kAna, kDora, 4, "A declaração desse contribuinte está ou ficou aberta no terminal 07"},
       {kAna, kAna, 4, "CPF Destino igual ao original"},
+      {kAna, kCaio, 4, "Declaração com Status de proteção contra alteração."},
   };
   for (const Case& c : cases) {
-    const OperationResult r = ops->copy_part(a, c.from, c.to, c.part, false);
+    const OperationResult r = ops->copy_part(a, c.from, c.to, c.part, false, 9);
     ASSERT_EQ(r.declarations.size(), 1u);
     EXPECT_EQ(r.declarations[0].outcome, Outcome::Refused);
     EXPECT_EQ(core::cp850::to_utf8(r.declarations[0].reason), c.reason);
