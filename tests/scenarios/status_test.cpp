@@ -59,4 +59,10 @@ TEST(StatusCommand, ADeclarationOpenAtATerminalKeepsItsStatus) {
   EXPECT_EQ(status_of(p, kAna), Decimal(2));
 }
 
+TEST(StatusCommand, TheLockingStatusKeepsADeclarationFromBeingSaved) {
+  Program p = scenario::with_client("status-lock");  // ANA has status 2
+  auto r = run(p, kStatusMenu + "<Down><Down><Enter>2<Enter><Alt+I>" + kAna + "<Enter><Wait 100><Alt+W><Dump saved>");
+  EXPECT_TRUE(contains(r.screen("saved"), "Declaração com Status de proteção contra alteração.")) << r.screen("saved");
+}
+
 }  // namespace
