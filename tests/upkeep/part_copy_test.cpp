@@ -11,6 +11,7 @@
 
 #include "../support/raw_dbf.h"
 #include "core/text.h"
+#include "declaration/cut_short.h"
 #include "storage/database.h"
 #include "storage/file.h"
 #include "upkeep/operation_note.h"
@@ -215,6 +216,24 @@ TEST_F(PartCopyTest, RefusalsChangeNothing) {
     EXPECT_EQ(core::cp850::to_utf8(r.declarations[0].reason), c.reason);
   }
   EXPECT_EQ(every_record(a), before);
+}
+
+TEST_F(PartCopyTest, NoteLeftBeforeTheFirstChangeIsCompletedAndNamesBothClients) {
+  // CAIO (no rural activity) into DORA, cut short right after the note.
+  OperationNote note{Operation::CopyPart, "03", {a}, false, 1, {kCaio, kDora}};
+  note.part = 4;
+  write_operation_note(note);
+  const auto read = read_operation_note(operation_note_path(a, "03"));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->part, 4);
+  EXPECT_EQ(read->activity, "");
+  EXPECT_EQ(read->cpfs, (std::vector<std::string>{kCaio, kDora}));
+  EXPECT_EQ(declaration::FolderNotes().naming(a, kCaio), "MANUT03.TXT");
+  EXPECT_EQ(declaration::FolderNotes().naming(a, kDora), "MANUT03.TXT");
+  EXPECT_EQ(declaration::FolderNotes().naming(a, kAna), "");
+  EXPECT_TRUE(ops->complete_pending(a).empty());
+  EXPECT_TRUE(operation_notes_in(a).empty());
+  EXPECT_EQ(live_rows(a, kDora).at(2), live_rows(a, kCaio).at(2));
 }
 
 // Killed before each write (as a power cut), then the next start completes the note: CAIO
