@@ -156,8 +156,9 @@ std::optional<storage::KeyValues> note_lines(const std::string& path, bool* unre
 std::string cut_short_message(const std::string& note_name) {
   const std::string u = upper(note_name);
   if (u.rfind("MANUT", 0) == 0)
-    return "Uma exclusão, recuperação, transferência ou troca de CPF foi interrompida no terminal " + u.substr(5, 2) +
-           "; a declaração não será lida até ser completada pelo próximo comando que abrir a pasta.";
+    return "Uma exclusão, recuperação, transferência, troca de CPF ou cópia de parte de declaração foi "
+           "interrompida no terminal " +
+           u.substr(5, 2) + "; a declaração não será lida até ser completada pelo próximo comando que abrir a pasta.";
   if (u == "GRAVA.TXT")
     return "A gravação dos resultados por calcula --grava foi interrompida; a declaração não será lida até que "
            "calcula --grava a grave de novo.";

@@ -93,6 +93,10 @@ class Application {
   void fee_rates();
   void saving_mode(int option);
   void selic_register();
+  // Command 27: the clients' statuses (1), the status names (2), the locking status (3).
+  void MUDA_ESTATUS(int option);
+  // Command 31: part 1 to 12 of one client's declaration copied into another's.
+  void TRANF_PARTE(int part);
   void export_table(int option);
   void update_check_command();
   void adjustments(int option);

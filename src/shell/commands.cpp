@@ -60,9 +60,11 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 24: screen::MODCOR(ui_, db_, option, [this] { TELA_INICIAL(); }); break;
     case 25: fee_rates(); break;
     case 26: saving_mode(option); break;
+    case 27: MUDA_ESTATUS(option); break;
     case 28: selic_register(); break;
     case 29: reindex_command(); break;
     case 30: change_cpf_command(); break;
+    case 31: TRANF_PARTE(option); break;
     case 32: export_table(option); break;
     case 35: update_check_command(); break;
     case 36: adjustments(option); break;

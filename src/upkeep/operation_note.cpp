@@ -22,13 +22,14 @@ const char* word_of(Operation op) {
     case Operation::Recover: return "RECUPERA";
     case Operation::Transfer: return "TRANSFERE";
     case Operation::ChangeCpf: return "MUDA_CPF";
+    case Operation::CopyPart: return "COPIA_PARTE";
   }
   return "";
 }
 
 std::optional<Operation> operation_of(const std::string& word) {
   for (Operation op : {Operation::Delete, Operation::DeleteRural, Operation::Recover, Operation::Transfer,
-                       Operation::ChangeCpf})
+                       Operation::ChangeCpf, Operation::CopyPart})
     if (word == word_of(op)) return op;
   return std::nullopt;
 }
@@ -45,6 +46,11 @@ void write_operation_note(const OperationNote& note) {
   lines.emplace_back("MOVE", note.move ? "S" : "N");
   lines.emplace_back("FASE", std::to_string(note.phase));
   for (const auto& cpf : note.cpfs) lines.emplace_back("CPF", core::trim(cpf));
+  if (note.operation == Operation::CopyPart) {
+    lines.emplace_back("PARTE", std::to_string(note.part));
+    lines.emplace_back("ACRESCENTA", note.keep ? "S" : "N");
+    lines.emplace_back("ATIVIDADE", note.activity);
+  }
   for (const auto& folder : note.folders) declaration::write_note_whole(operation_note_path(folder, note.terminal), lines);
 }
 
@@ -68,6 +74,12 @@ std::optional<OperationNote> read_operation_note(const std::string& path, bool* 
       note.move = value == "S";
     } else if (key == "FASE") {
       note.phase = std::atoi(value.c_str());
+    } else if (key == "PARTE") {
+      note.part = std::atoi(value.c_str());
+    } else if (key == "ACRESCENTA") {
+      note.keep = value == "S";
+    } else if (key == "ATIVIDADE") {
+      note.activity = value;
     } else if (key == "CPF") {
       note.cpfs.push_back(core::pad_right(value, 11));
     }

@@ -9,7 +9,7 @@
 
 namespace vormel::upkeep {
 
-enum class Operation { Delete, DeleteRural, Recover, Transfer, ChangeCpf };
+enum class Operation { Delete, DeleteRural, Recover, Transfer, ChangeCpf, CopyPart };
 
 struct OperationNote {
   Operation operation = Operation::Delete;
@@ -17,7 +17,12 @@ struct OperationNote {
   std::vector<std::string> folders;  // with "/": the folder, or the origin then the destination
   bool move = false;                 // a transfer that gives the origin's rows up
   int phase = 1;
-  std::vector<std::string> cpfs;     // 11 characters; a CPF change: the old then the new
+  std::vector<std::string> cpfs;     // 11 characters; a CPF change, a part copied: the origin then the other
+  // A part copied: its number, whether the destination keeps its rows of the part, the
+  // origin's rural activity.
+  int part = 0;
+  bool keep = false;
+  std::string activity;
 };
 
 // Room for the CPFs of one note (a note is read in its first 4 KiB).

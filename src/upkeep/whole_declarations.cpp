@@ -14,6 +14,7 @@
 #include "storage/file_registry.h"
 #include "storage/layout_check.h"
 #include "storage/paths.h"
+#include "upkeep/declaration_parts.h"
 #include "upkeep/folder_tables.h"
 #include "upkeep/operation_note.h"
 
@@ -147,7 +148,115 @@ void give_up_rows(FolderTables& f, const std::vector<std::string>& cpfs) {
   for (int n : tables_identification_last()) release_rows(f, n, keys, true, true);
 }
 
+// ---- A part of one declaration copied into another's (phases 1 to 3). ----
+
+// The key the copies wait under, deleted, until they become the destination's: no CPF,
+// so no reader and no recovery takes them for a client's.
+std::string staging_key(const std::string& terminal) { return core::pad_right("PARTE" + terminal, 11); }
+
+// The rows of `cpf` in table n that the part takes, live only.
+std::vector<uint32_t> part_rows(FolderTables& f, const OperationNote& note, int n, const std::string& cpf) {
+  std::vector<uint32_t> out;
+  storage::WorkArea& a = f.table(n);
+  for (const RowAt& row : f.rows_of(n, {cpf})) {
+    if (row.deleted) continue;
+    a.go_to(row.recno);
+    if (row_in_part(note.part, n, a, note.activity)) out.push_back(row.recno);
+  }
+  return out;
+}
+
+// The highest capital-gain operation number of `cpf`'s live rows.
+core::Decimal last_operation_number(FolderTables& f, const std::string& cpf) {
+  core::Decimal last(0);
+  storage::WorkArea& a = f.table(7);
+  for (const RowAt& row : f.rows_of(7, {cpf})) {
+    if (row.deleted) continue;
+    a.go_to(row.recno);
+    if (capital_gain_row(7, a) && a.number("BEM_NRO") > last) last = a.number("BEM_NRO");
+  }
+  return last;
+}
+
+// Phase 1: the origin's rows of the part appended aside (what an earlier try left there
+// given up first). The destination is not touched, so the phase may run again.
+void stage_part(FolderTables& f, const OperationNote& note) {
+  const std::string key = staging_key(note.terminal), to = note.cpfs.at(1);
+  // Capital gains added beside the destination's take operation numbers after his.
+  const core::Decimal shift = note.keep ? last_operation_number(f, to) : core::Decimal(0);
+  for (const PartTable& pt : tables_of_part(note.part)) {
+    storage::WorkArea& a = f.table(pt.table);
+    release_rows(f, pt.table, {key}, true, true);
+    storage::Table& t = a.table();
+    const storage::Field* alien = t.field("CPFALIEN");
+    for (uint32_t recno : part_rows(f, note, pt.table, note.cpfs.at(0))) {
+      a.go_to(recno);
+      std::string record = a.record_bytes();
+      t.put(*t.field("CPF"), record, key);
+      if (alien && (note.part == 6 || note.part == 7)) t.put(*alien, record, to);
+      if (!shift.is_zero() && capital_gain_row(pt.table, a) && !a.number("BEM_NRO").is_zero())
+        t.put(*t.field("BEM_NRO"), record, a.number("BEM_NRO") + shift);
+      record[0] = '*';
+      if (!a.try_append(record)) throw storage::StorageError("Não foi possível acrescentar à " + a.path());
+    }
+  }
+}
+
+// Whether a row waiting aside in table n is one the copy replaces even when kept.
+bool brings_replaced_row(FolderTables& f, int n, const std::string& key) {
+  storage::WorkArea& a = f.table(n);
+  for (const RowAt& row : f.rows_of(n, {key})) {
+    a.go_to(row.recno);
+    if (replaced_when_kept(n, a)) return true;
+  }
+  return false;
+}
+
+// Phase 2: the destination's rows the copy replaces given up.
+void clear_part(FolderTables& f, const OperationNote& note) {
+  const std::string to = note.cpfs.at(1);
+  for (const PartTable& pt : tables_of_part(note.part)) {
+    if (note.keep && !brings_replaced_row(f, pt.table, staging_key(note.terminal))) continue;
+    storage::WorkArea& a = f.table(pt.table);
+    for (uint32_t recno : part_rows(f, note, pt.table, to)) {
+      a.go_to(recno);
+      if (note.keep && !replaced_when_kept(pt.table, a)) continue;
+      a.replace_record(a.released_record());
+    }
+  }
+}
+
+// Phase 3: the copies become the destination's, each in one write; then its
+// identification says it has the rural annex the copy brought (the origin's, read again
+// when the phase runs again).
+void adopt_part(FolderTables& f, const OperationNote& note) {
+  const std::string key = staging_key(note.terminal), to = note.cpfs.at(1);
+  bool rural = rural_part(note.part);
+  for (const PartTable& pt : tables_of_part(note.part)) {
+    storage::WorkArea& a = f.table(pt.table);
+    for (const RowAt& row : f.rows_of(pt.table, {key})) {
+      a.go_to(row.recno);
+      std::string record = a.record_bytes();
+      storage::Table& t = a.table();
+      t.put(*t.field("CPF"), record, to);
+      record[0] = ' ';
+      a.replace_record(record);
+    }
+    if (note.part == kWholeDeclaration && pt.table >= 15 && pt.table <= 19 &&
+        !part_rows(f, note, pt.table, note.cpfs.at(0)).empty())
+      rural = true;
+  }
+  if (!rural || !f.seek_live_identification(to)) return;
+  storage::WorkArea& clients = f.table(9);
+  std::string record = clients.record_bytes();
+  storage::Table& t = clients.table();
+  t.put(*t.field("TEMRURAL"), record, std::string("S"));
+  t.put(*t.field("ATV_BRASIL"), record, note.activity);
+  if (record != clients.record_bytes()) clients.replace_record(record);
+}
+
 int last_phase(const OperationNote& note) {
+  if (note.operation == Operation::CopyPart) return 3;
   if (note.operation == Operation::Delete) return 2;
   if (note.operation == Operation::Transfer && note.move) return 2;
   return 1;
@@ -163,6 +272,11 @@ void run_phase(const OperationNote& note, Held& held) {
     case Operation::Transfer:
       if (note.phase == 1) copy_rows(f, *held.at(1), note.cpfs);
       else give_up_rows(f, note.cpfs);
+      break;
+    case Operation::CopyPart:
+      if (note.phase == 1) stage_part(f, note);
+      else if (note.phase == 2) clear_part(f, note);
+      else adopt_part(f, note);
       break;
   }
 }
@@ -262,7 +376,7 @@ const std::string kNotFound{"CPF não encontrado na pasta"_cp};
 // one line per CPF asked.
 template <typename Check>
 OperationResult run_operation(WholeDeclarations& self, storage::Reporter& reporter, const Place& place,
-                              OperationNote note, const std::vector<std::string>& asked, Check check) {
+                              OperationNote& note, const std::vector<std::string>& asked, Check check) {
   OperationResult result;
   auto refuse_all = [&](const std::string& why) {
     result.refused = why;
@@ -292,8 +406,8 @@ OperationResult run_operation(WholeDeclarations& self, storage::Reporter& report
       if (reason.empty()) accepted.push_back(cpf);
     }
     for (size_t at = 0; at < accepted.size(); at += kCpfsPerNote) {
-      // A CPF change names its two CPFs already.
-      if (note.operation != Operation::ChangeCpf)
+      // A CPF change and a part copied name their two CPFs already.
+      if (note.operation != Operation::ChangeCpf && note.operation != Operation::CopyPart)
         note.cpfs.assign(accepted.begin() + long(at), accepted.begin() + long(std::min(accepted.size(), at + kCpfsPerNote)));
       note.phase = 1;
       // The note on the disk before the first change it covers.
@@ -401,6 +515,45 @@ OperationResult WholeDeclarations::change_cpf(const std::string& folder, const s
     return checks.busy(to);
   });
   return asked;
+}
+
+OperationResult WholeDeclarations::copy_part(const std::string& folder, const std::string& from_cpf,
+                                            const std::string& to_cpf, int part, bool keep, int locked_status) {
+  const std::string from = key_of(from_cpf), to = key_of(to_cpf);
+  OperationNote note{Operation::CopyPart, place_.terminal, {folder}};
+  note.cpfs = {from, to};
+  note.part = part;
+  note.keep = keep;
+  OperationResult result;
+  if (tables_of_part(part).empty()) {
+    result.declarations.push_back({core::trim(from), Outcome::Refused, s("Parte inexistente")});
+    return result;
+  }
+  if (from == to) {
+    result.declarations.push_back({core::trim(from), Outcome::Refused, s("CPF Destino igual ao original")});
+    return result;
+  }
+  // The origin's activity is read under the locks, into the note before it is written.
+  std::string* activity = &note.activity;
+  return run_operation(*this, reporter_, place_, note, {from}, [&](Held& held, const std::string&) {
+    FolderTables& f = *held[0];
+    if (!f.seek_live_identification(from)) return s("CPF original não encontrado."_cp);
+    const bool has_rural = f.table(9).text("TEMRURAL") == "S" || !f.rows_of(15, {from}).empty();
+    *activity = f.table(9).text("ATV_BRASIL");
+    if (rural_part(part) && !has_rural) return s("O CPF original não tem Atividade Rural para ser copiado"_cp);
+    if (!f.seek_live_identification(to)) return s("CPF Destino não foi encontrado nessa pasta."_cp);
+    if (locked_status != 0 && f.table(9).number("ESTATUS") == core::Decimal(locked_status))
+      return s("Declaração com Status de proteção contra alteração."_cp);
+    Checks checks{f, {}};
+    if (std::string why = checks.busy(to); !why.empty()) return why;
+    if (const std::string cut = checks.notes.naming(f.folder(), from); !cut.empty())
+      return core::cp850::from_utf8(declaration::cut_short_message(cut));
+    OperationNote probe = note;
+    probe.activity = *activity;
+    for (const PartTable& pt : tables_of_part(part))
+      if (!pt.needed.empty() && part_rows(f, probe, pt.table, from).empty()) return pt.needed;
+    return s("");
+  });
 }
 
 }  // namespace vormel::upkeep

@@ -87,6 +87,16 @@ class WholeDeclarations {
   // MUDA_CPF: every row of `old_cpf` takes `new_cpf`; refused when the new CPF is not a
   // valid CPF or already has a declaration in the folder.
   OperationResult change_cpf(const std::string& folder, const std::string& old_cpf, const std::string& new_cpf);
+  // TRANF_PARTE: the rows of part `part` (1..12 but 8, see declaration_parts.h) of
+  // `from_cpf` copied into the declaration of `to_cpf` of the same folder; with `keep` the
+  // destination's rows of the part stay (but for its single-row tables), otherwise they
+  // are given up first. The copies are made aside first (deleted, under a key of the
+  // operation), so the destination ends with its rows as before or as after, never half.
+  // Refused when either declaration is missing, the destination is open at a terminal, or
+  // the origin has nothing of the part (the reason says what), or the destination's status
+  // is `locked_status` (the office's status that protects a declaration against change).
+  OperationResult copy_part(const std::string& folder, const std::string& from_cpf, const std::string& to_cpf,
+                            int part, bool keep, int locked_status = 0);
   // REINDEXA/REORG: every index file of IMP01..IMP20 made anew, each table held alone;
   // with `pack` the deleted rows go for good first (through a temporary file). One result
   // per table ("IMP0116"), Refused when another terminal held it.
