@@ -1,0 +1,185 @@
+#include "office/mail_sender.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "office/mail_message.h"
+
+namespace vormel::office {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The test's own SMTP server on 127.0.0.1 (tests/office/smtp_server.py), stopped by
+// closing its standard input.
+class SmtpServer {
+ public:
+  explicit SmtpServer(const fs::path& out_dir) {
+    int to_child[2], from_child[2];
+    if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(to_child[0], 0);
+      dup2(from_child[1], 1);
+      close(to_child[1]);
+      close(from_child[0]);
+      execl("/usr/bin/python3", "python3", SMTP_SERVER_SCRIPT, out_dir.c_str(), (char*)nullptr);
+      _exit(127);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    stdin_ = to_child[1];
+    std::string line;
+    char ch;
+    while (read(from_child[0], &ch, 1) == 1 && ch != '\n') line += ch;
+    close(from_child[0]);
+    port_ = line;
+  }
+  ~SmtpServer() {
+    close(stdin_);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  std::string address() const { return "127.0.0.1:" + port_; }
+  bool listening() const { return !port_.empty(); }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  std::string port_;
+};
+
+class MailSenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out_ = fs::temp_directory_path() / ("vormel-mail-" + std::to_string(getpid()));
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+    server_ = std::make_unique<SmtpServer>(out_);
+    ASSERT_TRUE(server_->listening());
+  }
+  void TearDown() override {
+    server_.reset();
+    fs::remove_all(out_);
+  }
+  MailAccount account(const std::string& password = "certa") const {
+    return {server_->address(), "escritorio", password};
+  }
+  static MailMessage message(const std::string& to = "cliente@example.com") {
+    return {"escritorio@example.com", to, "Pendências da declaração", "Falta o informe do banco.\r\nSegunda linha.\r\n",
+            std::nullopt};
+  }
+  fs::path out_;
+  std::unique_ptr<SmtpServer> server_;
+};
+
+// Undoes the base64 of one part, for reading back what the server received.
+std::string from_base64(const std::string& text) {
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned value = 0;
+  int bits = 0;
+  for (char ch : text) {
+    const auto at = alphabet.find(ch);
+    if (at == std::string::npos) continue;
+    value = value << 6 | at;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += char(value >> bits & 0xff);
+    }
+  }
+  return out;
+}
+
+// The base64 text of the part after `header`, up to the next boundary.
+std::string part_after(const std::string& mail, const std::string& header) {
+  const auto start = mail.find("\r\n\r\n", mail.find(header));
+  const auto end = mail.find("\r\n--", start);
+  return from_base64(mail.substr(start + 4, end - start - 4));
+}
+
+TEST_F(MailSenderTest, TheServerReceivesTheSubjectTheBodyAndTheAttachmentByteForByte) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += char(i * 7 % 256);  // every byte value, CR, LF and NUL among them
+  MailMessage mail = message();
+  mail.attachment = MailAttachment{"pendencias.pdf", bytes};
+
+  const MailResult result = send_mail(account(), mail);
+
+  ASSERT_TRUE(result.sent) << result.error;
+  const std::string received = read_file(out_ / "1.eml");
+  EXPECT_NE(received.find("Subject: =?UTF-8?B?UGVuZMOqbmNpYXMgZGEgZGVjbGFyYcOnw6Nv?="), std::string::npos) << received;
+  EXPECT_NE(received.find("To: <cliente@example.com>"), std::string::npos);
+  EXPECT_EQ(part_after(received, "Content-Type: text/plain"), "Falta o informe do banco.\r\nSegunda linha.\r\n");
+  EXPECT_EQ(part_after(received, "filename=\"pendencias.pdf\""), bytes);
+}
+
+TEST_F(MailSenderTest, AFailedSendingIsNeverReportedAsSentAndTellsTheServersReason) {
+  struct Case {
+    const char* what;
+    MailAccount account;
+    std::string to;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"wrong password", account("errada"), "cliente@example.com", "Login denied"},
+      {"refused recipient", account(), "ninguem@recusa.example", "550"},
+      {"server down", {"127.0.0.1:1", "escritorio", "certa"}, "cliente@example.com", "onnect"},
+  };
+  for (const Case& c : cases) {
+    const MailResult result = send_mail(c.account, message(c.to));
+    EXPECT_FALSE(result.sent) << c.what;
+    EXPECT_NE(result.error.find(c.said), std::string::npos) << c.what << ": " << result.error;
+  }
+  EXPECT_FALSE(fs::exists(out_ / "1.eml"));
+}
+
+TEST(MailMessage, ALineBreakInAHeaderValueIsRefusedBeforeAnyConnection) {
+  const MailMessage good{"a@example.com", "b@example.com", "Assunto", "corpo", MailAttachment{"x.txt", "x"}};
+  struct Case {
+    const char* what;
+    MailMessage message;
+  };
+  MailMessage subject = good, to = good, from = good, file = good;
+  subject.subject = "Assunto\r\nBcc: outro@example.com";
+  to.to = "b@example.com\nBcc: outro@example.com";
+  from.from = "a@example.com\r";
+  file.attachment->file_name = "x.txt\r\nX-Injected: 1";
+  for (const MailMessage& bad : {subject, to, from, file}) {
+    EXPECT_NE(header_fault(bad), "");
+    const MailResult result = send_mail({"127.0.0.1:1", "u", "p"}, bad);
+    EXPECT_FALSE(result.sent);
+    EXPECT_EQ(result.error, header_fault(bad));  // refused before connecting
+  }
+  EXPECT_EQ(header_fault(good), "");
+}
+
+TEST(MailMessage, TheServerAddressNeverCarriesCredentials) {
+  EXPECT_EQ(smtp_url("smtp.example.com"), "smtp://smtp.example.com:587");
+  EXPECT_EQ(smtp_url(" smtp.example.com:2525 "), "smtp://smtp.example.com:2525");
+}
+
+TEST(MailMessage, Base64OfEveryTailLength) {
+  EXPECT_EQ(base64_lines(""), "");
+  EXPECT_EQ(base64_lines("M"), "TQ==\r\n");
+  EXPECT_EQ(base64_lines("Ma"), "TWE=\r\n");
+  EXPECT_EQ(base64_lines("Man"), "TWFu\r\n");
+  EXPECT_EQ(base64_lines(std::string(60, 'a')).find("\r\n"), 76u);
+}
+
+}  // namespace
+}  // namespace vormel::office
