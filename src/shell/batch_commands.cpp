@@ -11,6 +11,7 @@
 #include "shell/calcula_command.h"
 #include "shell/confere_command.h"
 #include "shell/darf_command.h"
+#include "shell/email_command.h"
 #include "shell/envia_command.h"
 #include "shell/importa_command.h"
 #include "shell/imprime_command.h"
@@ -31,6 +32,7 @@ const BatchCommand kCommands[] = {
     {kExcluiLine, exclui_command}, {kRecuperaLine, recupera_command}, {kTransfereLine, transfere_command},
     {kMudaCpfLine, muda_cpf_command}, {kReindexaLine, reindexa_command},
     {kBackupLine, backup_command},   {kRestauraLine, restaura_command},
+    {kEmailLine, email_command},
 };
 
 const BatchCommand* command_named(std::string_view name) {
