@@ -50,8 +50,15 @@ std::string smtp_url(const std::string& server) {
   std::string host = server;
   while (!host.empty() && host.back() == ' ') host.pop_back();
   while (!host.empty() && host.front() == ' ') host.erase(0, 1);
-  if (host.find(':') == std::string::npos) host += ":587";
+  const auto bracket = host.rfind(']');  // an IPv6 literal: "[::1]" or "[::1]:25"
+  if (host.find(':', bracket == std::string::npos ? 0 : bracket) == std::string::npos) host += ":587";
   return "smtp://" + host;
+}
+
+bool login_needs_tls(const std::string& server) {
+  const std::string url = smtp_url(server);
+  const std::string host = url.substr(7, url.rfind(':') - 7);
+  return host != "127.0.0.1" && host != "localhost" && host != "[::1]";
 }
 
 MailResult send_mail(const MailAccount& account, const MailMessage& message) {
@@ -66,8 +73,10 @@ MailResult send_mail(const MailAccount& account, const MailMessage& message) {
   const std::string from = "<" + message.from + ">";
   curl_slist* recipients = curl_slist_append(nullptr, ("<" + message.to + ">").c_str());
   curl_easy_setopt(curl, CURLOPT_URL, smtp_url(account.server).c_str());
-  curl_easy_setopt(curl, CURLOPT_USE_SSL, (long)CURLUSESSL_TRY);
-  if (!account.user.empty()) {
+  const bool login = !account.user.empty();
+  curl_easy_setopt(curl, CURLOPT_USE_SSL,
+                   (long)(login && login_needs_tls(account.server) ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+  if (login) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, account.user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, account.password.c_str());
   }

@@ -20,7 +20,12 @@ struct MailResult {
 // The URL of the server, without credentials: "smtp://host:port".
 std::string smtp_url(const std::string& server);
 
-// Sends the message: STARTTLS when the server offers it, login with the account's
+// Whether a login to this server must travel encrypted: always, but to this machine itself
+// (127.0.0.1, ::1, localhost), where nothing crosses a network.
+bool login_needs_tls(const std::string& server);
+
+// Sends the message: STARTTLS when the server offers it (required for a login to another
+// machine, so a password never crosses the network in clear), login with the account's
 // credentials when a user is given. Headers are checked first; a refused message never
 // reaches the server.
 MailResult send_mail(const MailAccount& account, const MailMessage& message);

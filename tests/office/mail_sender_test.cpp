@@ -171,6 +171,15 @@ TEST(MailMessage, ALineBreakInAHeaderValueIsRefusedBeforeAnyConnection) {
 TEST(MailMessage, TheServerAddressNeverCarriesCredentials) {
   EXPECT_EQ(smtp_url("smtp.example.com"), "smtp://smtp.example.com:587");
   EXPECT_EQ(smtp_url(" smtp.example.com:2525 "), "smtp://smtp.example.com:2525");
+  EXPECT_EQ(smtp_url("[::1]"), "smtp://[::1]:587");
+}
+
+TEST(MailMessage, ALoginCrossesTheNetworkOnlyEncrypted) {
+  EXPECT_TRUE(login_needs_tls("smtp.example.com"));
+  EXPECT_TRUE(login_needs_tls("10.0.0.5:25"));
+  EXPECT_FALSE(login_needs_tls("127.0.0.1:2525"));
+  EXPECT_FALSE(login_needs_tls("localhost"));
+  EXPECT_FALSE(login_needs_tls("[::1]"));
 }
 
 TEST(MailMessage, Base64OfEveryTailLength) {
