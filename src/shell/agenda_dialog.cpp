@@ -68,7 +68,7 @@ void Application::AGENDE() {
       case 1: agenda_add(false); break;
       case 2: agenda_add(true); break;
       case 3: {
-        Value name(core::pad_right(g_.NOMEAG, 22));
+        Value name(std::string(22, ' '));  // empty: the terminal's own user
         screen::MENS(ui_, 4, "Informe o nome do Usuario", screen::MensArgs::input(15, screen::Col(18), &name, "@!", 22));
         const std::string typed = core::trim(std::get<std::string>(name));
         g_.NOMEAG = typed.empty() ? office::default_agenda_user(std::atoi(g_.NUSU.c_str())) : typed;
