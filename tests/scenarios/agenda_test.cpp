@@ -63,7 +63,7 @@ TEST(Agenda, ATimedNoteTypedNowRingsAtItsMinute) {
 TEST(Agenda, AnImpossibleTimeIsRefused) {
   Program p = scenario::vormel_in("agenda-bad-time");
   auto r = run(p, kAgenda + button(2) + "2575<Enter><Dump refused><Esc><Esc>");
-  EXPECT_TRUE(contains(r.screen("refused"), "Hora do compromisso")) << r.screen("refused");
+  EXPECT_TRUE(contains(r.screen("refused"), "Hora do compromisso 25:75")) << r.screen("refused");  // kept in hand
   EXPECT_TRUE(agenda_rows(p).empty());
 }
 
