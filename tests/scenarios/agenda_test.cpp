@@ -103,4 +103,16 @@ TEST(Agenda, TwoUsersOfOneTerminalKeepTheirOwnNotesAndAlarms) {
   EXPECT_FALSE(contains(r.screen("back"), "Nota do Bruno")) << r.screen("back");
 }
 
+TEST(Agenda, TheCalendarMovesTheAgendasDate) {
+  Program p = scenario::vormel_in("agenda-calendar");
+  p.hoje = "31/01/2016-09:00:00";
+  auto r = run(p, kAgenda + button(4) + "<PgDn><Dump month><Enter><Dump moved>" + button(1) + "Pagar aluguel<Enter>" +
+                      button(4) + "<Right><Esc><Dump kept><Esc>");
+  EXPECT_TRUE(contains(r.screen("month"), "29 de Fevereiro de 2016")) << r.screen("month");
+  EXPECT_TRUE(contains(r.screen("month"), "[29]")) << r.screen("month");
+  EXPECT_TRUE(contains(r.screen("moved"), "em 29/02/2016")) << r.screen("moved");
+  EXPECT_TRUE(contains(r.screen("kept"), "em 29/02/2016")) << r.screen("kept");  // Esc goes back to it
+  EXPECT_EQ(agenda_rows(p), std::vector<std::string>{"USUARIO DO TERMINAL 07|29/02/2016|0900|Pagar aluguel|N"});
+}
+
 }  // namespace
