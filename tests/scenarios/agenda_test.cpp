@@ -115,4 +115,30 @@ TEST(Agenda, TheCalendarMovesTheAgendasDate) {
   EXPECT_EQ(agenda_rows(p), std::vector<std::string>{"USUARIO DO TERMINAL 07|29/02/2016|0900|Pagar aluguel|N"});
 }
 
+TEST(Agenda, OldNotesOfTheUserAreDeletedAndCounted) {
+  Program p = scenario::vormel_in("agenda-delete");
+  {
+    QuietReporter reporter;
+    const std::string folder = p.cwd.string() + "/";
+    Database db(reporter, {folder, folder, "07"});
+    ASSERT_TRUE(db.ABERTURA(72));
+    db.select(72);
+    auto add = [&](const char* user, int day, const char* note) {
+      ASSERT_TRUE(db.ADD_REC(1, {{"NOMEAG", std::string(user)}, {"HORAG", std::string("0800")},
+                                 {"ANOTAG", std::string(note)}, {"DATAG", *Date::from_ymd(2016, 4, day)}}));
+      db.area(72).unlock();
+    };
+    add("USUARIO DO TERMINAL 07", 1, "um");
+    add("USUARIO DO TERMINAL 07", 2, "dois");
+    add("USUARIO DO TERMINAL 07", 14, "tres");
+    add("USUARIO DO TERMINAL 07", 15, "hoje");
+    add("BRUNO", 1, "de outro");
+  }
+  auto r = run(p, kAgenda + button(6) + "<Dump ask>S<Dump told><Enter><Esc>");
+  EXPECT_TRUE(contains(r.screen("ask"), "Exclui compromissos anteriores ao dia 15/04/2016?")) << r.screen("ask");
+  EXPECT_TRUE(contains(r.screen("told"), "ExcluidoS   3 compromissoS")) << r.screen("told");
+  EXPECT_EQ(agenda_rows(p), (std::vector<std::string>{"BRUNO|01/04/2016|0800|de outro|N",
+                                                       "USUARIO DO TERMINAL 07|15/04/2016|0800|hoje|N"}));
+}
+
 }  // namespace
