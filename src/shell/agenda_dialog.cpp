@@ -2,6 +2,7 @@
 // whose buttons run the agenda's functions; the calendar moves the agenda's date.
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "core/cp850.h"
 #include "core/text.h"
@@ -168,7 +169,15 @@ void Application::agenda_birthdays() {
   }
   if (!db_.ABERTURA(kAgenda)) return;
   db_.select(kAgenda);
+  // Asked twice for the same month, the notes already there are not added again.
+  storage::WorkArea& agenda = db_.area(kAgenda);
+  const std::string user = core::pad_right(g_.NOMEAG, 22);
+  std::set<std::pair<int32_t, std::string>> present;
+  agenda.set_order(1);
+  for (bool found = agenda.seek(user); found && !agenda.eof() && agenda.text("NOMEAG") == user; agenda.skip())
+    present.insert({std::get<Date>(agenda.get("DATAG")).serial(), core::trim(agenda.text("ANOTAG"))});
   for (const auto& note : office::birthday_notes(clients, agenda_date_.month(), agenda_date_.year())) {
+    if (!present.insert({note.day.serial(), core::trim(note.note.substr(0, 60))}).second) continue;
     if (db_.ADD_REC(5, {{"NOMEAG", core::pad_right(g_.NOMEAG, 22)},
                         {"HORAG", std::string("0000")},
                         {"ANOTAG", note.note},

@@ -82,7 +82,7 @@ TEST(Agenda, BirthdaysComeFromEveryListedFolder) {
     ASSERT_TRUE(list.ADD_REC(1, {{"DIRETOR", vormel::core::BAR_FORA(other)}}));
     list.area(50).unlock();
   }
-  auto r = run(p, kAgenda + button(5) + "<Esc>");
+  auto r = run(p, kAgenda + button(5) + button(5) + "<Esc>");  // twice: no second copies
   EXPECT_EQ(agenda_rows(p), (std::vector<std::string>{"USUARIO DO TERMINAL 07|10/04/2016|0000|Aniversario de ANA|N",
                                                        "USUARIO DO TERMINAL 07|29/04/2016|0000|Aniversario de BETO|N"}));
 }
