@@ -96,6 +96,7 @@ void Application::agenda_add(bool timed) {
       return t.empty() || valid_time(t);
     };
     screen::MENS(ui_, 4, "Hora do compromisso", args);
+    if (con_.last_key() == Key(Key::Esc)) return;  // Esc gives the note up
     const std::string t = core::trim(std::get<std::string>(typed));
     if (!t.empty()) time = t;
   }

@@ -62,8 +62,9 @@ TEST(Agenda, ATimedNoteTypedNowRingsAtItsMinute) {
 
 TEST(Agenda, AnImpossibleTimeIsRefused) {
   Program p = scenario::vormel_in("agenda-bad-time");
-  auto r = run(p, kAgenda + button(2) + "2575<Enter><Dump refused><Esc><Esc>");
+  auto r = run(p, kAgenda + button(2) + "2575<Enter><Dump refused><Esc><Dump given-up><Esc>");
   EXPECT_TRUE(contains(r.screen("refused"), "Hora do compromisso 25:75")) << r.screen("refused");  // kept in hand
+  EXPECT_TRUE(contains(r.screen("given-up"), "Agenda - USUARIO DO TERMINAL 07")) << r.screen("given-up");
   EXPECT_TRUE(agenda_rows(p).empty());
 }
 
