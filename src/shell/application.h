@@ -73,6 +73,12 @@ class Application {
   void select_current_folder();
   void load_alarms();
   void check_alarms();
+  // Command 14: the agenda of the agenda user (NOMEAG) on the agenda's date.
+  void AGENDE();
+  void agenda_add(bool timed);
+  void agenda_calendar();
+  void agenda_birthdays();
+  void agenda_delete_before();
   void backup_reminder();
   void not_available();
   // Commands 11 (open a declaration), 12 (the postings book) and 13 (check one) through
@@ -177,6 +183,7 @@ class Application {
  private:
   int exit_status_ = 0;
   bool alarm_showing_ = false;
+  core::Date agenda_date_;  // DATCALEN: the day the agenda shows, today until moved
   bool command_running_ = false;  // MENUSELECT is carrying out a command
 
   screen::Console con_;

@@ -49,6 +49,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 11: open_declaration(); break;
     case 12: open_declaration(12); break;
     case 13: open_declaration(13); break;
+    case 14: AGENDE(); break;
     case 15: folders_dialog(); break;
     case 16: delete_command(option, option2); break;
     case 17: import_data(); break;

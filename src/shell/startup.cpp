@@ -8,6 +8,7 @@
 #include "core/cp850.h"
 #include "core/picture.h"
 #include "core/text.h"
+#include "office/agenda_calendar.h"
 #include "print/system_queues.h"
 #include "screen/colour.h"
 #include "screen/colour_store.h"
@@ -99,16 +100,17 @@ void Application::check_alarms() {
   // every second, not only when a key is pressed in that very minute).
   if (alarm_showing_ || g_.AAGEN.empty() || con_.dialog_open() || g_.LESTOUNADECL) return;
   const std::string text = con_.clock().time_text();
-  const int now = std::atoi((text.substr(0, 2) + text.substr(3, 2)).c_str());
-  for (size_t i = 0; i < g_.AAGEN.size(); ++i) {
-    if (std::atoi(g_.AAGEN[i].first.c_str()) > now) continue;
-    auto alarm = g_.AAGEN[i];
-    g_.AAGEN.erase(g_.AAGEN.begin() + long(i));
-    alarm_showing_ = true;
-    screen::AVISOSN(ui_, s("ATENÇÃO - "_cp) + text.substr(0, 5) + " " + alarm.second, 0);
-    alarm_showing_ = false;
-    return;
-  }
+  std::vector<office::Alarm> pending;
+  for (const auto& [time, note] : g_.AAGEN) pending.push_back({time, note});
+  auto due = office::take_due_alarms(pending, text.substr(0, 2) + text.substr(3, 2));
+  if (due.empty()) return;
+  // One box at a time: the others due wait for the next look.
+  g_.AAGEN.clear();
+  for (size_t i = 1; i < due.size(); ++i) g_.AAGEN.emplace_back(due[i].time, due[i].note);
+  for (const auto& alarm : pending) g_.AAGEN.emplace_back(alarm.time, alarm.note);
+  alarm_showing_ = true;
+  screen::AVISOSN(ui_, s("ATENÇÃO - "_cp) + text.substr(0, 5) + " " + due.front().note, 0);
+  alarm_showing_ = false;
 }
 
 void Application::backup_reminder() {
