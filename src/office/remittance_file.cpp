@@ -10,7 +10,10 @@
 #include <functional>
 #include <iterator>
 
+#include "core/cp850_literal.h"
+
 namespace vormel::office {
+using namespace core::literals;
 namespace {
 
 namespace fs = std::filesystem;
@@ -256,7 +259,7 @@ RemittanceWritten write_remittance_file(const fs::path& folder, const Issuer& is
     }
   }
   ::unlink(temporary.c_str());
-  return {{}, "todas as letras do dia já foram usadas"};
+  return {{}, std::string("todas as letras do dia já foram usadas"_cp)};
 }
 
 std::vector<CarriedSlip> slips_carried_by_files(const fs::path& folder) {

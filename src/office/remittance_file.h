@@ -66,7 +66,7 @@ std::optional<std::string> remittance_file_name(const std::filesystem::path& fol
 
 struct RemittanceWritten {
   std::filesystem::path path;  // empty when it failed
-  std::string error;           // the system's reason when it failed
+  std::string error;           // the reason when it failed (CP850)
 };
 
 // Writes the file through a temporary file that is flushed to disk and then linked under

@@ -113,6 +113,7 @@ RemittanceOutcome GERA_BOLETO(storage::Database& db, const std::vector<std::stri
     if (auto address = BUSCACPF(db, folders, s.slip.payer_cpf)) {
       s.address = *address;
     } else {
+      ++outcome.payers_not_found;
       outcome.messages.push_back(std::string("O contribuinte não foi localizado em nenhum das pastas "_cp) +
                                  std::string("registradas. Confira o CPF ou as pastas digitadas.   "_cp) + " (CPF " +
                                  s.slip.payer_cpf + ")");

@@ -22,6 +22,7 @@ struct RemittanceOutcome {
   Result result = Result::Failed;
   std::filesystem::path path;
   int slips = 0;
+  int payers_not_found = 0;  // sent with a blank address
   // CP850 texts for the operator: payers not found, slips already sent, errors.
   std::vector<std::string> messages;
 };

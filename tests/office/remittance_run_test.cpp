@@ -150,6 +150,7 @@ TEST_F(RemittanceRun, APayerFoundNowhereIsNamedAndStillSent) {
   ASSERT_EQ(outcome.result, RemittanceOutcome::Result::Written);
   ASSERT_EQ(outcome.messages.size(), 1u);
   EXPECT_NE(outcome.messages[0].find("11144477735"), std::string::npos);
+  EXPECT_EQ(outcome.payers_not_found, 1);
 }
 
 }  // namespace
