@@ -42,6 +42,11 @@ std::optional<PayerAddress> BUSCACPF(storage::Database& db, const std::vector<st
   const std::string kept = db.folders.LOCARQ;
   const bool tell = db.tell_unavailable;
   db.tell_unavailable = false;
+  // The screen keeps the current folder's client list open here: it is given back as it was.
+  storage::WorkArea& open = db.area(kClients);
+  const bool was_open = open.used();
+  const size_t order = was_open ? open.active_order() : 0;
+  const uint32_t recno = was_open && !open.eof() ? open.recno() : 0;
   std::optional<PayerAddress> found;
   for (const std::string& folder : folders) {
     db.folders.LOCARQ = folder;
@@ -57,6 +62,10 @@ std::optional<PayerAddress> BUSCACPF(storage::Database& db, const std::vector<st
     if (found) break;
   }
   db.folders.LOCARQ = kept;
+  if (was_open && db.ABERTURA(kClients)) {
+    db.area(kClients).set_order(order);
+    if (recno != 0) db.area(kClients).go_to(recno);
+  }
   db.tell_unavailable = tell;
   return found;
 }

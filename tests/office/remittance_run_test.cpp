@@ -94,6 +94,17 @@ TEST_F(RemittanceRun, WritesTheSlipsInNossoNumeroOrderWithTheAddressFoundInAnoth
   EXPECT_EQ(slips_left(), 0);
 }
 
+TEST_F(RemittanceRun, TheCurrentFoldersClientListStaysOpenAsItWas) {
+  add_slip(601, "10");
+  ASSERT_TRUE(db_.ABERTURA(9));
+  db_.area(9).set_order(2);
+  ASSERT_EQ(GERA_BOLETO(db_, folders(), today_).result, RemittanceOutcome::Result::Written);
+  ASSERT_TRUE(db_.area(9).used());
+  EXPECT_EQ(db_.area(9).active_order(), 2u);
+  EXPECT_EQ(db_.area(9).path(), first_ + "IMP0916.DBF");
+  EXPECT_EQ(db_.folders.LOCARQ, first_);
+}
+
 TEST_F(RemittanceRun, AnEmptyTableWritesNoFile) {
   const RemittanceOutcome outcome = GERA_BOLETO(db_, folders(), today_);
   EXPECT_EQ(outcome.result, RemittanceOutcome::Result::NothingToSend);
