@@ -18,6 +18,16 @@ constexpr int kSlips = 67;    // BOLETO
 
 std::string field(storage::WorkArea& a, std::string_view name) { return core::rtrim(a.text(name)); }
 
+// Each slip is marked deleted with a write of its own: a run killed half way leaves a
+// sound table (some slips gone, the rest still there, all of them in the file), where
+// rewriting the whole table could leave it cut short.
+void erase_every_slip(storage::WorkArea& slips) {
+  for (uint32_t n = 1; n <= slips.record_count(); ++n) {
+    slips.go_to(n);
+    if (!slips.deleted()) slips.erase();
+  }
+}
+
 }  // namespace
 
 Issuer read_issuer(storage::Database& db) {
@@ -112,7 +122,7 @@ RemittanceOutcome GERA_BOLETO(storage::Database& db, const std::vector<std::stri
     if (already_sent.empty())
       outcome.messages.push_back(std::string("Não existe boleto cadastrado para ser gerado o arquivo."_cp));
     else
-      slips.replace_all_records({});
+      erase_every_slip(slips);
     db.close_area(kSlips);
     outcome.result = RemittanceOutcome::Result::NothingToSend;
     return outcome;
@@ -137,7 +147,7 @@ RemittanceOutcome GERA_BOLETO(storage::Database& db, const std::vector<std::stri
     return outcome;
   }
   // The file is whole on disk: now the slips leave the table.
-  slips.replace_all_records({});
+  erase_every_slip(slips);
   db.close_area(kSlips);
   outcome.result = RemittanceOutcome::Result::Written;
   outcome.path = written.path;
