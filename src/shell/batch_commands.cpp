@@ -15,6 +15,7 @@
 #include "shell/envia_command.h"
 #include "shell/importa_command.h"
 #include "shell/imprime_command.h"
+#include "shell/remessa_command.h"
 #include "shell/upkeep_commands.h"
 
 namespace vormel::shell {
@@ -33,6 +34,7 @@ const BatchCommand kCommands[] = {
     {kMudaCpfLine, muda_cpf_command}, {kReindexaLine, reindexa_command},
     {kBackupLine, backup_command},   {kRestauraLine, restaura_command},
     {kEmailLine, email_command},
+    {kRemessaLine, remessa_command},
 };
 
 const BatchCommand* command_named(std::string_view name) {

@@ -1,0 +1,38 @@
+#include "office/fee_slips.h"
+
+#include <algorithm>
+
+namespace vormel::office {
+
+std::vector<Slip> slips_for_clients(const std::vector<ClientCharge>& clients, int64_t first_document,
+                                    int64_t first_nosso_numero, core::Date today) {
+  std::vector<Slip> slips;
+  int64_t document = first_document, nosso = first_nosso_numero;
+  for (const ClientCharge& c : clients) {
+    if (!c.marked || c.amount.sign() <= 0) continue;
+    slips.push_back({document++, nosso++, today, c.amount, c.name.substr(0, 30), c.cpf});
+  }
+  return slips;
+}
+
+std::optional<int64_t> take_nosso_numeros(storage::Database& db, int count, int64_t at_least) {
+  constexpr int kDefine = 43;
+  if (!db.ABERTURA(kDefine)) return std::nullopt;
+  const int previous = db.selected();
+  db.select(kDefine);
+  storage::WorkArea& a = db.area(kDefine);
+  a.go_top();
+  std::optional<int64_t> first;
+  if (!a.eof() && db.REC_LOCK(2)) {
+    a.reread();  // another terminal may have moved it on since it was read
+    first = std::max<int64_t>({a.number("BOL_NOSNRO").to_int(), at_least, 1});
+    // The next proposal is the number after the last one taken, never one already used.
+    a.set("BOL_NOSNRO", core::Decimal(*first + count));
+    a.unlock();
+  }
+  db.close_area(kDefine);
+  db.select(previous);
+  return first;
+}
+
+}  // namespace vormel::office
