@@ -1,6 +1,8 @@
 // vormel email against a real SMTP server on 127.0.0.1 (tests/office/smtp_server.py):
 // what the server receives, and every failure told per client with status 1.
 #include <gtest/gtest.h>
+
+#include "../support/smtp_server.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,39 +30,7 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
-class SmtpServer {
- public:
-  explicit SmtpServer(const fs::path& out_dir) {
-    int to_child[2], from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      close(to_child[1]);
-      close(from_child[0]);
-      execl("/usr/bin/python3", "python3", SMTP_SERVER_SCRIPT, out_dir.c_str(), (char*)nullptr);
-      _exit(127);
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    stdin_ = to_child[1];
-    char ch;
-    while (read(from_child[0], &ch, 1) == 1 && ch != '\n') port_ += ch;
-    close(from_child[0]);
-  }
-  ~SmtpServer() {
-    close(stdin_);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-  }
-  std::string address() const { return "127.0.0.1:" + port_; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string port_;
-};
+using vormel::testing::SmtpServer;
 
 std::string S(const char* v) { return v; }
 
