@@ -24,4 +24,8 @@ Section client_selection_section(int number, int mode = 0);
 // The message line of the selection lists.
 extern const char* const kSelectionMessage;
 
+// A client selection edited over the list in `area`, the status names (STATUS) open for its
+// status column while it shows.
+void edit_client_selection(screen::Ui& ui, storage::Database& db, const Section& section, int area);
+
 }  // namespace vormel::entry

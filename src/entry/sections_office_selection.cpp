@@ -4,6 +4,7 @@
 // order the list by name, CPF and status.
 #include "core/cp850_literal.h"
 #include "core/text.h"
+#include "entry/item_editor.h"
 #include "entry/sections_office.h"
 
 namespace vormel::entry {
@@ -145,6 +146,15 @@ Section client_selection_section(int number, int mode) {
   }
   selection_keys(s, number != 52, number != 56);
   return s;
+}
+
+void edit_client_selection(screen::Ui& ui, storage::Database& db, const Section& section, int area) {
+  constexpr int kStatusNames = 66;
+  const bool statuses = db.ABERTURA(kStatusNames);
+  EditContext context;
+  db.select(area);
+  EDITA(ui, db, section, context);
+  if (statuses) db.close_area(kStatusNames);
 }
 
 }  // namespace vormel::entry

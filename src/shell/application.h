@@ -9,6 +9,7 @@
 #include "office/calculator.h"
 #include "print/declaration_batch.h"
 #include "print/declaration_printout.h"
+#include "print/print_output.h"
 #include "screen/console.h"
 #include "screen/screen_reporter.h"
 #include "screen/ui.h"
@@ -129,6 +130,9 @@ class Application {
   // BUSGRUPO: a group of clients made or loaded; true when the IMPRE marks hold it.
   bool BUSGRUPO();
   void print_clients(const std::vector<std::string>& cpfs, const PrintJob& job, bool one_client);
+  // The run's output put in place (a failure shown) and, unless abandoned, handed over to the
+  // virtual printer (`client_cpf`: the one client of the run, "" for a batch).
+  void end_print_run(print::PrintOutput& output, bool abandoned, const std::string& client_cpf);
   void sending_options(int command, int option);
   void archiver_settings(int command);
   // The Backup menu (72, 73, 75, 76) and its routines.

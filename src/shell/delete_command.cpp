@@ -17,7 +17,6 @@ using namespace core::literals;
 namespace {
 std::string s(std::string_view v) { return std::string(v); }
 constexpr int kClients = 9;
-constexpr int kStatusNames = 66;
 }  // namespace
 
 void Application::delete_command(int option, int how) {
@@ -80,11 +79,7 @@ void Application::delete_command(int option, int how) {
   list.frame = 0;
   if (rural_only && with_rural > 0)
     list.filter = [](storage::WorkArea& row) { return row.text("TEMRURAL") == "S"; };
-  const bool statuses = db_.ABERTURA(kStatusNames);
-  entry::EditContext context;
-  db_.select(kClients);
-  entry::EDITA(ui_, db_, list, context);
-  if (statuses) db_.close_area(kStatusNames);
+  entry::edit_client_selection(ui_, db_, list, kClients);
   clients.set_order(1);
   const std::vector<std::string> cpfs = marked_clients(db_, kClients);
   if (cpfs.empty()) return;

@@ -356,6 +356,17 @@ void print_one(screen::Ui& ui, ClientBatch& batch, const std::string& cpf) {
   }
 }
 
+// The clients of one folder on the batch, until the operator abandons it; then the folder's
+// last form leaves the printer.
+void print_folder(screen::Ui& ui, ClientBatch& batch, const std::vector<std::string>& cpfs) {
+  for (const std::string& cpf : cpfs) {
+    if (batch.stopped()) break;
+    ui.con.status_text("Processando.......");
+    print_one(ui, batch, cpf);
+  }
+  batch.finish();
+}
+
 }  // namespace
 
 void Application::print_clients(const std::vector<std::string>& cpfs, const PrintJob& job, bool one_client) {
@@ -366,22 +377,21 @@ void Application::print_clients(const std::vector<std::string>& cpfs, const Prin
   print::PageWriter writer(output->channel(), g_.printer.strings, job.laser_pages);
   bool CAN_IMP = false;
   const std::unique_ptr<ClientBatch> batch = job.batch_for(writer, CAN_IMP);
-  for (const std::string& cpf : cpfs) {
-    if (batch->stopped()) break;
-    con_.status_text("Processando.......");
-    print_one(ui_, *batch, cpf);
-  }
-  batch->finish();
+  print_folder(ui_, *batch, cpfs);
+  end_print_run(*output, batch->stopped(), one_client && !cpfs.empty() ? cpfs.front() : "");
+}
+
+void Application::end_print_run(print::PrintOutput& output, bool abandoned, const std::string& client_cpf) {
   con_.status_text("");
   try {
-    output->finish();
+    output.finish();
   } catch (const print::PrintError& e) {
     screen::AVISOSN(ui_, std::string(e.what()), 0);
     return;
   }
-  if (batch->stopped()) return;
-  IMP_TXT(ui_, 1, output->destination().path, g_.printer.settings, virtual_printer_options(g_.CONFIG), g_.LOCTRAB,
-          one_client && !cpfs.empty() ? cpfs.front() : "");
+  if (abandoned) return;
+  IMP_TXT(ui_, 1, output.destination().path, g_.printer.settings, virtual_printer_options(g_.CONFIG), g_.LOCTRAB,
+          client_cpf);
 }
 
 void Application::print_every_folder(const PrintJob& job, int order) {
@@ -408,26 +418,13 @@ void Application::print_every_folder(const PrintJob& job, int order) {
     PrintTables tables(db_);
     if (!tables.ok) continue;
     const std::unique_ptr<ClientBatch> batch = job.batch_for(writer, CAN_IMP);
-    for (const std::string& cpf : cpfs) {
-      if (batch->stopped()) break;
-      con_.status_text("Processando.......");
-      print_one(ui_, *batch, cpf);
-    }
-    batch->finish();
+    print_folder(ui_, *batch, cpfs);
   }
   // The work folder is current again, with its list of declarations.
   db_.close_area(kClients);
   db_.folders.LOCARQ = current;
   db_.ABERTURA(kClients);
-  con_.status_text("");
-  try {
-    output->finish();
-  } catch (const print::PrintError& e) {
-    screen::AVISOSN(ui_, std::string(e.what()), 0);
-    return;
-  }
-  if (CAN_IMP) return;
-  IMP_TXT(ui_, 1, output->destination().path, g_.printer.settings, virtual_printer_options(g_.CONFIG), g_.LOCTRAB);
+  end_print_run(*output, CAN_IMP, "");
 }
 
 }  // namespace vormel::shell

@@ -38,12 +38,8 @@ void Application::MUDA_ESTATUS(int option) {
     if (!db_.area(kClients).used() && !db_.ABERTURA(kClients)) return;
     entry::Section list = entry::client_selection_section(52);
     for (size_t i = size_t(list.frozen); i < list.columns.size(); ++i) list.columns[i].before = not_in_use;
-    const bool statuses = db_.ABERTURA(kStatusNames);
-    entry::EditContext context;
-    db_.select(kClients);
     db_.area(kClients).go_top();
-    entry::EDITA(ui_, db_, list, context);
-    if (statuses) db_.close_area(kStatusNames);
+    entry::edit_client_selection(ui_, db_, list, kClients);
     db_.area(kClients).set_order(1);
     return;
   }

@@ -19,7 +19,6 @@ using namespace core::literals;
 namespace {
 std::string s(std::string_view v) { return std::string(v); }
 constexpr int kOrigin = 29;  // the origin's list of declarations
-constexpr int kStatusNames = 66;
 
 bool open_origin(storage::Database& db, const std::string& folder) {
   db.close_area(kOrigin);
@@ -69,11 +68,7 @@ void Application::transfer_command() {
     section.dialog = s("Transfere Declaração"_cp);
     section.window = {2, 3, 23, 75};
     section.frame = 0;
-    const bool statuses = db_.ABERTURA(kStatusNames);
-    entry::EditContext context;
-    db_.select(kOrigin);
-    entry::EDITA(ui_, db_, section, context);
-    if (statuses) db_.close_area(kStatusNames);
+    entry::edit_client_selection(ui_, db_, section, kOrigin);
     list.set_order(1);
     for (const auto& cpf : marked_clients(db_, kOrigin))
       chosen.emplace_back(cpf, list.seek(cpf, storage::Seek::Exact) ? list.text("NOMECONTR") : std::string());

@@ -222,11 +222,7 @@ void Application::send_many(int command) {
     list.dialog = s("Selecione os contribuintes para enviar para a receita."_cp);
     list.window = {4, 4, 24, 70};
     list.frame = 0;
-    const bool statuses = db_.ABERTURA(66);
-    entry::EditContext context;
-    db_.select(9);
-    entry::EDITA(ui_, db_, list, context);
-    if (statuses) db_.close_area(66);
+    entry::edit_client_selection(ui_, db_, list, 9);
   }
   storage::WorkArea& clients = db_.area(9);
   clients.set_order(1);
