@@ -91,29 +91,34 @@ std::string result_line(const ClientLine& c) {
          " MOTIVO=" + quoted_text(c.refusal.empty() ? c.note : c.refusal);
 }
 
-// The quota due dates of the office's settings (DEFINE), as they are created when the
-// program folder has none yet.
+// Whether the program folder has the office's settings (DEFINE); a folder only read is
+// never given the table, and without it the defaults hold.
+bool has_office_settings(storage::Database& db) {
+  constexpr int kDefine = 43;
+  const auto [folder, base] = storage::split_path(db.table_path(kDefine));
+  return storage::file_exists(folder, base + ".DBF");
+}
+
+// The quota due dates of the office's settings; a date they lack is the one the settings
+// are created with.
 bookkeeping::QuotaDueDates office_due_dates(storage::Database& db) {
   constexpr int kDefine = 43;
   bookkeeping::QuotaDueDates due = bookkeeping::default_quota_due_dates();
-  auto [folder, base] = storage::split_path(db.table_path(kDefine));
-  if (!storage::file_exists(folder, base + ".DBF") || !db.ABERTURA(kDefine)) return due;
-  storage::WorkArea& a = db.area(kDefine);
-  a.go_top();
-  for (int n = 1; n <= 8 && !a.eof(); ++n) {
-    const core::Value value = a.get("VCTO" + std::to_string(n));
-    if (const auto* d = std::get_if<core::Date>(&value); d && !d->is_empty()) due[std::size_t(n - 1)] = *d;
+  if (!has_office_settings(db) || !db.ABERTURA(kDefine)) return due;
+  storage::WorkArea& settings = db.area(kDefine);
+  settings.go_top();
+  if (!settings.eof()) {
+    const bookkeeping::QuotaDueDates typed = bookkeeping::quota_due_dates(declaration::record_of(settings));
+    for (std::size_t n = 0; n < due.size(); ++n)
+      if (!typed[n].is_empty()) due[n] = typed[n];
   }
   db.close_area(kDefine);
   return due;
 }
 
-// The office's fee rates; the default ones when the program folder has no settings yet
-// (a folder only read is never given the table).
+// The office's fee rates, or the default ones.
 declaration::FeeRates office_fee_rates(storage::Database& db) {
-  constexpr int kDefine = 43;
-  const auto [folder, base] = storage::split_path(db.table_path(kDefine));
-  return storage::file_exists(folder, base + ".DBF") ? declaration::fee_rates(db) : declaration::FeeRates{};
+  return has_office_settings(db) ? declaration::fee_rates(db) : declaration::FeeRates{};
 }
 
 // A client who got no DARF: automatic debit is a refusal (he owes tax, and the bank takes
