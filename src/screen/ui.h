@@ -58,6 +58,9 @@ void ABREJAN(Ui& ui, int n);
 void FECHAJAN(Ui& ui, int n);
 void ESCRJAN(Ui& ui, int n, std::string_view text);
 void ESCRLCOL(Ui& ui, int n, int row, int col, std::string_view text);
+// A dialog of the desktop with text window `n` open over its inside, both in the chooser
+// colours (the lists the printing and letters commands offer).
+Dialog& open_window_dialog(Ui& ui, int n, const Rect& place, const std::string& title);
 void ESCRATR(Ui& ui, int n, int row, int col, int attr, int length);
 void MOVEVER(Ui& ui, int n, core::Key key);  // Up moves up, any other key down
 void MOVEHOR(Ui& ui, int n, core::Key key);  // Left moves left, any other key right

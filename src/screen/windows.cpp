@@ -82,6 +82,16 @@ void REDFATR(Ui& ui, int n, int which, int attr) {
   else if (which == 3) w->colour3 = c;
 }
 
+Dialog& open_window_dialog(Ui& ui, int n, const Rect& place, const std::string& title) {
+  const auto& c = ui.colours;
+  Dialog& dialog = ui.con.show_dialog(place, title);
+  dialog.colour = ACHACOR(c.COR_TEL1);
+  ui.con.draw_dialog(dialog);
+  DEFINEJAN(ui, n, c.COR_TEL1, c.COR_TEL2, c.COR_TEL2, place.top, place.left, place.bottom, place.right, 0);
+  ABREJAN(ui, n);
+  return dialog;
+}
+
 void ABREJAN(Ui& ui, int n) {
   TextWindow* w = find(ui, n);
   if (!w) return;

@@ -53,14 +53,8 @@ int pick(screen::Ui& ui, int top, int left, const std::string& title, const std:
   width = std::max<int>(width + 1, static_cast<int>(title.size()) + 2);
   const int rows = std::max<int>(static_cast<int>(lines.size()), shown_lines);
   const screen::Rect place{top, left, top + rows - 1, std::min(left + width - 1, kColumns - 1)};
-  const auto& c = ui.colours;
   screen::Console& con = ui.con;
-  screen::Dialog& dialog = con.show_dialog(place, title);
-  dialog.colour = screen::ACHACOR(c.COR_TEL1);
-  con.draw_dialog(dialog);
-  screen::DEFINEJAN(ui, kWorkWindow, c.COR_TEL1, c.COR_TEL2, c.COR_TEL2, place.top, place.left, place.bottom,
-                    place.right, 0);
-  screen::ABREJAN(ui, kWorkWindow);
+  screen::open_window_dialog(ui, kWorkWindow, place, title);
   const int w = place.right - place.left + 1;
   std::string text;
   for (int i = 0; i < rows; ++i)

@@ -53,14 +53,8 @@ std::optional<std::string> choose_group(screen::Ui& ui, const std::string& progr
   const int shown = std::min<int>(static_cast<int>(names.size()), kMostShown);
   const int lines = std::max(shown, 9);
   const screen::Rect place{kTop, kLeft, kTop + lines - 1, kLeft + kWidth - 1};
-  const auto& c = ui.colours;
   screen::Console& con = ui.con;
-  screen::Dialog& dialog = con.show_dialog(place, std::string("Seleçao"_cp));
-  dialog.colour = screen::ACHACOR(c.COR_TEL1);
-  con.draw_dialog(dialog);
-  screen::DEFINEJAN(ui, kWindow, c.COR_TEL1, c.COR_TEL2, c.COR_TEL2, place.top, place.left, place.bottom, place.right,
-                    0);
-  screen::ABREJAN(ui, kWindow);
+  screen::open_window_dialog(ui, kWindow, place, std::string("Seleçao"_cp));
   std::string text;
   for (int i = 0; i < lines; ++i)
     text += core::pad_right(i < shown ? " " + names[size_t(i)] : std::string(), kWidth).substr(0, kWidth);

@@ -169,14 +169,8 @@ bool ask_fine_adjustment(screen::Ui& ui) {
 bool ESCOLHE_MES(screen::Ui& ui, MonthChoice& months) {
   constexpr int kWindow = 31;
   constexpr screen::Rect kPlace{9, 30, 14, 50};
-  const auto& c = ui.colours;
   screen::Console& con = ui.con;
-  screen::Dialog& dialog = con.show_dialog(kPlace, "Selecione");
-  dialog.colour = screen::ACHACOR(c.COR_TEL1);
-  con.draw_dialog(dialog);
-  screen::DEFINEJAN(ui, kWindow, c.COR_TEL1, c.COR_TEL2, c.COR_TEL2, kPlace.top, kPlace.left, kPlace.bottom,
-                    kPlace.right, 0);
-  screen::ABREJAN(ui, kWindow);
+  screen::open_window_dialog(ui, kWindow, kPlace, "Selecione");
   auto draw = [&] {
     std::string text;
     for (const std::string& line : month_window_lines(months)) text += line;

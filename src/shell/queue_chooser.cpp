@@ -23,14 +23,8 @@ std::optional<std::string> choose_queue(screen::Ui& ui, const std::vector<std::s
   width = std::min(width, kWidest);
   const int top = 3, left = (80 - static_cast<int>(width)) / 2;
   const screen::Rect place{top, left, top + shown - 1, left + static_cast<int>(width) - 1};
-  const auto& c = ui.colours;
   screen::Console& con = ui.con;
-  screen::Dialog& dialog = con.show_dialog(place, "Impressoras");
-  dialog.colour = screen::ACHACOR(c.COR_TEL1);
-  con.draw_dialog(dialog);
-  screen::DEFINEJAN(ui, kWindow, c.COR_TEL1, c.COR_TEL2, c.COR_TEL2, place.top, place.left, place.bottom,
-                    place.right, 0);
-  screen::ABREJAN(ui, kWindow);
+  screen::open_window_dialog(ui, kWindow, place, "Impressoras");
   std::string text;
   int start = 1;
   for (int i = 0; i < shown; ++i) {
