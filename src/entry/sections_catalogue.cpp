@@ -3,6 +3,7 @@
 #include "entry/sections_grids.h"
 #include "entry/sections_income.h"
 #include "entry/sections_persons.h"
+#include "entry/sections_agenda.h"
 #include "entry/sections_assets.h"
 #include "entry/sections_balance.h"
 #include "entry/sections_office.h"
@@ -42,6 +43,9 @@ std::optional<Section> section_definition(int number, const EditContext& context
     case 45: return fee_slips_section();
     case 46: return payers_section();
     case 47: return income_statements_section();
+    // The agenda's lists with nobody's notes: the agenda gives them its user and day.
+    case 48: case 49: return agenda_day_section({}, number == 49);
+    case 50: return agenda_list_section({});
     case 51: case 52: case 53: case 54: case 55: case 56: return client_selection_section(number, mode);
     case 57: return previous_folders_section();
     default: return std::nullopt;

@@ -1,18 +1,17 @@
-// AGENDE: command 14, the agenda of the agenda user. The day's notes are shown in a box
-// whose buttons run the agenda's functions; the calendar moves the agenda's date.
+// AGENDE: command 14, the agenda of the agenda user (NOMEAG). A window over the whole
+// screen whose own menu bar runs the agenda's functions (MARCAEVENTO); the notes are
+// edited in lists of the item editor, and the alarm list is made again after each.
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 
-#include "core/cp850.h"
+#include "core/cp850_literal.h"
 #include "core/text.h"
-#include "entry/form_env.h"
+#include "entry/sections_agenda.h"
 #include "office/agenda_calendar.h"
 #include "screen/colour.h"
 #include "screen/message_box.h"
 #include "shell/application.h"
 #include "shell/settings.h"
-#include "storage/paths.h"
 
 namespace vormel::shell {
 
@@ -25,8 +24,9 @@ namespace {
 
 std::string s(std::string_view v) { return std::string(v); }
 constexpr int kAgenda = 72;
-
-std::string hhmm(const std::string& clock_text) { return clock_text.substr(0, 2) + clock_text.substr(3, 2); }
+// The whole table is held while the old notes go: another terminal's hold is waited for
+// this long before giving up.
+constexpr int kDeleteWait = 5;
 
 // A number right-aligned in `width` columns.
 std::string number(int n, int width) {
@@ -35,178 +35,106 @@ std::string number(int n, int width) {
   return text;
 }
 
-// A typed time: four digits of a real hour and minute.
-bool valid_time(const std::string& time) {
-  if (time.size() != 4 || time.find_first_not_of("0123456789") != std::string::npos) return false;
-  return std::atoi(time.substr(0, 2).c_str()) < 24 && std::atoi(time.substr(2, 2).c_str()) < 60;
+}  // namespace
+
+std::string Application::agenda_user() const { return core::pad_right(g_.NOMEAG, 22); }
+
+std::string Application::time_now_hhmm() const {
+  const std::string t = con_.clock().time_text();
+  return t.substr(0, 2) + t.substr(3, 2);
 }
 
-}  // namespace
+void Application::draw_agenda_window() {
+  screen::ENCHETELA(ui_, ' ', ui_.colours.COR_ENCH_C);
+  con_.grid().write(0, 0, core::pad_center("Agenda - " + core::trim(g_.NOMEAG), screen::Grid::kCols), 0x1F);
+}
 
 void Application::AGENDE() {
   if (agenda_date_.is_empty()) agenda_date_ = g_.HOJE;
   if (core::trim(g_.NOMEAG).empty()) g_.NOMEAG = office::default_agenda_user(std::atoi(g_.NUSU.c_str()));
-  for (;;) {
-    if (!db_.ABERTURA(kAgenda)) return;
-    storage::WorkArea& agenda = db_.area(kAgenda);
-    const std::string user = core::pad_right(g_.NOMEAG, 22);
-    std::vector<std::string> lines{"Compromissos - " + core::trim(g_.NOMEAG) + " em " + core::DTOC(agenda_date_) + " " +
-                                   core::DIA_SEMANA(agenda_date_)};
-    agenda.set_order(1);
-    for (bool found = agenda.seek(user); found && !agenda.eof() && agenda.text("NOMEAG") == user; agenda.skip()) {
-      if (std::get<Date>(agenda.get("DATAG")) != agenda_date_) continue;
-      const std::string time = agenda.text("HORAG");
-      const std::string shown = time.substr(0, 2) + ":" + time.substr(2, 2);
-      lines.push_back(shown + (std::get<bool>(agenda.get("AVISAG")) ? " * " : "   ") + core::trim(agenda.text("ANOTAG")));
-    }
-    if (lines.size() == 1) lines.push_back("Sem compromissos nesse dia");
-    db_.close_area(kAgenda);
-    // Esc leaves like "Sair".
-    const int button = screen::MSGALERT(
-        con_, lines, {"Evento", s("Horário"_cp), s("Usuário"_cp), s("Calendário"_cp), "Aniver.", "Exclui", "Sair"},
-        ui_.colours.COR_ENCH_C, "Agenda - " + core::trim(g_.NOMEAG), true);
-    switch (button) {
-      case 1: agenda_add(false); break;
-      case 2: agenda_add(true); break;
-      case 3: {
-        Value name(std::string(22, ' '));  // empty: the terminal's own user
-        screen::MENS(ui_, 4, "Informe o nome do Usuario", screen::MensArgs::input(15, screen::Col(18), &name, "@!", 22));
-        const std::string typed = core::trim(std::get<std::string>(name));
-        g_.NOMEAG = typed.empty() ? office::default_agenda_user(std::atoi(g_.NUSU.c_str())) : typed;
-        write_config(db_, g_, {"NOMEAG"});
-        break;
+  storage::QuietOpens quiet(db_);
+  if (!db_.ABERTURA(kAgenda)) return;
+  // The window takes the screen and the bar; both come back as they were.
+  const screen::Snapshot under = con_.grid().save(screen::Rect{0, 0, screen::Grid::kRows - 1, screen::Grid::kCols - 1});
+  const screen::Menu main_menu = con_.menu();
+  const std::string status = con_.status_message();
+  draw_agenda_window();
+  screen::Menu& m = con_.menu();
+  m = screen::Menu();
+  // One pull-down: the six captions side by side are wider than the bar.
+  m.sub_menu("&Agenda");
+  m.item("&Marca um evento", [this] { MARCAEVENTO(1); });
+  m.item(s("&Agenda com horário"_cp), [this] { MARCAEVENTO(2); });
+  m.item(s("&Cria ou escolhe usuário"_cp), [this] { MARCAEVENTO(3); });
+  m.item("&Lista todos eventos", [this] { MARCAEVENTO(4); });
+  m.item("&Exclui eventos", [this] { MARCAEVENTO(5); });
+  m.separator();
+  m.item("&Sair", [this] { con_.push_key(Key(Key::Esc)); });
+  m.end_menu();
+  con_.status_text("");
+  con_.run_menu(0);
+  while (con_.read_key() != Key(Key::Esc)) {
+  }
+  con_.menu() = main_menu;
+  con_.grid().restore(under);
+  con_.status_text(status);
+  db_.close_area(kAgenda);
+}
+
+void Application::MARCAEVENTO(int function) {
+  db_.select(kAgenda);
+  entry::AgendaView view{agenda_user(), agenda_date_, [this] { return time_now_hhmm(); }, [this] { NIVER_MES(); }};
+  entry::EditContext context;
+  switch (function) {
+    case 1:
+      // The day's notes again and again: F1 moves the day with the calendar, Esc leaves.
+      for (;;) {
+        view.day = agenda_date_;
+        const Key k = entry::EDITA(ui_, db_, entry::agenda_day_section(view, false), context);
+        if (k == Key(Key::F1)) FOLHINHA();
+        else if (k == Key(Key::Esc) || k == Key()) break;
       }
-      case 4: agenda_calendar(); break;
-      case 5: agenda_birthdays(); break;
-      case 6: agenda_delete_before(); break;
-      default: load_alarms(); return;
-    }
-    load_alarms();
+      break;
+    case 2:
+      if (entry::EDITA(ui_, db_, entry::agenda_day_section(view, true), context) == Key(Key::F1)) FOLHINHA();
+      break;
+    case 3: agenda_user_box(); break;
+    case 4: entry::EDITA(ui_, db_, entry::agenda_list_section(view), context); break;
+    case 5: agenda_delete_before(); break;
+    default: break;
   }
-}
-
-void Application::agenda_add(bool timed) {
-  // A timed note rings on its day at its minute; an untimed one takes the current time.
-  std::string time = hhmm(con_.clock().time_text());
-  if (timed) {
-    Value typed(std::string(4, ' '));
-    auto args = screen::MensArgs::input(15, screen::Col(18), &typed, "@R 99:99", 4);
-    args.valid = [](const Value& v) {
-      const std::string t = core::trim(std::get<std::string>(v));
-      return t.empty() || valid_time(t);
-    };
-    screen::MENS(ui_, 4, "Hora do compromisso", args);
-    if (con_.last_key() == Key(Key::Esc)) return;  // Esc gives the note up
-    const std::string t = core::trim(std::get<std::string>(typed));
-    if (!t.empty()) time = t;
-  }
-  Value note(std::string(60, ' '));
-  screen::MENS(ui_, 4, "Compromisso", screen::MensArgs::input(16, screen::Col(2), &note, "@S50", 60));
-  if (core::trim(std::get<std::string>(note)).empty()) return;
-  if (!db_.ABERTURA(kAgenda)) return;
   db_.select(kAgenda);
-  if (db_.ADD_REC(1, {{"NOMEAG", core::pad_right(g_.NOMEAG, 22)},
-                      {"HORAG", time},
-                      {"ANOTAG", std::get<std::string>(note)},
-                      {"DATAG", agenda_date_},
-                      {"AVISAG", timed}}))
-    db_.area(kAgenda).unlock();
-  db_.close_area(kAgenda);
+  db_.area(kAgenda).set_order(1);
+  db_.area(kAgenda).go_top();
+  load_alarms();
+  draw_agenda_window();
 }
 
-void Application::agenda_calendar() {
-  // FOLHINHA: the month of the agenda's date, the day highlighted; the keys move it.
-  const Date before = agenda_date_;
-  for (;;) {
-    const Date d = agenda_date_;
-    const Date first = *Date::from_ymd(d.year(), d.month(), 1);
-    std::vector<std::string> lines{number(d.day(), 2) + " de " + core::TRAZ_MES(d.month()) + " de " +
-                                       std::to_string(d.year()),
-                                   " Dom. Seg. Ter. Qua. Qui. Sex. Sab."};
-    std::string week;
-    for (int cell = 1; cell < first.weekday(); ++cell) week += "     ";
-    for (int day = 1; day <= office::VE_MES(d.month(), d.year()); ++day) {
-      const std::string shown = number(day, 2);
-      week += day == d.day() ? "[" + shown + "] " : " " + shown + "  ";
-      if ((day + first.weekday() - 1) % 7 == 0) lines.push_back(week), week.clear();
-    }
-    if (!week.empty()) lines.push_back(week);
-    if (d != g_.HOJE) {
-      const int days = std::abs(d - g_.HOJE);
-      lines.push_back(s("diferença de "_cp) + std::to_string(days) + " dia" + (days == 1 ? "" : "s"));
-    }
-    con_.status_text(s("Setas de direção muda o dia - PgUp/PgDn muda o mês - Home hoje"_cp));
-    screen::MENS(ui_, 3, "", {});
-    screen::FECHAJAN(ui_, 10);
-    auto& dlg = con_.show_dialog(screen::Rect{4, 20, 6 + int(lines.size()), 60}, s("Calendário"_cp));
-    (void)dlg;
-    const screen::Attr attr = screen::attr_of(screen::ACHACOR(ui_.colours.COR_TEL1));
-    for (size_t i = 0; i < lines.size(); ++i) con_.grid().write(5 + int(i), 22, core::pad_right(lines[i], 37), attr);
-    const Key key = con_.read_key();
-    con_.close_dialog();
-    if (key == Key::Esc || key == Key(' ')) { agenda_date_ = before; return; }
-    if (key == Key::Enter) return;
-    agenda_date_ = office::move_calendar(agenda_date_, g_.HOJE, key);
-  }
-}
-
-void Application::agenda_birthdays() {
-  // NIVER_MES: the clients of every listed folder born in the agenda's month.
-  std::vector<std::string> folders;
-  storage::WorkArea& list = db_.area(50);
-  if (list.used())
-    for (list.go_top(); !list.eof(); list.skip()) {
-      const std::string folder = core::trim(list.text("DIRETOR"));
-      if (!folder.empty() && storage::file_exists(core::BAR_DIR(folder), "IMP0916.DBF"))
-        folders.push_back(core::BAR_DIR(folder));
-    }
-  std::vector<office::Client> clients;
-  for (const auto& folder : folders) {
-    if (!entry::open_other_clients(db_, folder)) continue;
-    storage::WorkArea& area = db_.area(entry::kOtherFolderArea);
-    for (area.go_top(); !area.eof(); area.skip())
-      clients.push_back({core::trim(area.text("NOMECONTR")), std::get<Date>(area.get("NASCIMENTO"))});
-    db_.close_area(entry::kOtherFolderArea);
-  }
-  if (!db_.ABERTURA(kAgenda)) return;
-  db_.select(kAgenda);
-  // Asked twice for the same month, the notes already there are not added again.
-  storage::WorkArea& agenda = db_.area(kAgenda);
-  const std::string user = core::pad_right(g_.NOMEAG, 22);
-  std::set<std::pair<int32_t, std::string>> present;
-  agenda.set_order(1);
-  for (bool found = agenda.seek(user); found && !agenda.eof() && agenda.text("NOMEAG") == user; agenda.skip())
-    present.insert({std::get<Date>(agenda.get("DATAG")).serial(), core::trim(agenda.text("ANOTAG"))});
-  for (const auto& note : office::birthday_notes(clients, agenda_date_.month(), agenda_date_.year())) {
-    if (!present.insert({note.day.serial(), core::trim(note.note.substr(0, 60))}).second) continue;
-    if (db_.ADD_REC(5, {{"NOMEAG", core::pad_right(g_.NOMEAG, 22)},
-                        {"HORAG", std::string("0000")},
-                        {"ANOTAG", note.note},
-                        {"DATAG", note.day},
-                        {"AVISAG", false}}))
-      db_.area(kAgenda).unlock();
-  }
-  db_.close_area(kAgenda);
+void Application::agenda_user_box() {
+  // Typing replaces the name shown; Enter on it keeps it; emptied, the terminal's own
+  // user comes back; Esc changes nothing.
+  Value name(agenda_user());
+  screen::MENS(ui_, 4, "Informe o nome do Usuario", screen::MensArgs::input(15, screen::Col(18), &name, "@!K", 22));
+  if (con_.last_key() == Key(Key::Esc)) return;
+  const std::string typed = core::trim(std::get<std::string>(name));
+  g_.NOMEAG = typed.empty() ? office::default_agenda_user(std::atoi(g_.NUSU.c_str())) : typed;
+  write_config(db_, g_, {"NOMEAG"});
 }
 
 void Application::agenda_delete_before() {
-  const std::string day = core::DTOC(agenda_date_);
-  if (!screen::AVISOSN(ui_, "Exclui compromissos anteriores ao dia " + day + "?", 1).yes) return;
-  if (!db_.ABERTURA(kAgenda)) return;
+  if (!screen::AVISOSN(ui_, "Exclui compromissos anteriores ao dia " + core::DTOC(agenda_date_) + "?", 1).yes) return;
   db_.select(kAgenda);
+  // A hold another terminal keeps past the wait is told by FIL_LOCK; nothing is deleted.
+  if (!db_.FIL_LOCK(kDeleteWait)) return;
+  storage::WorkArea& agenda = db_.area(kAgenda);
+  const std::string user = agenda_user();
   int count = 0;
-  // The whole table is held while old rows go; another terminal's hold is waited for 5 seconds.
-  if (db_.FIL_LOCK(5)) {
-    storage::WorkArea& agenda = db_.area(kAgenda);
-    const std::string user = core::pad_right(g_.NOMEAG, 22);
-    for (agenda.go_top(); !agenda.eof(); agenda.skip()) {
-      if (agenda.text("NOMEAG") != user || std::get<Date>(agenda.get("DATAG")) >= agenda_date_) continue;
-      agenda.erase();
-      ++count;
-    }
-    agenda.unlock();
+  for (agenda.go_top(); !agenda.eof(); agenda.skip()) {
+    if (agenda.text("NOMEAG") != user || std::get<Date>(agenda.get("DATAG")) >= agenda_date_) continue;
+    agenda.erase();
+    ++count;
   }
-  db_.close_area(kAgenda);
+  agenda.unlock();
   const std::string p = count == 1 ? "" : "S";
   screen::AVISOSN(ui_, count == 0 ? std::string("Sem compromissos anteriores a essa data")
                                   : "Excluido" + p + " " + number(count, 3) + " compromisso" + p, 0);

@@ -72,14 +72,22 @@ class Application {
   std::string QUAL_USUR(const StartOptions& options);
   bool check_work_folder();
   void select_current_folder();
+  // ENCHEAG: today's alarms still to come of the agenda user.
   void load_alarms();
   void check_alarms();
   // Command 14: the agenda of the agenda user (NOMEAG) on the agenda's date.
   void AGENDE();
-  void agenda_add(bool timed);
-  void agenda_calendar();
-  void agenda_birthdays();
+  void draw_agenda_window();
+  // One function of the agenda's menu: 1 the day's notes, 2 with their times, 3 the user,
+  // 4 every note, 5 the notes before the agenda's date deleted.
+  void MARCAEVENTO(int function);
+  void agenda_user_box();
   void agenda_delete_before();
+  void FOLHINHA();
+  void draw_calendar();
+  void NIVER_MES();
+  std::string agenda_user() const;    // NOMEAG as stored, 22 wide
+  std::string time_now_hhmm() const;  // the clock's time as "HHMM"
   void backup_reminder();
   void not_available();
   // Commands 11 (open a declaration), 12 (the postings book) and 13 (check one) through

@@ -83,16 +83,19 @@ void Application::select_current_folder() {
 
 void Application::load_alarms() {
   g_.AAGEN.clear();
-  if (!db_.ABERTURA(72)) return;
+  // The agenda window keeps the table open; otherwise it is opened for this only.
+  const bool was_open = db_.area(72).used();
+  if (!was_open && !db_.ABERTURA(72)) return;
   storage::WorkArea& agenda = db_.area(72);
-  const std::string now = con_.clock().time_text().substr(0, 2) + con_.clock().time_text().substr(3, 2);
-  for (bool found = agenda.seek(g_.NOMEAG); found && !agenda.eof() && agenda.text("NOMEAG") == core::pad_right(g_.NOMEAG, 22);
+  agenda.set_order(1);
+  const std::string now = time_now_hhmm();
+  for (bool found = agenda.seek(agenda_user()); found && !agenda.eof() && agenda.text("NOMEAG") == agenda_user();
        agenda.skip()) {
     const std::string when = core::TIRA_PONTO(agenda.text("HORAG"));
     if (!std::get<bool>(agenda.get("AVISAG")) || std::get<core::Date>(agenda.get("DATAG")) != g_.HOJE) continue;
     if (std::atoi(when.c_str()) > std::atoi(now.c_str())) g_.AAGEN.emplace_back(when, core::trim(agenda.text("ANOTAG")));
   }
-  db_.close_area(72);
+  if (!was_open) db_.close_area(72);
 }
 
 void Application::check_alarms() {
