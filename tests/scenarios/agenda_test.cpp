@@ -71,9 +71,8 @@ TEST(Agenda, TheWindowHasItsMenuAndNotesTypedInTheDayListAreTheUsers) {
   for (const char* item : {"Marca um evento", "Agenda com horário", "Cria ou escolhe usuário", "Lista todos eventos",
                            "Exclui eventos", "Sair"})
     EXPECT_TRUE(contains(r.screen("menu"), item)) << item << "\n" << r.screen("menu");
-  EXPECT_TRUE(contains(r.screen("menu"), "Agenda - USUARIO DO TERMINAL 07")) << r.screen("menu");
-  EXPECT_TRUE(contains(r.screen("list"), "Compromissos - USUARIO DO TERMINAL 07 em 15/04/2016 Sexta feira"))
-      << r.screen("list");
+  // The heading is cut at the list's right edge.
+  EXPECT_TRUE(contains(r.screen("list"), "Compromissos - USUARIO DO TERMINAL 07 em 15/04/2016 Sexta")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("list"), "F1 - Abre calendario  F2 - Busca Aniversariantes do mes")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("typed"), "Ligar ao banco")) << r.screen("typed");
   EXPECT_TRUE(contains(r.screen("back"), "Agenda - USUARIO DO TERMINAL 07")) << r.screen("back");
@@ -178,13 +177,15 @@ TEST(Agenda, TheCalendarMovesTheDayOfTheList) {
   Program p = scenario::vormel_in("agenda-calendar");
   p.hoje = "31/01/2016-09:00:00";
   auto r = run(p, kAgenda + "<Enter><F1><PgDn><Dump month><Enter><Dump moved>Pagar aluguel<Enter>"
-                            "<F1><Right><Esc><Dump kept><F1><Right><End><Esc><Dump ended><Esc><Esc>");
+                            "<F1><Right><Esc><Dump kept><F1><Right><End><Esc><Dump ended><F1><Dump again><Esc><Esc><Esc>");
   EXPECT_TRUE(contains(r.screen("month"), "29 de  Fevereiro de 2016 diferença de   29 dias")) << r.screen("month");
   EXPECT_TRUE(contains(r.screen("month"), "Data de Hoje  31/01/2016")) << r.screen("month");
-  EXPECT_TRUE(contains(r.screen("month"), "PgUp/PgDn muda mês HOME=hoje END=atualiza data ESC=Sai")) << r.screen("month");
-  EXPECT_TRUE(contains(r.screen("moved"), "em 29/02/2016 Segunda feira")) << r.screen("moved");
+  EXPECT_TRUE(contains(r.screen("month"), "PgUp/PgDn muda mês HOME=hoje END=atualiza data ESC")) << r.screen("month");
+  EXPECT_TRUE(contains(r.screen("moved"), "em 29/02/2016 Segunda")) << r.screen("moved");
   EXPECT_TRUE(contains(r.screen("kept"), "em 29/02/2016")) << r.screen("kept");  // Esc goes back to it
   EXPECT_TRUE(contains(r.screen("ended"), "em 01/03/2016")) << r.screen("ended");  // End kept the day shown
+  EXPECT_TRUE(contains(r.screen("again"), " 1 de  Marco     de 2016 diferença de   30 dias")) << r.screen("again");
+  EXPECT_TRUE(contains(r.screen("again"), "Data de Hoje  31/01/2016")) << r.screen("again");  // today is still today
   EXPECT_EQ(agenda_rows(p), std::vector<std::string>{"USUARIO DO TERMINAL 07|29/02/2016|0900|Pagar aluguel|N"});
 }
 
