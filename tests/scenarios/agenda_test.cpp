@@ -67,7 +67,7 @@ TEST(Agenda, TheWindowHasItsMenuAndNotesTypedInTheDayListAreTheUsers) {
   Program p = scenario::vormel_in("agenda-day");
   p.hoje = "15/04/2016-09:00:00";
   auto r = run(p, kAgenda + "<Dump menu><Enter><Dump list>Pagar aluguel<Enter>Ligar ao banco<Enter><Dump typed><Esc>"
-                            "<Dump back><Esc><Dump left>");
+                            "<Dump back>" + function('S') + "<Dump left>");
   for (const char* item : {"Marca um evento", "Agenda com horário", "Cria ou escolhe usuário", "Lista todos eventos",
                            "Exclui eventos", "Sair"})
     EXPECT_TRUE(contains(r.screen("menu"), item)) << item << "\n" << r.screen("menu");
@@ -202,6 +202,23 @@ TEST(Agenda, OldNotesOfTheUserAreDeletedAndCounted) {
   EXPECT_TRUE(contains(r.screen("none"), "Sem compromissos anteriores a essa data")) << r.screen("none");
   EXPECT_EQ(agenda_rows(p), (std::vector<std::string>{"BRUNO|01/04/2016|0800|de outro|N",
                                                        "USUARIO DO TERMINAL 07|15/04/2016|0800|hoje|N"}));
+}
+
+// Another terminal holding the whole table past the wait: told, and nothing deleted.
+TEST(Agenda, OldNotesStayWhenTheTableIsHeldElsewhere) {
+  Program p = scenario::vormel_in("agenda-delete-held");
+  add_note(p, "USUARIO DO TERMINAL 07", *Date::from_ymd(2016, 4, 1), "0800", "um");
+  QuietReporter reporter;
+  const std::string folder = p.cwd.string() + "/";
+  Database other(reporter, {folder, folder, "08"});
+  ASSERT_TRUE(other.ABERTURA(72));
+  other.select(72);
+  ASSERT_TRUE(other.FIL_LOCK(0));
+  auto r = run(p, kAgenda + "ES<Wait 6000><Dump told><Enter><Dump after><Esc>");
+  EXPECT_TRUE(contains(r.screen("told"), "Dado não será gravado")) << r.screen("told");
+  EXPECT_FALSE(contains(r.screen("after"), "compromisso")) << r.screen("after");
+  other.area(72).unlock();
+  EXPECT_EQ(agenda_rows(p), std::vector<std::string>{"USUARIO DO TERMINAL 07|01/04/2016|0800|um|N"});
 }
 
 }  // namespace
