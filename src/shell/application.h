@@ -72,8 +72,9 @@ class Application {
   std::string QUAL_USUR(const StartOptions& options);
   bool check_work_folder();
   void select_current_folder();
-  // ENCHEAG: today's alarms still to come of the agenda user.
-  void load_alarms();
+  // ENCHEAG: today's alarms still to come of the agenda user (with `whole_day`, from the
+  // day's first minute on).
+  void load_alarms(bool whole_day = false);
   void check_alarms();
   // Command 14: the agenda of the agenda user (NOMEAG) on the agenda's date.
   void AGENDE();
@@ -195,6 +196,7 @@ class Application {
  private:
   int exit_status_ = 0;
   bool alarm_showing_ = false;
+  core::Date alarms_day_;  // the day the alarm list was read for
   core::Date agenda_date_;  // DATCALEN: the day the agenda shows, today until moved
   bool command_running_ = false;  // MENUSELECT is carrying out a command
 

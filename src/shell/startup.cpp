@@ -81,27 +81,35 @@ void Application::select_current_folder() {
   if (!found && db_.ADD_REC(5, {{"SELEC", std::string("S")}, {"DIRETOR", core::pad_right(folder, 80)}})) list.unlock();
 }
 
-void Application::load_alarms() {
+void Application::load_alarms(bool whole_day) {
   g_.AAGEN.clear();
+  alarms_day_ = con_.clock().today();
   // The agenda window keeps the table open; otherwise it is opened for this only.
+  const int selected = db_.selected();
+  storage::QuietOpens quiet(db_);
   const bool was_open = db_.area(72).used();
   if (!was_open && !db_.ABERTURA(72)) return;
   storage::WorkArea& agenda = db_.area(72);
   agenda.set_order(1);
-  const std::string now = time_now_hhmm();
+  const int now = whole_day ? -1 : std::atoi(time_now_hhmm().c_str());
   for (bool found = agenda.seek(agenda_user()); found && !agenda.eof() && agenda.text("NOMEAG") == agenda_user();
        agenda.skip()) {
     const std::string when = core::TIRA_PONTO(agenda.text("HORAG"));
-    if (!std::get<bool>(agenda.get("AVISAG")) || std::get<core::Date>(agenda.get("DATAG")) != g_.HOJE) continue;
-    if (std::atoi(when.c_str()) > std::atoi(now.c_str())) g_.AAGEN.emplace_back(when, core::trim(agenda.text("ANOTAG")));
+    if (!std::get<bool>(agenda.get("AVISAG")) || std::get<core::Date>(agenda.get("DATAG")) != alarms_day_) continue;
+    if (std::atoi(when.c_str()) > now) g_.AAGEN.emplace_back(when, core::trim(agenda.text("ANOTAG")));
   }
   if (!was_open) db_.close_area(72);
+  db_.select(selected);
 }
 
 void Application::check_alarms() {
   // Each alarm of the day is shown once, as soon as its time has come (the timer looks
   // every second, not only when a key is pressed in that very minute).
-  if (alarm_showing_ || g_.AAGEN.empty() || con_.dialog_open() || g_.LESTOUNADECL) return;
+  if (alarm_showing_ || con_.dialog_open() || g_.LESTOUNADECL) return;
+  // Past midnight the list is the new day's, from its first minute: yesterday's
+  // leftovers would ring on the wrong day and today's were never read.
+  if (con_.clock().today() != alarms_day_) load_alarms(true);
+  if (g_.AAGEN.empty()) return;
   const std::string text = con_.clock().time_text();
   std::vector<office::Alarm> pending;
   for (const auto& [time, note] : g_.AAGEN) pending.push_back({time, note});

@@ -40,14 +40,14 @@ std::vector<std::string> agenda_rows(const Program& p) {
   return rows;
 }
 
-void add_note(const Program& p, const char* user, Date day, const char* time, const char* note) {
+void add_note(const Program& p, const char* user, Date day, const char* time, const char* note, bool alarm = false) {
   QuietReporter reporter;
   const std::string folder = p.cwd.string() + "/";
   Database db(reporter, {folder, folder, "07"});
   ASSERT_TRUE(db.ABERTURA(72));
   db.select(72);
   ASSERT_TRUE(db.ADD_REC(1, {{"NOMEAG", std::string(user)}, {"HORAG", std::string(time)},
-                             {"ANOTAG", std::string(note)}, {"DATAG", day}}));
+                             {"ANOTAG", std::string(note)}, {"DATAG", day}, {"AVISAG", alarm}}));
   db.area(72).unlock();
 }
 
@@ -93,6 +93,16 @@ TEST(Agenda, ATimedNoteTypedNowRingsAtItsMinuteOnce) {
   EXPECT_TRUE(contains(r.screen("alarm"), "ATENÇÃO - 14:30 Reuniao com cliente")) << r.screen("alarm");
   EXPECT_FALSE(contains(r.screen("after"), "ATENÇÃO")) << r.screen("after");  // once only
   EXPECT_EQ(agenda_rows(p), std::vector<std::string>{"USUARIO DO TERMINAL 07|15/04/2016|1430|Reuniao com cliente|S"});
+}
+
+// The program left running past midnight: the new day's alarms ring, from its first minute.
+TEST(Agenda, AlarmsOfTheNextDayRingAfterMidnight) {
+  Program p = scenario::vormel_in("agenda-midnight");
+  p.hoje = "15/04/2016-23:59:57";
+  add_note(p, "USUARIO DO TERMINAL 07", *Date::from_ymd(2016, 4, 16), "0000", "Virada do dia", true);
+  auto r = run(p, "<Wait 1000><Dump before><Wait 4500><Dump alarm><Enter>");
+  EXPECT_FALSE(contains(r.screen("before"), "ATENÇÃO")) << r.screen("before");
+  EXPECT_TRUE(contains(r.screen("alarm"), "ATENÇÃO - 00:00 Virada do dia")) << r.screen("alarm");
 }
 
 TEST(Agenda, ATimedNoteWithoutATimeTakesNowAndAnImpossibleTimeIsRefused) {
