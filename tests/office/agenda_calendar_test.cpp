@@ -32,6 +32,8 @@ TEST(AgendaCalendar, KeysMoveTheDate) {
            {d(2016, 2, 29), Key::Right, d(2016, 3, 1)},
            {d(2016, 3, 1), Key::Left, d(2016, 2, 29)},
            {d(2016, 12, 31), Key::Right, d(2017, 1, 1)},
+           {d(2016, 1, 1), Key::Left, d(2015, 12, 31)},
+           {d(2015, 3, 31), Key::PgUp, d(2015, 2, 28)},
            {d(2016, 7, 9), Key::Home, today},
            {d(2016, 7, 9), Key::F5, d(2016, 7, 9)},
        }) {
