@@ -81,6 +81,16 @@ TEST(Agenda, TheWindowHasItsMenuAndNotesTypedInTheDayListAreTheUsers) {
                                                        "USUARIO DO TERMINAL 07|15/04/2016|0900|Ligar ao banco|N"}));
 }
 
+TEST(Agenda, DelDeletesANoteOfTheDayList) {
+  Program p = scenario::vormel_in("agenda-del");
+  add_note(p, "USUARIO DO TERMINAL 07", *Date::from_ymd(2016, 4, 15), "0800", "Primeira");
+  add_note(p, "USUARIO DO TERMINAL 07", *Date::from_ymd(2016, 4, 15), "0900", "Segunda");
+  auto r = run(p, kAgenda + "<Enter><Del><Dump confirm><Enter><Dump deleted><Esc><Esc>");
+  EXPECT_TRUE(contains(r.screen("confirm"), "Confirma a Exclusão dessa linha?")) << r.screen("confirm");
+  EXPECT_FALSE(contains(r.screen("deleted"), "Primeira")) << r.screen("deleted");
+  EXPECT_EQ(agenda_rows(p), std::vector<std::string>{"USUARIO DO TERMINAL 07|15/04/2016|0900|Segunda|N"});
+}
+
 TEST(Agenda, ATimedNoteTypedNowRingsAtItsMinuteOnce) {
   Program p = scenario::vormel_in("agenda-alarm");
   p.hoje = "15/04/2016-14:29:55";
