@@ -197,7 +197,8 @@ TEST(Agenda, TheCalendarMovesTheDayOfTheList) {
   Program p = scenario::vormel_in("agenda-calendar");
   p.hoje = "31/01/2016-09:00:00";
   auto r = run(p, kAgenda + "<Enter><F1><PgDn><Dump month><Enter><Dump moved>Pagar aluguel<Enter>"
-                            "<F1><Right><Esc><Dump kept><F1><Right><End><Esc><Dump ended><F1><Dump again><Esc><Esc><Esc>");
+                            "<F1><Right><Esc><Dump kept><F1><Right><End><Esc><Dump ended><F1><Dump again><F2><Dump nobody><Enter>"
+                            "<Esc><Esc><Esc>");
   EXPECT_TRUE(contains(r.screen("month"), "29 de  Fevereiro de 2016 diferença de   29 dias")) << r.screen("month");
   EXPECT_TRUE(contains(r.screen("month"), "Data de Hoje  31/01/2016")) << r.screen("month");
   EXPECT_TRUE(contains(r.screen("month"), "PgUp/PgDn muda mês HOME=hoje END=atualiza data ESC")) << r.screen("month");
@@ -206,6 +207,7 @@ TEST(Agenda, TheCalendarMovesTheDayOfTheList) {
   EXPECT_TRUE(contains(r.screen("ended"), "em 01/03/2016")) << r.screen("ended");  // End kept the day shown
   EXPECT_TRUE(contains(r.screen("again"), " 1 de  Marco     de 2016 diferença de   30 dias")) << r.screen("again");
   EXPECT_TRUE(contains(r.screen("again"), "Data de Hoje  31/01/2016")) << r.screen("again");  // today is still today
+  EXPECT_TRUE(contains(r.screen("nobody"), "Nenhum contribuinte faz aniversário nesse mês")) << r.screen("nobody");
   EXPECT_EQ(agenda_rows(p), std::vector<std::string>{"USUARIO DO TERMINAL 07|29/02/2016|0900|Pagar aluguel|N"});
 }
 
