@@ -93,10 +93,10 @@ TEST(Agenda, DelDeletesANoteOfTheDayList) {
 
 TEST(Agenda, ATimedNoteTypedNowRingsAtItsMinuteOnce) {
   Program p = scenario::vormel_in("agenda-alarm");
-  p.hoje = "15/04/2016-14:29:55";
+  p.hoje = "15/04/2016-14:29:50";  // the keys are all typed well before 14:30
   // The time typed first, then the note; the agenda window is left open while it rings.
   auto r = run(p, kAgenda + "A<Dump timed>1430<Enter>Reuniao com cliente<Enter><Dump day><Esc><Dump before>"
-                            "<Wait 6500><Dump alarm><Enter><Wait 1500><Dump after><Esc>");
+                            "<Wait 11500><Dump alarm><Enter><Wait 1500><Dump after><Esc>");
   EXPECT_TRUE(contains(r.screen("timed"), "Compromissos com dia e hora")) << r.screen("timed");
   EXPECT_TRUE(contains(r.screen("day"), "14:30")) << r.screen("day");
   EXPECT_FALSE(contains(r.screen("before"), "ATENÇÃO")) << r.screen("before");
@@ -177,10 +177,10 @@ TEST(Agenda, TheUserNameBoxChangesTheUserAndEmptiedGoesBack) {
 
 TEST(Agenda, TwoUsersOfOneTerminalKeepTheirOwnNotesAndAlarms) {
   Program p = scenario::vormel_in("agenda-users");
-  p.hoje = "15/04/2016-14:29:53";
+  p.hoje = "15/04/2016-14:29:45";  // the keys are all typed well before 14:30
   auto r = run(p, kAgenda + "A1430<Enter>Nota do terminal<Enter><Esc>" + function('C') + "bruno<Enter>" + function('A') +
                       "1430<Enter>Nota do Bruno<Enter><Esc>" + function('M') + "<Dump bruno><Esc><Esc>"
-                      "<Wait 7000><Dump alarm><Enter><Wait 1500><Dump after>" +
+                      "<Wait 16000><Dump alarm><Enter><Wait 1500><Dump after>" +
                       kAgenda + "C<Ctrl+Y><Enter>" + function('M') + "<Dump back><Esc><Esc>");
   EXPECT_TRUE(contains(r.screen("bruno"), "Compromissos - BRUNO em 15/04/2016")) << r.screen("bruno");
   EXPECT_TRUE(contains(r.screen("bruno"), "Nota do Bruno")) << r.screen("bruno");
