@@ -66,9 +66,12 @@ class SlipDialog {
   }
 
  private:
+  // The payer's name: shown, never typed.
+  DialogField name_field() { return {kSlip.top + 2, kSlip.left + 7, &v_.name, "", 30}; }
+
   std::vector<DialogField> fields() {
     const int top = kSlip.top, left = kSlip.left;
-    DialogField name{top + 2, left + 7, &v_.name, "", 30};
+    DialogField name = name_field();
     DialogField amount{top + 3, left + 34, &v_.amount, "@EZ 999,999.99", 10, 2, "Valor do boleto"};
     auto payer = [this, name, amount](const Value& typed) {
       core::Record found;
@@ -133,6 +136,7 @@ class SlipDialog {
       v_.amount = Decimal(0);
       v_.cpf = std::string(11, ' ');
       v_.name = std::string(30, ' ');
+      show_fields(c_.ui, {name_field()});
     }
   }
 
