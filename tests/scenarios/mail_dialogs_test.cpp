@@ -246,4 +246,39 @@ TEST_F(MailDialogs, AClientOfAnotherListedFolderMakesItTheCurrentOne) {
   EXPECT_EQ(vormel::core::trim(db.area(42).text("ROTADOANO")), vormel::core::BAR_FORA(other));
 }
 
+// A one-client printout on the virtual printer, kept under the CPF, is offered to the
+// client's address and arrives as its attachment.
+TEST_F(MailDialogs, AOneClientPrintoutKeptUnderTheCpfIsSentToTheClient) {
+  with_account();
+  p_.env["CUPS_SERVER"] = (p_.cwd / "sem-servidor.sock").string();
+  {
+    QuietReporter reporter;
+    const std::string folder = p_.cwd.string() + "/";
+    Database db(reporter, {folder, folder, "07"});
+    ASSERT_TRUE(db.ABERTURA(42));
+    ASSERT_TRUE(db.area(42).seek(std::string("07"), vormel::storage::Seek::Exact));
+    db.select(42);
+    ASSERT_TRUE(db.REC_LOCK(1));
+    WorkArea& config = db.area(42);
+    config.set("QUEIMP", Decimal(1));
+    config.set("QUECON", Decimal(1));
+    config.set("QUEPAG", Decimal(5));
+    config.set("MOSCPF", std::string("S"));
+    config.set("MOSTEL", std::string("N"));
+    config.set("MOSIMP", std::string("N"));
+    config.unlock();
+  }
+  const std::string print_one = "<Alt+S><Up><Right><Enter>11144477735<Enter><Wait 1><Enter>";
+  auto r = run(p_, print_one + "<Dump asked>S<Dump password>certa<Enter><Wait 300><Dump sent><Enter>");
+  EXPECT_TRUE(contains(r.screen("asked"), "Envia o arquivo gerado para o email do contribuinte?")) << r.screen("asked");
+  EXPECT_TRUE(contains(r.screen("password"), "Senha email")) << r.screen("password");
+  EXPECT_TRUE(contains(r.screen("sent"), "Email enviado")) << r.screen("sent");
+  const std::string mail = read_file(received_ / "1.eml");
+  EXPECT_TRUE(contains(mail, "To: <ana@example.com>")) << mail;
+  EXPECT_TRUE(contains(mail, "Subject: Veja o arquivo anexado")) << mail;
+  const std::string copy = read_file(p_.cwd / "11144477735.TXT");
+  EXPECT_TRUE(contains(copy, "ANA")) << copy;
+  EXPECT_EQ(part_after(mail, "filename=\"11144477735.TXT\""), copy);
+}
+
 }  // namespace
