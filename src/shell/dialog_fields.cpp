@@ -43,8 +43,24 @@ bool read_fields(screen::Ui& ui, const std::vector<DialogField>& fields) {
       else --i;
       continue;
     }
-    ui.con.status_text(fields[i].help);
-    const Key k = screen::edit_field(ui, spec_of(fields[i]));
+    const DialogField& f = fields[i];
+    ui.con.status_text(f.help);
+    std::optional<core::Value> picked;
+    const auto f1_before = ui.con.key_handler(Key(Key::F1));
+    if (f.list) ui.con.set_key(Key(Key::F1), [&] {
+      picked = f.list();
+      if (picked) ui.con.push_key(Key(Key::Enter));
+    });
+    Key k = screen::edit_field(ui, spec_of(f));
+    if (f.list) {
+      if (f1_before) ui.con.set_key(Key(Key::F1), f1_before);
+      else ui.con.clear_key(Key(Key::F1));
+    }
+    if (picked && k != Key(Key::Esc)) {
+      *f.var = *picked;
+      screen::show_field(ui, spec_of(f));
+      if (f.valid && !f.valid(*f.var)) continue;  // the field again, with the value picked
+    }
     if (k == Key(Key::Esc)) {
       ui.con.status_text("");
       return false;

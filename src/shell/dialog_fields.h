@@ -30,6 +30,8 @@ struct DialogField {
   std::string help;  // shown on the status bar while the field is in hand
   std::function<bool(const core::Value&)> valid;  // false keeps the cursor in the field
   std::function<bool()> when;                     // editable; always when not given
+  // F1: a list to pick the value from; the value picked is taken as if typed.
+  std::function<std::optional<core::Value>()> list;
 };
 
 void show_fields(screen::Ui& ui, const std::vector<DialogField>& fields);

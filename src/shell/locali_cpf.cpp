@@ -3,6 +3,7 @@
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "entry/validation.h"
+#include "screen/lookups.h"
 
 namespace vormel::shell {
 
@@ -46,6 +47,15 @@ bool LOCALI_CPF(FolderContext& c, const std::string& typed, int use, core::Recor
     if (vars.number("VALORDOC").is_zero()) vars.set_number("VALORDOC", client.number("VALOREC"));
   }
   return true;
+}
+
+std::optional<core::Value> pick_client(FolderContext& c, const std::string& field) {
+  if (!c.db.area(kClients).used() && !c.db.ABERTURA(kClients)) return std::nullopt;
+  screen::Lookups lists(c.ui, c.db);
+  const screen::LookupResult r = lists.GERAL(screen::LookupRequest("M->" + field));
+  const auto it = r.values.find(field);
+  if (!r.chosen || it == r.values.end()) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace vormel::shell

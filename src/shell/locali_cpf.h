@@ -2,6 +2,7 @@
 // current folder's client list and then in the other listed folders; the folder where it
 // is found becomes the current one.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "core/record.h"
@@ -15,5 +16,9 @@ namespace vormel::shell {
 // none was typed yet). Not found anywhere, it says so and gives false. A blank CPF passes
 // untouched: the dialogs tell what is missing when they are confirmed.
 bool LOCALI_CPF(FolderContext& c, const std::string& cpf, int use, core::Record& vars);
+
+// F1 on those CPF fields: the CPF picked in the list of the folder's clients for the
+// dialog's variable `field` ("CPFEMAIL", "CPFSAC"); nothing when the list was left.
+std::optional<core::Value> pick_client(FolderContext& c, const std::string& field);
 
 }  // namespace vormel::shell

@@ -207,7 +207,8 @@ void PREP_EMAIL(FolderContext& c) {
     return true;
   };
   const std::vector<DialogField> fields = {
-      {top + 1, left + 6, &f.cpf, "@R 999.999.999-99", 11, 0, AJUDA_EMAIL(6), cpf_found},
+      {top + 1, left + 6, &f.cpf, "@R 999.999.999-99", 11, 0, AJUDA_EMAIL(6), cpf_found, {},
+       [&c] { return pick_client(c, "CPFEMAIL"); }},
       recipient,
       {top + 2, left + 10, &f.subject, "", 58, 0, AJUDA_EMAIL(8)},
       {top + 3, left + 10, &f.attachment, "@S28", 40, 0, AJUDA_EMAIL(9)},

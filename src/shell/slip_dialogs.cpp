@@ -85,7 +85,9 @@ class SlipDialog {
       return true;
     };
     std::vector<DialogField> f;
-    if (one_) f.push_back({top + 1, left + 6, &v_.cpf, "@R 999.999.999-99", 11, 0, "CPF do sacado. F1 mostra todos.", payer});
+    if (one_)
+      f.push_back({top + 1, left + 6, &v_.cpf, "@R 999.999.999-99", 11, 0, "CPF do sacado. F1 mostra todos.", payer, {},
+                   [this] { return pick_client(c_, "CPFSAC"); }});
     f.push_back({top + 3, left + 13, &v_.due, "@D", 10, 0, "Data de vencimento do boleto"});
     if (one_) f.push_back(amount);
     f.push_back({top + 4, left + 38, &v_.document, "@ 99999", 5, 0, s("Número interno do documento"_cp)});

@@ -85,7 +85,7 @@ TEST(SlipDialogs, OneSlipAfterAnotherWithEveryCheck) {
   Program p = office("slips-one");
   const std::string keys =
       kOneSlip + "<PgDn>S<Dump no-cpf><Enter>" +                              // nothing typed
-      "11144477735<Enter><Dump payer>01012016<Enter><PgDn>S<Dump past><Enter>" +  // a past due date
+      "<F1><Enter><Dump payer>01012016<Enter><PgDn>S<Dump past><Enter>" +  // ANA from the list; a past due date
       "<Enter>15042016<Enter><PgDn>S<Dump no-document><Enter>" +               // no document number
       "<Enter><Enter><Enter>7<Enter><Enter>S<Dump another>S" +                 // "Outro boleto ? " Yes
       "52998224725<Enter><Enter><Enter><Enter><Enter>S<Dump no-amount><Enter>" +  // ZELIA is charged nothing
