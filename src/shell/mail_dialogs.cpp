@@ -242,8 +242,11 @@ bool MANDA_EMAIL(FolderContext& c, const MailDraft& mail) {
 
   std::string body;  // CP850
   if (mail.CENVPEND == "S") {
-    if (!c.db.area(kNotes).used()) c.db.ABERTURA(kNotes);
+    // The current folder's notes: opened here, and closed again, since the folder may have
+    // changed since they were last open.
+    const bool opened_here = !c.db.area(kNotes).used() && c.db.ABERTURA(kNotes);
     const std::optional<std::string> pending = office::pending_items(c.db, mail.CPFEMAIL);
+    if (opened_here) c.db.close_area(kNotes);
     if (!pending) {
       screen::AVISOSN(ui,
                       std::vector<std::string>{"CPF " + core::TRANSFORM(Value(mail.CPFEMAIL), "@R 999.999.999-99") +

@@ -281,4 +281,16 @@ TEST_F(MailDialogs, AOneClientPrintoutKeptUnderTheCpfIsSentToTheClient) {
   EXPECT_EQ(part_after(mail, "filename=\"11144477735.TXT\""), copy);
 }
 
+TEST_F(MailDialogs, TheBodyCanBeALetterMergedWithTheClientsData) {
+  with_account();
+  std::ofstream(p_.cwd / "AVISO.TXT", std::ios::binary) << "Prezada \xAENome\xAF,\r\nseu CPF \xAE" "CPF\xAF.\r\n";
+  const std::string keys = kPrepare + "11144477735<Enter><Enter>Aviso<Enter><Enter>N<Enter>S<Enter>SS" +
+                           "AVISO<Enter>certa<Enter><Wait 300><Dump sent><Enter>N";
+  auto r = run(p_, keys);
+  EXPECT_TRUE(contains(r.screen("sent"), "Email enviado")) << r.screen("sent");
+  const std::string body = part_after(read_file(received_ / "1.eml"), "text/plain");
+  EXPECT_TRUE(body.starts_with("Prezada ANA")) << body;
+  EXPECT_TRUE(contains(body, "111.444.777-35")) << body;
+}
+
 }  // namespace
