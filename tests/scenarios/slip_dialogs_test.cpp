@@ -125,12 +125,25 @@ TEST(SlipDialogs, TheMarkedClientsWithAnAmountGetConsecutiveNumbers) {
   EXPECT_EQ(define_text(p, "BOL_NOSNRO"), "43");
 }
 
-TEST(SlipDialogs, TheListOfSlipsShowsThemAndSaysWhenThereAreNone) {
+TEST(SlipDialogs, TheListOfSlipsShowsThemInsAddsMoreAndItSaysWhenThereAreNone) {
   Program p = office("slips-list");
   auto empty = run(p, kList + "<Dump told><Enter>");
   EXPECT_TRUE(contains(empty.screen("told"), "Sem boletos para editar. Use essa opcão apenas para alterar valor"))
       << empty.screen("told");
-  auto r = run(p, kOneSlip + "11144477735<Enter><Enter><Enter>7<Enter><Enter>SN" + kList + "<Dump list><Esc>");
+  {
+    Folder f(p);  // CAIO marked, for the slips Ins prepares
+    ASSERT_TRUE(f.db.ABERTURA(9));
+    f.db.select(9);
+    ASSERT_TRUE(f.db.area(9).seek(std::string("39053344705")));
+    ASSERT_TRUE(f.db.REC_LOCK(1));
+    f.db.area(9).set("IMPRE", std::string("S"));
+    f.db.area(9).unlock();
+  }
+  auto r = run(p, kOneSlip + "11144477735<Enter><Enter><Enter>7<Enter><Enter>SN" + kList + "<Dump list>" +
+                      "<Ins><Dump ins><Enter>8<Enter><Enter><Esc><Dump told><Enter><Dump after><Esc>");
+  EXPECT_TRUE(contains(r.screen("ins"), "Prepara Boleto")) << r.screen("ins");
+  EXPECT_TRUE(contains(r.screen("told"), "  1boletos gerados")) << r.screen("told");
+  EXPECT_TRUE(contains(r.screen("after"), "CAIO")) << r.screen("after");
   EXPECT_TRUE(contains(r.screen("list"), "Nome do Sacado")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("list"), "ANA")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("list"), "150,00")) << r.screen("list");
