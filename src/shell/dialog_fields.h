@@ -32,6 +32,12 @@ struct DialogField {
   std::function<bool()> when;                     // editable; always when not given
   // F1: a list to pick the value from; the value picked is taken as if typed.
   std::function<std::optional<core::Value>()> list;
+
+  DialogField(int r, int c, core::Value* v, std::string pic, int w, int dec = 0, std::string help_line = {},
+              std::function<bool(const core::Value&)> check = {}, std::function<bool()> editable = {},
+              std::function<std::optional<core::Value>()> pick = {})
+      : row(r), col(c), var(v), picture(std::move(pic)), width(w), decimals(dec), help(std::move(help_line)),
+        valid(std::move(check)), when(std::move(editable)), list(std::move(pick)) {}
 };
 
 void show_fields(screen::Ui& ui, const std::vector<DialogField>& fields);

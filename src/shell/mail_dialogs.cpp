@@ -32,7 +32,6 @@ constexpr int kClients = 9, kNotes = 11;
 
 std::string s(std::string_view v) { return std::string(v); }
 std::string text_of(const Value& v) { return std::get<std::string>(v); }
-Value blank(size_t width) { return Value(std::string(width, ' ')); }
 Value padded(const std::string& text, size_t width) { return Value(core::pad_right(text, width).substr(0, width)); }
 
 // A yes/no field: blank, "S" or "N", anything else told.
