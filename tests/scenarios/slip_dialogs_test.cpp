@@ -117,7 +117,9 @@ TEST(SlipDialogs, TheMarkedClientsWithAnAmountGetConsecutiveNumbers) {
       clients.unlock();
     }
   }
-  auto r = run(p, kSeveral + "<Enter>10<Enter><Enter><Dump list><Esc><Dump told><Enter>");
+  auto r = run(p, kSeveral + "<Enter>10<Enter>0<Enter><Dump no-nosso><Enter><Enter><Enter>41<Enter>" +
+                      "<Dump list><Esc><Dump told><Enter>");
+  EXPECT_TRUE(contains(r.screen("no-nosso"), "Preencha o nro de referência do Banco")) << r.screen("no-nosso");
   EXPECT_TRUE(contains(r.screen("list"), "Selecao para Impressao de boletos")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("told"), "  2boletos gerados")) << r.screen("told");
   EXPECT_EQ(slips(p), (std::vector<std::string>{"10|41|15/04/2016|150.00|ANA|11144477735",
