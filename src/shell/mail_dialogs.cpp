@@ -59,66 +59,8 @@ std::string AJUDA_EMAIL(int n) {
   }
 }
 
-// --- the account ---
-
-constexpr screen::Rect kAccount{1, 0, 6, 74};
-
-}  // namespace
-
-void CONF_EMAIL(FolderContext& c) {
-  screen::Ui& ui = c.ui;
-  core::Record& define = c.g.DEFINE;
-  const MailPasswordStore store(c.g.ARQDEF);
-  Value server = padded(define.text("SER_SMTP"), 47), user = padded(define.text("NOM_USUA"), 40),
-        sender = padded(define.text("EMA_USUA"), 40), memorise = padded(define.text("MEMORIZ"), 1);
-  std::string password = define.text("MEMORIZ") == "S" ? store.recall().value_or("") : "";
-
-  open_framed_dialog(ui, kAccount, "Configura o Email",
-                     {{1, 1, s(" Servidor de saída (SMTP):"_cp)},
-                      {2, 1, s(" Nome  do usuário:"_cp)},
-                      {3, 1, s(" Email do usuário:"_cp)},
-                      {4, 1, " Memorizar senha   Senha:"}});
-  const int top = kAccount.top, left = kAccount.left;
-  const std::vector<DialogField> fields = {
-      {top + 1, left + 27, &server, "", 47, 0, AJUDA_EMAIL(1)},
-      {top + 2, left + 20, &user, "", 40, 0, AJUDA_EMAIL(2)},
-      {top + 3, left + 20, &sender, "", 40, 0, AJUDA_EMAIL(4)},
-      {top + 4, left + 18, &memorise, "@!", 1, 0, AJUDA_EMAIL(5), [&](const Value& v) { return yes_no_field(ui, v); }},
-  };
-  for (;;) {
-    if (!read_fields(ui, fields)) break;
-    ui.con.status_text(AJUDA_EMAIL(3));
-    const std::optional<std::string> typed = read_hidden_text(ui, top + 4, left + 27, password);
-    ui.con.status_text("");
-    if (!typed) break;
-    password = *typed;
-    const std::string answer = screen::AVISOSN(ui, "Confirma os dados ?", 3).letter;
-    if (answer == "N") continue;
-    if (answer != "S") break;  // Ignore: nothing is written
-    const bool remember = core::trim(text_of(memorise)) == "S";
-    define.set("SER_SMTP", server);
-    define.set("NOM_USUA", user);
-    define.set("EMA_USUA", sender);
-    define.set("MEMORIZ", memorise);
-    // Never the password itself: the encrypted store keeps it when memorised.
-    define.set_text("SEN_USUA", std::string(19, ' '));
-    if (!write_define(c.db, c.g, {"SER_SMTP", "NOM_USUA", "EMA_USUA", "SEN_USUA", "MEMORIZ"})) {
-      screen::AVISOSN(ui, s("Não foi possível gravar a configuração do email"_cp), 0);
-    } else if (remember) {
-      if (!store.remember(password)) screen::AVISOSN(ui, s("Não foi possível memorizar a senha"_cp), 0);
-    } else {
-      store.forget();
-    }
-    break;
-  }
-  ui.con.close_dialog();
-}
-
-namespace {
-
-// --- preparing ---
-
-constexpr screen::Rect kPrepare{1, 0, 5, 68};
+constexpr screen::Rect kAccount{1, 0, 6, 74};  // "Configura o Email"
+constexpr screen::Rect kPrepare{1, 0, 5, 68};  // "Prepara o Email"
 
 struct DraftFields {
   Value cpf, to, subject, attachment, pending, letter;
@@ -183,6 +125,55 @@ std::optional<std::string> file_bytes(const std::string& path) {
 }
 
 }  // namespace
+
+void CONF_EMAIL(FolderContext& c) {
+  screen::Ui& ui = c.ui;
+  core::Record& define = c.g.DEFINE;
+  const MailPasswordStore store(c.g.ARQDEF);
+  Value server = padded(define.text("SER_SMTP"), 47), user = padded(define.text("NOM_USUA"), 40),
+        sender = padded(define.text("EMA_USUA"), 40), memorise = padded(define.text("MEMORIZ"), 1);
+  std::string password = define.text("MEMORIZ") == "S" ? store.recall().value_or("") : "";
+
+  open_framed_dialog(ui, kAccount, "Configura o Email",
+                     {{1, 1, s(" Servidor de saída (SMTP):"_cp)},
+                      {2, 1, s(" Nome  do usuário:"_cp)},
+                      {3, 1, s(" Email do usuário:"_cp)},
+                      {4, 1, " Memorizar senha   Senha:"}});
+  const int top = kAccount.top, left = kAccount.left;
+  const std::vector<DialogField> fields = {
+      {top + 1, left + 27, &server, "", 47, 0, AJUDA_EMAIL(1)},
+      {top + 2, left + 20, &user, "", 40, 0, AJUDA_EMAIL(2)},
+      {top + 3, left + 20, &sender, "", 40, 0, AJUDA_EMAIL(4)},
+      {top + 4, left + 18, &memorise, "@!", 1, 0, AJUDA_EMAIL(5), [&](const Value& v) { return yes_no_field(ui, v); }},
+  };
+  for (;;) {
+    if (!read_fields(ui, fields)) break;
+    ui.con.status_text(AJUDA_EMAIL(3));
+    const std::optional<std::string> typed = read_hidden_text(ui, top + 4, left + 27, password);
+    ui.con.status_text("");
+    if (!typed) break;
+    password = *typed;
+    const std::string answer = screen::AVISOSN(ui, "Confirma os dados ?", 3).letter;
+    if (answer == "N") continue;
+    if (answer != "S") break;  // Ignore: nothing is written
+    const bool remember = core::trim(text_of(memorise)) == "S";
+    define.set("SER_SMTP", server);
+    define.set("NOM_USUA", user);
+    define.set("EMA_USUA", sender);
+    define.set("MEMORIZ", memorise);
+    // Never the password itself: the encrypted store keeps it when memorised.
+    define.set_text("SEN_USUA", std::string(19, ' '));
+    if (!write_define(c.db, c.g, {"SER_SMTP", "NOM_USUA", "EMA_USUA", "SEN_USUA", "MEMORIZ"})) {
+      screen::AVISOSN(ui, s("Não foi possível gravar a configuração do email"_cp), 0);
+    } else if (remember) {
+      if (!store.remember(password)) screen::AVISOSN(ui, s("Não foi possível memorizar a senha"_cp), 0);
+    } else {
+      store.forget();
+    }
+    break;
+  }
+  ui.con.close_dialog();
+}
 
 void PREP_EMAIL(FolderContext& c) {
   screen::Ui& ui = c.ui;
