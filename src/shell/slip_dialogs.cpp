@@ -188,6 +188,8 @@ void edit_slips(FolderContext& c) {
     return;
   }
   entry::Section list = entry::fee_slips_section();
+  // A nosso número typed here could repeat one already given: they come from the counter only.
+  list.columns[0].locked = s("O nosso número vem do contador: exclua o boleto e crie outro"_cp);
   list.owns_key = [](const Key& k) { return k == Key(Key::Ins); };
   list.on_key = [&c](entry::SectionKey& k) {
     if (k.key != Key(Key::Ins)) return false;

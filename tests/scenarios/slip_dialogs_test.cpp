@@ -141,11 +141,14 @@ TEST(SlipDialogs, TheListOfSlipsShowsThemInsAddsMoreAndItSaysWhenThereAreNone) {
     f.db.area(9).set("IMPRE", std::string("S"));
     f.db.area(9).unlock();
   }
-  auto r = run(p, kOneSlip + "11144477735<Enter><Enter><Enter>7<Enter><Enter>SN" + kList + "<Dump list>" +
+  auto r = run(p, kOneSlip + "11144477735<Enter><Enter><Enter>7<Enter><Enter>SN" + kList + "<Dump list>9<Dump locked><Enter>" +
                       "<Ins><Dump ins><Enter>8<Enter><Enter><Esc><Dump told><Enter><Dump after><Esc>");
+  EXPECT_TRUE(contains(r.screen("locked"), "O nosso número vem do contador")) << r.screen("locked");
   EXPECT_TRUE(contains(r.screen("ins"), "Prepara Boleto")) << r.screen("ins");
   EXPECT_TRUE(contains(r.screen("told"), "  1boletos gerados")) << r.screen("told");
   EXPECT_TRUE(contains(r.screen("after"), "CAIO")) << r.screen("after");
+  EXPECT_EQ(slips(p), (std::vector<std::string>{"7|41|15/04/2016|150.00|ANA|11144477735",
+                                                "8|42|15/04/2016|80.00|CAIO|39053344705"}));
   EXPECT_TRUE(contains(r.screen("list"), "Nome do Sacado")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("list"), "ANA")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("list"), "150,00")) << r.screen("list");
