@@ -35,4 +35,37 @@ std::optional<int64_t> take_nosso_numeros(storage::Database& db, int count, int6
   return first;
 }
 
+int64_t proposed_nosso_numero(storage::Database& db) {
+  constexpr int kDefine = 43;
+  int64_t next = 1;
+  if (!db.ABERTURA(kDefine)) return next;
+  storage::WorkArea& a = db.area(kDefine);
+  a.go_top();
+  if (!a.eof()) next = std::max<int64_t>(a.number("BOL_NOSNRO").to_int(), 1);
+  db.close_area(kDefine);
+  return next;
+}
+
+bool register_slips(storage::Database& db, const std::vector<Slip>& slips) {
+  constexpr int kSlips = 67;
+  if (!db.area(kSlips).used() && !db.ABERTURA(kSlips)) return false;
+  const int previous = db.selected();
+  db.select(kSlips);
+  bool all = true;
+  for (const Slip& slip : slips) {
+    if (!db.ADD_REC(5, {{"NRODOCUM", core::Decimal(slip.document_number)},
+                        {"NOSSONRO", core::Decimal(slip.nosso_numero)},
+                        {"DATADOC", slip.due},
+                        {"VALORDOC", slip.amount},
+                        {"NOMESAC", slip.payer_name},
+                        {"CPFSAC", slip.payer_cpf}})) {
+      all = false;
+      break;
+    }
+    db.area(kSlips).unlock();
+  }
+  db.select(previous);
+  return all;
+}
+
 }  // namespace vormel::office

@@ -32,4 +32,11 @@ std::vector<Slip> slips_for_clients(const std::vector<ClientCharge>& clients, in
 // it when it is ahead). Gives the first number, nullopt when the lock was not had.
 std::optional<int64_t> take_nosso_numeros(storage::Database& db, int count, int64_t at_least = 0);
 
+// The nosso número the office's counter proposes next (at least 1).
+int64_t proposed_nosso_numero(storage::Database& db);
+
+// Appends the slips to BOLETO (area 67, opened when it is not), each row written whole.
+// False when one could not be appended; those before it stay.
+bool register_slips(storage::Database& db, const std::vector<Slip>& slips);
+
 }  // namespace vormel::office

@@ -11,6 +11,7 @@
 #include "screen/lookups.h"
 #include "shell/application.h"
 #include "shell/letter_editor.h"
+#include "shell/mail_dialogs.h"
 #include "shell/print_run.h"
 #include "shell/printer_dialogs.h"
 #include "shell/settings.h"
@@ -68,10 +69,12 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 30: change_cpf_command(); break;
     case 31: TRANF_PARTE(option); break;
     case 32: export_table(option); break;
-    case 33:
-      if (option == 5) remittance_from_menu(ui_, db_, g_.LOCARQ, con_.clock().today());
-      else not_available();
+    case 33: case 34: {
+      FolderContext c{ui_, db_, g_};
+      if (command == 33) BOLETO(c, option);
+      else GERA_EMAIL(c, option);
       break;
+    }
     case 35: update_check_command(); break;
     case 36: adjustments(option); break;
     case 41: case 42: case 43: case 44: case 46: case 47: print_selection(command - 40, option); break;

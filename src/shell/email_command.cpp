@@ -9,6 +9,7 @@
 #include "core/cp850.h"
 #include "core/text.h"
 #include "office/mail_sender.h"
+#include "office/pending_items.h"
 #include "shell/calcula_command.h"
 #include "shell/mail_password.h"
 #include "storage/database.h"
@@ -63,15 +64,9 @@ bool open_if_present(storage::Database& db, int n) {
   return storage::file_exists(folder, base + ".DBF") && db.ABERTURA(n);
 }
 
-// The client's pending items: the texts of the check's notes with code 0, one a line.
+// The client's pending items, in UTF-8.
 std::string pending_items(storage::Database& db, const std::string& cpf) {
-  std::string body;
-  storage::WorkArea& notes = db.area(kNotes);
-  if (!notes.used()) return body;
-  notes.for_each_with_key(core::Value(cpf), [&] {
-    if (notes.number("CODERR").is_zero()) body += utf8(notes.text("OBSERV")) + "\r\n";
-  });
-  return body;
+  return core::cp850::to_utf8(office::pending_items(db, cpf).value_or(""));
 }
 
 std::string quoted(const std::string& utf8_text) {

@@ -13,6 +13,16 @@
 
 namespace vormel::shell {
 
+// The e-mail being prepared (command 34), kept for the run between preparing and sending.
+struct MailDraft {
+  std::string CPFEMAIL;    // the client's CPF, 11 digits
+  std::string CEMAIL_ENV;  // the recipient
+  std::string CASSUNTO;    // the subject
+  std::string CANEXO;      // the attached file's path ("" = none)
+  std::string CENVPEND = "N";  // "S": the body is the client's pending items
+  std::string CEDITEXT = "N";  // "S": the body is a letter merged with the client's data
+};
+
 struct Globals {
   std::string NUSU = "00";  // terminal number "00"–"99"
   std::string DIRDEF;       // raw value of DVORMEL
@@ -54,6 +64,7 @@ struct Globals {
   int NDESLOC = 0;
   // Today's agenda alarms still to come: time "HHMM" and note.
   std::vector<std::pair<std::string, std::string>> AAGEN;
+  MailDraft mail;
 };
 
 }  // namespace vormel::shell

@@ -20,6 +20,7 @@
 #include "screen/lookups.h"
 #include "shell/application.h"
 #include "shell/calcula_command.h"
+#include "shell/mail_dialogs.h"
 #include "shell/print_run.h"
 #include "storage/damaged_rows.h"
 #include "storage/error.h"
@@ -390,8 +391,12 @@ void Application::end_print_run(print::PrintOutput& output, bool abandoned, cons
     return;
   }
   if (abandoned) return;
-  IMP_TXT(ui_, 1, output.destination().path, g_.printer.settings, virtual_printer_options(g_.CONFIG), g_.LOCTRAB,
-          client_cpf);
+  const std::string copy = IMP_TXT(ui_, 1, output.destination().path, g_.printer.settings,
+                                   virtual_printer_options(g_.CONFIG), g_.LOCTRAB, client_cpf);
+  if (!copy.empty()) {
+    FolderContext c{ui_, db_, g_};
+    offer_printout_by_mail(c, client_cpf, copy);
+  }
 }
 
 void Application::print_every_folder(const PrintJob& job, int order) {

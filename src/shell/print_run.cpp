@@ -229,27 +229,30 @@ bool ESCOLHE_COMO(screen::Ui& ui, int book, MonthChoice& months) {
   return true;
 }
 
-void IMP_TXT(screen::Ui& ui, int n, const std::string& text_file, const print::PrinterSettings& printer,
+std::string IMP_TXT(screen::Ui& ui, int n, const std::string& text_file, const print::PrinterSettings& printer,
              const VirtualPrinterOptions& options, const std::string& work_folder, const std::string& client_cpf) {
   // A reprint is asked for by name: it runs whatever the profile is now.
-  if (n == 1 && !print::is_virtual_printer(printer)) return;
-  if (core::trim(text_file).empty()) return;
+  if (n == 1 && !print::is_virtual_printer(printer)) return "";
+  if (core::trim(text_file).empty()) return "";
   print::FinishedPrintout done;
   try {
     if (std::filesystem::exists(text_file)) done = print::finish_virtual_printout(text_file);
   } catch (const print::PrintError& e) {
     screen::AVISOSN(ui, e.what(), 0);
-    return;
+    return "";
   }
   if (!done.printed) {
     screen::AVISOSN(ui, print::kNothingToPrint, 0);
-    return;
+    return "";
   }
   const HandOver plan = plan_hand_over(n, options, work_folder, client_cpf);
-  if (!plan.cpf_copy.empty() && !copy_whole(text_file, plan.cpf_copy))
-    screen::AVISOSN(ui, s("Não foi possível gravar "_cp) + plan.cpf_copy, 0);
-  if (plan.show && !show_printout(ui, text_file, done.pdf)) return;
-  print_pdf(ui, done.pdf, plan.choose_queue, printer);
+  std::string copy = plan.cpf_copy;
+  if (!copy.empty() && !copy_whole(text_file, copy)) {
+    screen::AVISOSN(ui, s("Não foi possível gravar "_cp) + copy, 0);
+    copy.clear();
+  }
+  if (!plan.show || show_printout(ui, text_file, done.pdf)) print_pdf(ui, done.pdf, plan.choose_queue, printer);
+  return copy;
 }
 
 void reprint_last_nao_dos(screen::Ui& ui, const print::PrinterSettings& printer, const VirtualPrinterOptions& options,

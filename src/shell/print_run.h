@@ -76,8 +76,9 @@ VirtualPrinterOptions virtual_printer_options(const core::Record& CONFIG);
 // the PDF is laid out beside the text, shown (the viewer in VORMEL_VIEWER, else the text on
 // the screen, where Esc leaves it unprinted) and sent to the queue chosen from the print
 // service's list (MOSIMP "S") or to its default queue. A missing or empty file shows "Nada
-// para imprimir!!". A reprint (n = 2) runs whatever the profile is now.
-void IMP_TXT(screen::Ui& ui, int n, const std::string& text_file, const print::PrinterSettings& printer,
+// para imprimir!!". A reprint (n = 2) runs whatever the profile is now. Gives the path of
+// the client's copy when one was kept ("" otherwise), for the offer to e-mail it.
+std::string IMP_TXT(screen::Ui& ui, int n, const std::string& text_file, const print::PrinterSettings& printer,
              const VirtualPrinterOptions& options, const std::string& work_folder,
              const std::string& client_cpf = "");
 

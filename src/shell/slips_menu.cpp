@@ -29,4 +29,13 @@ void remittance_from_menu(screen::Ui& ui, storage::Database& db, const std::stri
     screen::AVISOSN(ui, "Arquivo " + outcome.path.string() + " gerado com sucesso.", 0);
 }
 
+void BOLETO(FolderContext& c, int option) {
+  switch (option) {
+    case 1: CONF_BOLETO(c); break;
+    case 2: case 3: case 4: FAZ_BOLETO(c, option); break;
+    case 5: remittance_from_menu(c.ui, c.db, c.g.LOCARQ, c.ui.con.clock().today()); break;
+    default: break;
+  }
+}
+
 }  // namespace vormel::shell
