@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 
 #include "core/cp850_literal.h"
 #include "core/outside_program.h"
+#include "shell/backup_extract.h"
 #include "storage/database.h"
 #include "storage/dbf_table.h"
 #include "storage/error.h"
@@ -129,6 +131,9 @@ void put_in_place(const std::string& target, const Note& note, storage::File* no
   const std::string scratch = target + note.scratch + "/";
   for (const std::string& f : note.files)
     if (is_dbf(f)) remove_indexes(target, f);
+  // No flush of the folder after each rename: the note is replayed from what is still
+  // in the scratch folder, so any renames a crash kept do; one flush before the note
+  // goes makes them all last.
   off_t at = note_file ? note_file->size() : 0;
   for (const std::string& f : note.files) {
     const std::string from = scratch + f;
@@ -138,7 +143,6 @@ void put_in_place(const std::string& target, const Note& note, storage::File* no
     if (::rename(from.c_str(), to.c_str()) != 0)
       throw storage::StorageError("Não foi possível colocar " + f + " em " + target);
     if (note_file) {
-      storage::sync_folder_of(to);
       const std::string done = "FEITO " + f + "\n";
       note_file->write_at(done.data(), done.size(), at);
       at += off_t(done.size());
@@ -159,25 +163,61 @@ Result refused(std::vector<std::string> message, const std::string& archive, Out
   return r;
 }
 
+// Whether the scratch folder holds the files of `files` and nothing else, each a plain
+// file of its listed size ("" when it does, else the name of one that is not right).
+std::string misfit(const ScratchFolder& scratch, const std::vector<ListedFile>& files) {
+  std::error_code ec;
+  for (const ListedFile& f : files) {
+    const std::string path = scratch.path() + f.path;
+    // A plain file only: a link in an archive could point anywhere.
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || fs::file_size(path, ec) != f.size) return f.path;
+  }
+  size_t present = 0;
+  for (const auto& entry : fs::directory_iterator(scratch.path(), ec)) {
+    ++present;
+    if (present > files.size()) return entry.path().filename().string();
+  }
+  return ec ? scratch.name() : "";
+}
+
+// The files flushed, so that they are on the disk before the note says they may be put
+// in place.
+void flush_files(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<storage::SharedFile> files;
+  for (const std::string& f : names) {
+    auto file = storage::File::open_existing(folder + f, true);
+    if (!file) throw storage::StorageError("O arquivo " + folder + f + " sumiu.");
+    files.emplace_back(std::move(file));
+  }
+  storage::sync_files(files);
+  storage::sync_folder_of(folder + "x");
+}
+
 // The files of `files` (already in the scratch folder) checked, then put in place in
 // `target` under the note, every table of the target held alone meanwhile. `source` is
 // the archive or folder they came from, for the messages.
 Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile>& files, const std::string& target,
                             Contents contents, const std::string& source, bool from_archive = true) {
   const std::string untouched = "A pasta " + target + s(" não foi alterada."_cp);
-  std::error_code ec;
+  auto damaged = [&](const std::string& name) {
+    return refused({from_archive ? s("O arquivo compactado "_cp) + source + s(" está danificado"_cp)
+                                 : s("A cópia em "_cp) + source + s(" está danificada"_cp),
+                    "(" + name + s(" não está inteiro)"_cp), untouched},
+                   source);
+  };
   Note note;
   note.scratch = scratch.name();
-  for (const ListedFile& f : files) {
-    const std::string path = scratch.path() + f.path;
-    // A plain file only: a link in an archive could point anywhere.
-    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || fs::file_size(path, ec) != f.size ||
-        (contents == Contents::Program && is_dbf(f.path) && !table_file_whole(path)))
-      return refused({from_archive ? s("O arquivo compactado "_cp) + source + s(" está danificado"_cp)
-                                   : s("A cópia em "_cp) + source + s(" está danificada"_cp),
-                      "(" + f.path + s(" não está inteiro)"_cp), untouched},
-                     source);
-    if (contents == Contents::Program && is_dbf(f.path)) {
+  for (const ListedFile& f : files) note.files.push_back(f.path);
+  if (const std::string wrong = misfit(scratch, files); !wrong.empty()) return damaged(wrong);
+
+  // The flush mostly waits for the disk and the checks read pages still in memory: both
+  // at once. (The flush is waited for on every way out, its future's destructor waits.)
+  auto flushed = std::async(std::launch::async, [&] { flush_files(scratch.path(), note.files); });
+  if (contents == Contents::Program) {
+    for (const std::string& f : note.files) {
+      if (!is_dbf(f)) continue;
+      const std::string path = scratch.path() + f;
+      if (!table_file_whole(path)) return damaged(f);
       try {
         storage::Table::open(path, true);
       } catch (const storage::StorageError& e) {
@@ -185,7 +225,6 @@ Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile
       }
       storage::forget_shared(path);
     }
-    note.files.push_back(f.path);
   }
 
   // Nobody else may hold the tables while they are replaced.
@@ -200,16 +239,7 @@ Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile
     }
   }
   try {
-    // What was extracted is on the disk before the note says it may be put in place.
-    std::vector<storage::SharedFile> extracted;
-    for (const std::string& f : note.files) {
-      auto file = storage::File::open_existing(scratch.path() + f, true);
-      if (!file) throw storage::StorageError("O arquivo " + scratch.path() + f + " sumiu.");
-      extracted.emplace_back(std::move(file));
-    }
-    storage::sync_files(extracted);
-    extracted.clear();
-    storage::sync_folder_of(scratch.path() + "x");
+    flushed.get();
     auto note_file = write_note(target, note);
     scratch.keep();
     put_in_place(target, note, note_file.get());
@@ -219,6 +249,7 @@ Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile
   Result r;
   r.outcome = Outcome::Done;
   r.archive = source;
+  std::error_code ec;
   r.archive_size = fs::is_regular_file(source, ec) ? fs::file_size(source, ec) : 0;
   r.files = note.files.size();
   return r;
@@ -266,7 +297,9 @@ Result restore_archive(const std::string& origin, const std::string& target, Con
     default: break;
   }
 
-  const auto listing = tested_listing(archive, archiver, &why);
+  // The listing (read from the archive's directory) says before anything is extracted
+  // that only plain tables would be; the extraction itself checks every file's CRC.
+  const auto listing = archive_listing(archive, archiver, &why);
   if (!listing) return refused({why, untouched[0]}, archive);
   if (const std::string unsafe = unsafe_listing(*listing, contents); !unsafe.empty())
     return refused({unsafe, untouched[0]}, archive);
@@ -277,8 +310,7 @@ Result restore_archive(const std::string& origin, const std::string& target, Con
   // Extracted whole beside the tables, and checked there.
   ScratchFolder scratch(target, kRestoreScratchPrefix);
   if (!scratch.made()) return refused({"Problemas ao criar a pasta " + scratch.path()}, archive, Outcome::Failed);
-  const core::ProgramRun run = core::run_program(
-      {archiver.program, "x", "-y", "-bd", "-pvormel", "-o" + scratch.path(), archive}, scratch.path(), archiver.seconds);
+  const core::ProgramRun run = extract_archive(archive, scratch.path(), archiver);
   if (!run.started)
     return refused({s("Não foi possível executar o compactador "_cp) + archiver.program}, archive, Outcome::Failed);
   if (!run.succeeded())
