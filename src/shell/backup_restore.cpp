@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "core/cp850_literal.h"
 #include "core/outside_program.h"
@@ -90,11 +92,24 @@ class HeldAlone {
     held_.push_back(std::move(table));
     return true;
   }
-  void release() {
+  void release() { release_in_background().wait(); }
+  // The holds dropped now; the old files, once replaced, are closed by threads of their
+  // own: the last close of a replaced file frees its blocks, a few milliseconds each
+  // that mostly wait on the file system, so they are waited for together.
+  std::future<void> release_in_background() {
     std::vector<std::string> paths;
-    for (auto& t : held_) paths.push_back(t->path());
+    std::vector<storage::SharedFile> files;
+    for (auto& t : held_) {
+      paths.push_back(t->path());
+      files.push_back(t->file());
+    }
     held_.clear();
     for (const auto& p : paths) storage::forget_shared(p);
+    return std::async(std::launch::async, [files = std::move(files)]() mutable {
+      std::vector<std::thread> closers;
+      for (auto& f : files) closers.emplace_back([file = std::move(f)]() mutable { file.reset(); });
+      for (auto& c : closers) c.join();
+    });
   }
 
  private:
@@ -127,7 +142,9 @@ std::string busy_table(HeldAlone& held, const std::string& folder, const std::ve
 
 // The files of the note put in place (those still in the scratch folder), then the note
 // and the scratch folder removed. `note_file`, when open, gets a line per rename.
-void put_in_place(const std::string& target, const Note& note, storage::File* note_file) {
+// `renamed`, when given, is called once every file is in place, before the note goes.
+void put_in_place(const std::string& target, const Note& note, storage::File* note_file,
+                  const std::function<void()>& renamed = {}) {
   const std::string scratch = target + note.scratch + "/";
   for (const std::string& f : note.files)
     if (is_dbf(f)) remove_indexes(target, f);
@@ -148,6 +165,7 @@ void put_in_place(const std::string& target, const Note& note, storage::File* no
       at += off_t(done.size());
     }
   }
+  if (renamed) renamed();
   storage::sync_folder_of(target + kRestoreNote);
   std::remove((target + kRestoreNote).c_str());
   storage::sync_folder_of(target + kRestoreNote);
@@ -242,7 +260,10 @@ Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile
     flushed.get();
     auto note_file = write_note(target, note);
     scratch.keep();
-    put_in_place(target, note, note_file.get());
+    // The old files are closed while the folder is flushed and the note removed.
+    std::future<void> closed;
+    put_in_place(target, note, note_file.get(), [&] { closed = held.release_in_background(); });
+    closed.get();
   } catch (const storage::StorageError& e) {
     return refused({e.text_cp850()}, source, Outcome::Failed);
   }
