@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -80,10 +81,42 @@ class EarlyWriteback {
 
 }  // namespace
 
-core::ProgramRun extract_archive(const std::string& archive, const std::string& folder, const Archiver& archiver) {
-  EarlyWriteback writeback(folder);
-  return core::run_program({archiver.program, "x", "-y", "-bd", kNoPassword, "-o" + folder, archive}, folder,
-                           archiver.seconds);
+std::vector<std::vector<std::string>> extraction_shares(const std::vector<ListedFile>& files, unsigned runs) {
+  const bool all_plain = std::all_of(files.begin(), files.end(), [](const ListedFile& f) { return is_table_file(f.path); });
+  if (!all_plain || runs <= 1 || files.size() <= 1) return {{}};
+  std::vector<const ListedFile*> largest_first;
+  for (const ListedFile& f : files) largest_first.push_back(&f);
+  std::stable_sort(largest_first.begin(), largest_first.end(),
+                   [](const ListedFile* a, const ListedFile* b) { return a->size > b->size; });
+  std::vector<std::vector<std::string>> shares(std::min<size_t>(runs, files.size()));
+  std::vector<uint64_t> bytes(shares.size(), 0);
+  for (const ListedFile* f : largest_first) {
+    const size_t lightest = size_t(std::min_element(bytes.begin(), bytes.end()) - bytes.begin());
+    shares[lightest].push_back(f->path);
+    bytes[lightest] += f->size;
+  }
+  return shares;
+}
+
+core::ProgramRun extract_archive(const std::string& archive, const std::vector<ListedFile>& files,
+                                 const std::string& folder, const Archiver& archiver) {
+  const auto shares = extraction_shares(files, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<core::ProgramRun> runs(shares.size());
+  {
+    EarlyWriteback writeback(folder);
+    std::vector<std::thread> running;
+    for (size_t i = 0; i < shares.size(); ++i)
+      running.emplace_back([&, i] {
+        std::vector<std::string> argv{archiver.program, "x", "-y", "-bd", kNoPassword, "-o" + folder, archive};
+        if (!shares[i].empty()) argv.push_back("--");
+        argv.insert(argv.end(), shares[i].begin(), shares[i].end());
+        runs[i] = core::run_program(argv, folder, archiver.seconds);
+      });
+    for (auto& t : running) t.join();
+  }
+  for (const core::ProgramRun& run : runs)
+    if (!run.succeeded()) return run;
+  return runs.front();
 }
 
 }  // namespace vormel::shell::backup

@@ -331,7 +331,7 @@ Result restore_archive(const std::string& origin, const std::string& target, Con
   // Extracted whole beside the tables, and checked there.
   ScratchFolder scratch(target, kRestoreScratchPrefix);
   if (!scratch.made()) return refused({"Problemas ao criar a pasta " + scratch.path()}, archive, Outcome::Failed);
-  const core::ProgramRun run = extract_archive(archive, scratch.path(), archiver);
+  const core::ProgramRun run = extract_archive(archive, *listing, scratch.path(), archiver);
   if (!run.started)
     return refused({s("Não foi possível executar o compactador "_cp) + archiver.program}, archive, Outcome::Failed);
   if (!run.succeeded())
