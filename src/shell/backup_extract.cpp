@@ -100,7 +100,8 @@ std::vector<std::vector<std::string>> extraction_shares(const std::vector<Listed
 
 core::ProgramRun extract_archive(const std::string& archive, const std::vector<ListedFile>& files,
                                  const std::string& folder, const Archiver& archiver) {
-  const auto shares = extraction_shares(files, std::max(1u, std::thread::hardware_concurrency()));
+  // A few runs at most: each reads the archive's directory and starts a process.
+  const auto shares = extraction_shares(files, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
   std::vector<core::ProgramRun> runs(shares.size());
   {
     EarlyWriteback writeback(folder);
