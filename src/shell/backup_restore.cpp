@@ -232,10 +232,17 @@ Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile
   // at once. (The flush is waited for on every way out, its future's destructor waits.)
   auto flushed = std::async(std::launch::async, [&] { flush_files(scratch.path(), note.files); });
   if (contents == Contents::Program) {
+    // Every record of every table is read: the tables are read side by side.
+    std::vector<std::future<bool>> whole;
+    for (const std::string& f : note.files)
+      whole.push_back(std::async(std::launch::async, [path = scratch.path() + f, table = is_dbf(f)] {
+        return !table || table_file_whole(path);
+      }));
+    for (size_t i = 0; i < note.files.size(); ++i)
+      if (!whole[i].get()) return damaged(note.files[i]);
     for (const std::string& f : note.files) {
       if (!is_dbf(f)) continue;
       const std::string path = scratch.path() + f;
-      if (!table_file_whole(path)) return damaged(f);
       try {
         storage::Table::open(path, true);
       } catch (const storage::StorageError& e) {

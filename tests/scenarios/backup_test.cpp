@@ -184,6 +184,22 @@ TEST(Backup, ADamagedArchiveIsRefusedAndTheFolderIsUntouched) {
         << out;
     EXPECT_EQ(scenario::snapshot(f.work), folder_before);
   }
+  // An archive whose client list holds more bytes than its header counts.
+  {
+    const std::string made = f.root + "uneven/";
+    fs::create_directories(made);
+    fs::copy_file(f.work + "IMP0116.DBF", made + "IMP0116.DBF");
+    fs::copy_file(f.work + "IMP0916.DBF", made + "IMP0916.DBF");
+    std::ofstream(made + "IMP0916.DBF", std::ios::binary | std::ios::app) << std::string(7, ' ');
+    fs::remove(archive);
+    ASSERT_EQ(scenario::run_command({"7z", "a", "-tzip", archive, made + "IMP0116.DBF", made + "IMP0916.DBF"}), 0);
+    EXPECT_EQ(vormel(f.program, {"restaura", "--origem", f.copies, "--pasta", f.work}, &out, &err), 1);
+    EXPECT_TRUE(scenario::contains(out, "RESULTADO=RECUSADO MOTIVO=\"O arquivo compactado " + archive +
+                                            " está danificado (IMP0916.DBF não está inteiro) A pasta " + f.work +
+                                            " não foi alterada.\""))
+        << out;
+    EXPECT_EQ(scenario::snapshot(f.work), folder_before);
+  }
   // No archive at all, and a wrong command line.
   fs::remove(archive);
   EXPECT_EQ(vormel(f.program, {"restaura", "--origem", f.copies, "--pasta", f.work}, &out, &err), 1);
