@@ -92,7 +92,9 @@ class HeldAlone {
     held_.push_back(std::move(table));
     return true;
   }
-  void release() { release_in_background().wait(); }
+  void release() {
+    if (!held_.empty()) release_in_background().wait();
+  }
   // The holds dropped now; the old files, once replaced, are closed by threads of their
   // own: the last close of a replaced file frees its blocks, a few milliseconds each
   // that mostly wait on the file system, so they are waited for together.
