@@ -111,8 +111,9 @@ int main(int argc, char** argv) {
   figures.define(kRestore, "x", bench::Target{bench::Target::AtMost, 1.2, 0, 10000});
   figures.define(kSize, "x", bench::Target{bench::Target::AtMost, 1.2, 0, 10000});
   figures.define(kRestoreTested, "x");
-  figures.note("restaura tests the archive (7z t), extracts it, checks every table, flushes it, puts it in place and");
-  figures.note("builds the index files again; 7z x by hand only extracts.");
+  figures.note("restaura lists the archive (7z l), extracts it (7z x, one run per processor, every CRC checked), checks");
+  figures.note("and flushes every table, puts them in place under the note and removes their old index files (the first");
+  figures.note("open builds them); 7z x by hand only extracts, into an empty folder, without a flush.");
   for (int n : sizes)
     benchmark::RegisterBenchmark(("BM_BackupAndRestore/" + std::to_string(n)).c_str(), BM_BackupAndRestore, n)
         ->Unit(benchmark::kMillisecond)

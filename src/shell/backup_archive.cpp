@@ -36,10 +36,6 @@ std::string upper(std::string_view text) {
   return out;
 }
 
-// An archive that asks for a password is not one of ours: the archiver is given a
-// password of its own so that it fails on such an archive instead of waiting for one.
-constexpr const char* kNoPassword = "-pvormel";
-
 }  // namespace
 
 std::string archive_name(Contents contents) { return contents == Contents::Program ? "VM_ZIP16.zip" : "RF_ZIP16.zip"; }
@@ -197,17 +193,30 @@ bool table_file_whole(const std::string& path) {
 
 std::optional<std::vector<ListedFile>> tested_listing(const std::string& archive, const Archiver& archiver,
                                                       std::string* why) {
+  const std::string folder = fs::path(archive).parent_path().string();
+  const core::ProgramRun test = core::run_program({archiver.program, "t", "-y", "-bd", kNoPassword, archive}, folder,
+                                                  archiver.seconds);
+  if (!test.started) {
+    if (why) *why = s("Não foi possível executar o compactador "_cp) + archiver.program;
+    return std::nullopt;
+  }
+  if (!test.succeeded()) {
+    if (why) *why = s("O arquivo compactado "_cp) + archive + s(" está danificado"_cp);
+    return std::nullopt;
+  }
+  return archive_listing(archive, archiver, why);
+}
+
+std::optional<std::vector<ListedFile>> archive_listing(const std::string& archive, const Archiver& archiver,
+                                                       std::string* why) {
   auto said = [&](const std::string& text) {
     if (why) *why = text;
     return std::nullopt;
   };
   const std::string folder = fs::path(archive).parent_path().string();
-  const core::ProgramRun test = core::run_program({archiver.program, "t", "-y", "-bd", kNoPassword, archive}, folder,
-                                                  archiver.seconds);
-  if (!test.started) return said(s("Não foi possível executar o compactador "_cp) + archiver.program);
-  if (!test.succeeded()) return said(s("O arquivo compactado "_cp) + archive + s(" está danificado"_cp));
   const core::ProgramRun list =
       core::run_program({archiver.program, "l", "-slt", kNoPassword, archive}, folder, archiver.seconds, true);
+  if (!list.started) return said(s("Não foi possível executar o compactador "_cp) + archiver.program);
   if (!list.succeeded()) return said(s("O arquivo compactado "_cp) + archive + s(" está danificado"_cp));
   auto files = parse_listing(list.output);
   if (!files) return said(s("O arquivo compactado "_cp) + archive + s(" está danificado"_cp));

@@ -26,6 +26,10 @@ bool is_table_file(std::string_view name);
 // The names of the files of `folder` that go into its archive, sorted.
 std::vector<std::string> files_to_archive(const std::string& folder, Contents contents);
 
+// An archive that asks for a password is not one of ours: the archiver is given a
+// password of its own so that it fails on such an archive instead of waiting for one.
+constexpr const char* kNoPassword = "-pvormel";
+
 // The archiver and how long one run of it may take.
 struct Archiver {
   std::string program = "7z";
@@ -89,6 +93,9 @@ TableCopy copy_live_rows(const std::string& table_path, const std::string& desti
 // archive is damaged or cannot be read.
 std::optional<std::vector<ListedFile>> tested_listing(const std::string& archive, const Archiver& archiver,
                                                       std::string* why = nullptr);
+// The listing alone, read from the archive's directory without testing its contents.
+std::optional<std::vector<ListedFile>> archive_listing(const std::string& archive, const Archiver& archiver,
+                                                       std::string* why = nullptr);
 
 // A folder of this process's own, `prefix` + pid + ".TMP/" in `parent`, removed with what
 // it holds when it goes out of scope (unless kept); those of killed runs go first.

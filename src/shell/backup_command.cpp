@@ -191,16 +191,8 @@ int restaura_command(const ParsedLine& line, BatchContext& run) {
     result_line(out, *target, r, "ARQUIVOS");
     return 1;
   }
+  // The restored tables' index files are gone; the first open of each builds them.
   r = backup::restore_archive(*origin, *target, backup::Contents::Program, backup::Archiver{});
-  if (r.outcome == backup::Outcome::Done) {
-    db.folders.LOCARQ = *target;
-    try {
-      backup::rebuild_indexes(db);
-    } catch (const storage::StorageError& e) {
-      err << "vormel restaura: " << e.what() << "\n";  // the tables are in place; their orders come at the next open
-    }
-    db.close_all();
-  }
   result_line(out, *target, r, "ARQUIVOS");
   return r.outcome == backup::Outcome::Done ? 0 : 1;
 }

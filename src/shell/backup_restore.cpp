@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "core/cp850_literal.h"
 #include "core/outside_program.h"
+#include "shell/backup_extract.h"
 #include "storage/database.h"
 #include "storage/dbf_table.h"
 #include "storage/error.h"
@@ -89,10 +93,25 @@ class HeldAlone {
     return true;
   }
   void release() {
+    if (!held_.empty()) release_in_background().wait();
+  }
+  // The holds dropped now; the old files, once replaced, are closed by threads of their
+  // own: the last close of a replaced file frees its blocks, a few milliseconds each
+  // that mostly wait on the file system, so they are waited for together.
+  std::future<void> release_in_background() {
     std::vector<std::string> paths;
-    for (auto& t : held_) paths.push_back(t->path());
+    std::vector<storage::SharedFile> files;
+    for (auto& t : held_) {
+      paths.push_back(t->path());
+      files.push_back(t->file());
+    }
     held_.clear();
     for (const auto& p : paths) storage::forget_shared(p);
+    return std::async(std::launch::async, [files = std::move(files)]() mutable {
+      std::vector<std::thread> closers;
+      for (auto& f : files) closers.emplace_back([file = std::move(f)]() mutable { file.reset(); });
+      for (auto& c : closers) c.join();
+    });
   }
 
  private:
@@ -125,10 +144,15 @@ std::string busy_table(HeldAlone& held, const std::string& folder, const std::ve
 
 // The files of the note put in place (those still in the scratch folder), then the note
 // and the scratch folder removed. `note_file`, when open, gets a line per rename.
-void put_in_place(const std::string& target, const Note& note, storage::File* note_file) {
+// `renamed`, when given, is called once every file is in place, before the note goes.
+void put_in_place(const std::string& target, const Note& note, storage::File* note_file,
+                  const std::function<void()>& renamed = {}) {
   const std::string scratch = target + note.scratch + "/";
   for (const std::string& f : note.files)
     if (is_dbf(f)) remove_indexes(target, f);
+  // No flush of the folder after each rename: the note is replayed from what is still
+  // in the scratch folder, so any renames a crash kept do; one flush before the note
+  // goes makes them all last.
   off_t at = note_file ? note_file->size() : 0;
   for (const std::string& f : note.files) {
     const std::string from = scratch + f;
@@ -138,12 +162,12 @@ void put_in_place(const std::string& target, const Note& note, storage::File* no
     if (::rename(from.c_str(), to.c_str()) != 0)
       throw storage::StorageError("Não foi possível colocar " + f + " em " + target);
     if (note_file) {
-      storage::sync_folder_of(to);
       const std::string done = "FEITO " + f + "\n";
       note_file->write_at(done.data(), done.size(), at);
       at += off_t(done.size());
     }
   }
+  if (renamed) renamed();
   storage::sync_folder_of(target + kRestoreNote);
   std::remove((target + kRestoreNote).c_str());
   storage::sync_folder_of(target + kRestoreNote);
@@ -159,25 +183,68 @@ Result refused(std::vector<std::string> message, const std::string& archive, Out
   return r;
 }
 
+// Whether the scratch folder holds the files of `files` and nothing else, each a plain
+// file of its listed size ("" when it does, else the name of one that is not right).
+std::string misfit(const ScratchFolder& scratch, const std::vector<ListedFile>& files) {
+  std::error_code ec;
+  for (const ListedFile& f : files) {
+    const std::string path = scratch.path() + f.path;
+    // A plain file only: a link in an archive could point anywhere.
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || fs::file_size(path, ec) != f.size) return f.path;
+  }
+  size_t present = 0;
+  for (const auto& entry : fs::directory_iterator(scratch.path(), ec)) {
+    ++present;
+    if (present > files.size()) return entry.path().filename().string();
+  }
+  return ec ? scratch.name() : "";
+}
+
+// The files flushed, so that they are on the disk before the note says they may be put
+// in place.
+void flush_files(const std::string& folder, const std::vector<std::string>& names) {
+  std::vector<storage::SharedFile> files;
+  for (const std::string& f : names) {
+    auto file = storage::File::open_existing(folder + f, true);
+    if (!file) throw storage::StorageError("O arquivo " + folder + f + " sumiu.");
+    files.emplace_back(std::move(file));
+  }
+  storage::sync_files(files);
+  storage::sync_folder_of(folder + "x");
+}
+
 // The files of `files` (already in the scratch folder) checked, then put in place in
 // `target` under the note, every table of the target held alone meanwhile. `source` is
 // the archive or folder they came from, for the messages.
 Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile>& files, const std::string& target,
                             Contents contents, const std::string& source, bool from_archive = true) {
   const std::string untouched = "A pasta " + target + s(" não foi alterada."_cp);
-  std::error_code ec;
+  auto damaged = [&](const std::string& name) {
+    return refused({from_archive ? s("O arquivo compactado "_cp) + source + s(" está danificado"_cp)
+                                 : s("A cópia em "_cp) + source + s(" está danificada"_cp),
+                    "(" + name + s(" não está inteiro)"_cp), untouched},
+                   source);
+  };
   Note note;
   note.scratch = scratch.name();
-  for (const ListedFile& f : files) {
-    const std::string path = scratch.path() + f.path;
-    // A plain file only: a link in an archive could point anywhere.
-    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || fs::file_size(path, ec) != f.size ||
-        (contents == Contents::Program && is_dbf(f.path) && !table_file_whole(path)))
-      return refused({from_archive ? s("O arquivo compactado "_cp) + source + s(" está danificado"_cp)
-                                   : s("A cópia em "_cp) + source + s(" está danificada"_cp),
-                      "(" + f.path + s(" não está inteiro)"_cp), untouched},
-                     source);
-    if (contents == Contents::Program && is_dbf(f.path)) {
+  for (const ListedFile& f : files) note.files.push_back(f.path);
+  if (const std::string wrong = misfit(scratch, files); !wrong.empty()) return damaged(wrong);
+
+  // The flush mostly waits for the disk and the checks read pages still in memory: both
+  // at once. (The flush is waited for on every way out, its future's destructor waits.)
+  auto flushed = std::async(std::launch::async, [&] { flush_files(scratch.path(), note.files); });
+  if (contents == Contents::Program) {
+    // Every record of every table is read: the tables are read side by side.
+    std::vector<std::future<bool>> whole;
+    for (const std::string& f : note.files)
+      whole.push_back(std::async(std::launch::async, [path = scratch.path() + f, table = is_dbf(f)] {
+        return !table || table_file_whole(path);
+      }));
+    for (size_t i = 0; i < note.files.size(); ++i)
+      if (!whole[i].get()) return damaged(note.files[i]);
+    for (const std::string& f : note.files) {
+      if (!is_dbf(f)) continue;
+      const std::string path = scratch.path() + f;
       try {
         storage::Table::open(path, true);
       } catch (const storage::StorageError& e) {
@@ -185,7 +252,6 @@ Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile
       }
       storage::forget_shared(path);
     }
-    note.files.push_back(f.path);
   }
 
   // Nobody else may hold the tables while they are replaced.
@@ -200,25 +266,20 @@ Result put_scratch_in_place(ScratchFolder& scratch, const std::vector<ListedFile
     }
   }
   try {
-    // What was extracted is on the disk before the note says it may be put in place.
-    std::vector<storage::SharedFile> extracted;
-    for (const std::string& f : note.files) {
-      auto file = storage::File::open_existing(scratch.path() + f, true);
-      if (!file) throw storage::StorageError("O arquivo " + scratch.path() + f + " sumiu.");
-      extracted.emplace_back(std::move(file));
-    }
-    storage::sync_files(extracted);
-    extracted.clear();
-    storage::sync_folder_of(scratch.path() + "x");
+    flushed.get();
     auto note_file = write_note(target, note);
     scratch.keep();
-    put_in_place(target, note, note_file.get());
+    // The old files are closed while the folder is flushed and the note removed.
+    std::future<void> closed;
+    put_in_place(target, note, note_file.get(), [&] { closed = held.release_in_background(); });
+    closed.get();
   } catch (const storage::StorageError& e) {
     return refused({e.text_cp850()}, source, Outcome::Failed);
   }
   Result r;
   r.outcome = Outcome::Done;
   r.archive = source;
+  std::error_code ec;
   r.archive_size = fs::is_regular_file(source, ec) ? fs::file_size(source, ec) : 0;
   r.files = note.files.size();
   return r;
@@ -266,7 +327,9 @@ Result restore_archive(const std::string& origin, const std::string& target, Con
     default: break;
   }
 
-  const auto listing = tested_listing(archive, archiver, &why);
+  // The listing (read from the archive's directory) says before anything is extracted
+  // that only plain tables would be; the extraction itself checks every file's CRC.
+  const auto listing = archive_listing(archive, archiver, &why);
   if (!listing) return refused({why, untouched[0]}, archive);
   if (const std::string unsafe = unsafe_listing(*listing, contents); !unsafe.empty())
     return refused({unsafe, untouched[0]}, archive);
@@ -277,8 +340,7 @@ Result restore_archive(const std::string& origin, const std::string& target, Con
   // Extracted whole beside the tables, and checked there.
   ScratchFolder scratch(target, kRestoreScratchPrefix);
   if (!scratch.made()) return refused({"Problemas ao criar a pasta " + scratch.path()}, archive, Outcome::Failed);
-  const core::ProgramRun run = core::run_program(
-      {archiver.program, "x", "-y", "-bd", "-pvormel", "-o" + scratch.path(), archive}, scratch.path(), archiver.seconds);
+  const core::ProgramRun run = extract_archive(archive, *listing, scratch.path(), archiver);
   if (!run.started)
     return refused({s("Não foi possível executar o compactador "_cp) + archiver.program}, archive, Outcome::Failed);
   if (!run.succeeded())

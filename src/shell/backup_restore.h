@@ -1,12 +1,14 @@
-// The restore of a work folder from its archive. The archive is tested by the archiver,
-// its listing checked (plain names, the tables it should hold), extracted whole into a
-// scratch folder inside the target and every table there checked; only then, with every
-// table of the target held alone by this process, are the tables put in place one by
-// one by renames. A note written and flushed before the first rename names the scratch
-// folder and the files, so that a restore cut short by a crash is finished by the next
-// start of the program or the next batch command on the folder
-// (finish_interrupted_restore); the index files of the restored tables are removed
-// before the renames and built again from the new tables.
+// The restore of a work folder from its archive. The archive's listing is checked (plain
+// names, the tables it should hold), then it is extracted whole into a scratch folder
+// inside the target by one run of the archiver, which checks every file's CRC and fails
+// on damage; every table there is checked and flushed; only then, with every table of
+// the target held alone by this process, are the tables put in place one by one by
+// renames. A note written and flushed before the first rename names the scratch folder
+// and the files, so that a restore cut short by a crash is finished by the next start
+// of the program or the next batch command on the folder (finish_interrupted_restore).
+// The index files of the restored tables are removed before the renames, and by the
+// replay of the note too: the index engine builds them from the new tables when they
+// are first opened, so no index of the old rows is ever used.
 #pragma once
 #include <string>
 

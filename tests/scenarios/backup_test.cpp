@@ -125,11 +125,20 @@ TEST(Backup, ABackupADeletionAndARestoreGiveTheFolderBackByteForByte) {
   EXPECT_EQ(out, "PASTA=\"" + f.work + "\" ARQUIVO=\"" + archive + "\" RESULTADO=OK ARQUIVOS=20 BYTES=" +
                      std::to_string(fs::file_size(archive)) + "\n");
   EXPECT_EQ(tables_of(f.work), before);
-  // The index files were built again from the restored tables: the clients are found.
+  // No index file of the old rows is left to be used; the first open builds them from
+  // the restored tables, and the clients are found.
+  for (const auto& e : fs::directory_iterator(f.work)) EXPECT_NE(e.path().extension(), ".CDX") << e.path();
   std::string figures;
   EXPECT_EQ(vormel(f.program, {"calcula", "--pasta", f.work, "--cpf", kCpfs[2], "--hoje", "30/04/2016"}, &figures, &err), 0)
       << err;
   EXPECT_TRUE(figures.starts_with("CPF=" + kCpfs[2])) << figures;
+  {
+    vormel::storage::QuietReporter reporter;
+    vormel::storage::Database db(reporter, {f.work, f.work, "00"});
+    ASSERT_TRUE(db.ABERTURA(9));
+    EXPECT_TRUE(db.area(9).seek(kCpfs[4], vormel::storage::Seek::Exact));
+  }
+  EXPECT_TRUE(fs::exists(f.work + "IMP0916.CDX"));
 }
 
 TEST(Backup, ADamagedArchiveIsRefusedAndTheFolderIsUntouched) {
@@ -172,6 +181,22 @@ TEST(Backup, ADamagedArchiveIsRefusedAndTheFolderIsUntouched) {
     ASSERT_EQ(scenario::run_command({"7z", "a", "-tzip", "-snl", archive, made + "IMP0916.DBF", made + "IMP0116.DBF"}), 0);
     EXPECT_EQ(vormel(f.program, {"restaura", "--origem", f.copies, "--pasta", f.work}, &out, &err), 1);
     EXPECT_TRUE(scenario::contains(out, "RESULTADO=RECUSADO MOTIVO=\"O arquivo compactado tem um atalho: IMP0116.DBF"))
+        << out;
+    EXPECT_EQ(scenario::snapshot(f.work), folder_before);
+  }
+  // An archive whose client list holds more bytes than its header counts.
+  {
+    const std::string made = f.root + "uneven/";
+    fs::create_directories(made);
+    fs::copy_file(f.work + "IMP0116.DBF", made + "IMP0116.DBF");
+    fs::copy_file(f.work + "IMP0916.DBF", made + "IMP0916.DBF");
+    std::ofstream(made + "IMP0916.DBF", std::ios::binary | std::ios::app) << std::string(7, ' ');
+    fs::remove(archive);
+    ASSERT_EQ(scenario::run_command({"7z", "a", "-tzip", archive, made + "IMP0116.DBF", made + "IMP0916.DBF"}), 0);
+    EXPECT_EQ(vormel(f.program, {"restaura", "--origem", f.copies, "--pasta", f.work}, &out, &err), 1);
+    EXPECT_TRUE(scenario::contains(out, "RESULTADO=RECUSADO MOTIVO=\"O arquivo compactado " + archive +
+                                            " está danificado (IMP0916.DBF não está inteiro) A pasta " + f.work +
+                                            " não foi alterada.\""))
         << out;
     EXPECT_EQ(scenario::snapshot(f.work), folder_before);
   }
@@ -261,6 +286,8 @@ TEST(Backup, ARestoreKilledAtAnyWriteIsFinishedByTheNextBatchCommand) {
     EXPECT_TRUE(now == before || now == after) << now;
     if (noted) {
       EXPECT_EQ(now, after);
+      // The old rows' index files went with them.
+      for (const auto& e : fs::directory_iterator(run)) EXPECT_NE(e.path().extension(), ".CDX") << e.path();
     }
     EXPECT_FALSE(fs::exists(run + "VMREST16.NOT"));
     for (const auto& e : fs::directory_iterator(run)) EXPECT_FALSE(e.is_directory()) << e.path();
