@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "core/cp850.h"
 #include "core/text.h"
 #include "storage/error.h"
+#include "storage/file.h"
 #include "storage/index_order.h"
 #include "storage/layout_text.h"
 #include "storage/lock_layout.h"
@@ -422,6 +424,48 @@ TEST_F(Orders, ALongBatchIsCommittedInPartsAndEndsRight) {
   EXPECT_EQ(seen, 3000);
   ASSERT_TRUE(area.seek(core::pad_left(std::to_string(31 % 5000), 5, '0'), Seek::Exact));
   EXPECT_EQ(area.recno(), 1u);
+}
+
+// A write of a batch that fails, or is cut short, at any of its writes: the rows
+// written before it stay, and the orders are never trusted with what they did not take
+// in: at their next look they follow the table as it is.
+TEST_F(Orders, ABatchCutShortAtAnyWriteLeavesOrdersThatFollowTheTable) {
+  for (long nth = 1; nth <= 6; ++nth) {
+    for (bool cut : {false, true}) {
+      std::filesystem::remove(path());
+      std::filesystem::remove(folder / "ROWS.CDX");
+      Table::create(path(), parse_layout(kLayout));
+      {
+        WorkArea area = open({{"CPF", "ROWS"}});
+        add(area, "3", 0, "c");
+        add(area, "1", 0, "a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::vector<WorkArea::RowWrite> rows{{1, area.new_record({{"CPF", std::string("0")}, {"NAME", std::string("c")}})},
+                                             {0, area.new_record({{"CPF", std::string("2")}, {"NAME", std::string("b")}})},
+                                             {2, area.new_record({{"CPF", std::string("9")}, {"NAME", std::string("a")}})}};
+        cut ? WriteFaults::cut_write(nth) : WriteFaults::fail_write(nth);
+        try {
+          area.write_rows(rows);
+        } catch (const StorageError&) {
+        }
+        WriteFaults::clear();
+      }
+      WorkArea area = open({{"CPF", "ROWS"}});
+      std::string by_cpf, last;
+      for (area.go_top(); !area.eof(); area.skip()) {
+        const std::string cpf = area.text("CPF");
+        EXPECT_LE(last, cpf) << nth << cut;
+        last = cpf;
+        by_cpf += core::rtrim(area.text("NAME"));
+      }
+      area.set_order(0);
+      std::string by_record;
+      for (area.go_top(); !area.eof(); area.skip()) by_record += core::rtrim(area.text("NAME"));
+      std::sort(by_cpf.begin(), by_cpf.end());
+      std::sort(by_record.begin(), by_record.end());
+      EXPECT_EQ(by_cpf, by_record) << nth << cut;  // every row in the order once
+    }
+  }
 }
 
 // Whether another open file description (another terminal) could take a lock now.
