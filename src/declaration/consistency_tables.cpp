@@ -123,11 +123,13 @@ std::vector<maintenance::NoteRow> new_rows(const std::vector<maintenance::NoteRo
   return std::vector<maintenance::NoteRow>(after.begin() + long(typed), after.end());
 }
 
-void put(storage::WorkArea& a, const maintenance::NoteRow& row) {
-  auto text = core::Value(core::pad_right(row.text, 75));
-  if (a.get("OBSERV") != text) a.set("OBSERV", text);
-  if (a.number("CODERR") != core::Decimal(row.code)) a.set("CODERR", core::Decimal(row.code));
-  if (a.number("PAGINA") != core::Decimal(row.page)) a.set("PAGINA", core::Decimal(row.page));
+// A stored row of the check given another note: its other bytes as they are.
+std::string with_note(storage::WorkArea& a, std::string record, const maintenance::NoteRow& row) {
+  storage::Table& t = a.table();
+  t.put(*t.field("OBSERV"), record, core::Value(core::pad_right(row.text, 75)));
+  t.put(*t.field("CODERR"), record, core::Decimal(row.code));
+  t.put(*t.field("PAGINA"), record, core::Decimal(row.page));
+  return record;
 }
 
 std::string record_of_note(storage::WorkArea& a, const std::string& cpf, const maintenance::NoteRow& row) {
@@ -167,30 +169,37 @@ bool rewrite_stored_notes(storage::Database& db, const std::string& cpf_given,
   try {
     std::vector<uint32_t> rows = client_rows(notes, cpf);
     std::sort(rows.begin(), rows.end());
-    const std::vector<maintenance::NoteRow> before = note_rows(notes, rows);
+    std::vector<maintenance::NoteRow> before;
+    std::vector<std::string> records, releases;
+    for (uint32_t recno : rows) {
+      notes.go_to(recno);
+      before.push_back({notes.text("OBSERV"), int(notes.number("CODERR").to_int()), int(notes.number("PAGINA").to_int())});
+      records.push_back(notes.record_bytes());
+      releases.push_back(notes.released_record());
+    }
     // The slots of the last check after the last typed note are used again, in order;
     // the typed notes are not touched and stay before the new rows.
     size_t last_typed = 0;
     for (size_t i = 0; i < rows.size(); ++i)
       if (before[i].code == 0) last_typed = i + 1;
-    std::vector<uint32_t> free_slots, dropped;
+    std::vector<size_t> free_slots, dropped;
     for (size_t i = 0; i < rows.size(); ++i)
-      if (before[i].code != 0) (i >= last_typed ? free_slots : dropped).push_back(rows[i]);
+      if (before[i].code != 0) (i >= last_typed ? free_slots : dropped).push_back(i);
+    // Every row of the check written together: the table and its orders once.
+    std::vector<storage::WorkArea::RowWrite> writes;
     size_t used = 0;
     for (const auto& row : new_rows(before, problems)) {
       if (used < free_slots.size()) {
-        notes.go_to(free_slots[used++]);
-        put(notes, row);
-      } else if (!notes.try_append(record_of_note(notes, cpf, row))) {
-        throw storage::StorageError("append");
+        const size_t i = free_slots[used++];
+        writes.push_back({rows[i], with_note(notes, records[i], row)});
+      } else {
+        writes.push_back({0, record_of_note(notes, cpf, row)});
       }
     }
     for (; used < free_slots.size(); ++used) dropped.push_back(free_slots[used]);
     // Rows no longer the client's: the deleted mark and the blank CPF in one write.
-    for (uint32_t recno : dropped) {
-      notes.go_to(recno);
-      notes.replace_record(notes.released_record());
-    }
+    for (size_t i : dropped) writes.push_back({rows[i], releases[i]});
+    notes.write_rows(writes);
   } catch (const storage::StorageError& e) {
     notes.unlock();
     db.reporter().message(e.text_cp850());

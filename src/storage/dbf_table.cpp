@@ -385,13 +385,32 @@ void Table::stop_being_alone() {
   if (file_->exclusive_opens == 0) file_->try_lock(kOpenModeByte, 1, LockKind::Read);
 }
 
-bool Table::try_lock_record(uint32_t recno) { return file_->try_lock(record_lock_offset(recno), 1, LockKind::Write); }
-void Table::unlock_record(uint32_t recno) { file_->unlock(record_lock_offset(recno), 1); }
-bool Table::try_lock_table() { return file_->try_lock(kTableLockStart, kTableLockLength, LockKind::Write); }
-void Table::unlock_table() { file_->unlock(kTableLockStart, kTableLockLength); }
-bool Table::try_lock_append() { return file_->try_lock(kAppendByte, 1, LockKind::Write); }
-void Table::lock_append() { file_->wait_lock(kAppendByte, 1, LockKind::Write); }
-void Table::unlock_append() { file_->unlock(kAppendByte, 1); }
+// The table lock covers the append byte and every record's byte. While it is held, the
+// record and append locks are ours already: taking them is nothing, and releasing them
+// must not cut a hole in the table lock (a lock of one open file description is one
+// range, split by any unlock inside it) through which another terminal would append or
+// write a record.
+bool Table::try_lock_record(uint32_t recno) {
+  return table_locked_ || file_->try_lock(record_lock_offset(recno), 1, LockKind::Write);
+}
+void Table::unlock_record(uint32_t recno) {
+  if (!table_locked_) file_->unlock(record_lock_offset(recno), 1);
+}
+bool Table::try_lock_table() {
+  if (!table_locked_) table_locked_ = file_->try_lock(kTableLockStart, kTableLockLength, LockKind::Write);
+  return table_locked_;
+}
+void Table::unlock_table() {
+  file_->unlock(kTableLockStart, kTableLockLength);
+  table_locked_ = false;
+}
+bool Table::try_lock_append() { return table_locked_ || file_->try_lock(kAppendByte, 1, LockKind::Write); }
+void Table::lock_append() {
+  if (!table_locked_) file_->wait_lock(kAppendByte, 1, LockKind::Write);
+}
+void Table::unlock_append() {
+  if (!table_locked_) file_->unlock(kAppendByte, 1);
+}
 
 bool Table::create(const std::string& path, const Layout& layout, const std::vector<std::string>& records,
                    bool durable) {

@@ -106,6 +106,7 @@ class Table {
   int record_length_ = 0;
   uint8_t version_ = 0x03;
   Mode mode_ = Mode::None;
+  bool table_locked_ = false;
 };
 
 // Encodes a layout's header (descriptors included) for `count` records.

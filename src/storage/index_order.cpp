@@ -401,11 +401,15 @@ void IndexOrder::unlock_after_change() {
 }
 
 void IndexOrder::record_changed(uint32_t recno, const std::string* old_record, const std::string& new_record) {
+  if (batch_ && batch_rebuilt_) return;
   const std::string fresh = entry_of(recno, new_record);
   const std::string before = old_record ? entry_of(recno, *old_record) : std::string();
-  const uint64_t stamp = change_stamp(table_);
-  if (old_record && before == fresh && recno <= tree_.slot().covered) {
-    // The entry stays; the order answers for the table's new state.
+  const uint32_t covered = batch_ ? batch_covered_ : tree_.slot().covered;
+  if (old_record && before == fresh && recno <= covered) {
+    // The entry stays; the order answers for the table's new state (a batch says so
+    // once, at its end).
+    if (batch_) return;
+    const uint64_t stamp = change_stamp(table_);
     if (stamp == tree_.slot().stamp || pages_.in_memory()) return;
     tree_.begin();
     tree_.set_stamp(stamp);
@@ -413,20 +417,32 @@ void IndexOrder::record_changed(uint32_t recno, const std::string* old_record, c
     return;
   }
   try {
-    tree_.begin();
+    if (!batch_) tree_.begin();
     // Rows appended before this one without the order come first.
     std::string other;
-    for (uint32_t r = tree_.slot().covered + 1; r < recno; ++r) {
+    for (uint32_t r = covered + 1; r < recno; ++r) {
       table_.read(r, other);
       if (!tree_.insert(entry_of(r, other))) throw btree::Damaged("tem uma entrada repetida");
     }
-    if (recno <= tree_.slot().covered) {
+    if (recno <= covered) {
       // Every record has its entry: one that is not where its content says is damage.
       if (!old_record || !tree_.erase(before)) throw btree::Damaged("não tem a entrada de um registro");
     }
     if (!tree_.insert(fresh)) throw btree::Damaged("tem uma entrada repetida");
-    tree_.set_covered(std::max(tree_.slot().covered, recno));
-    tree_.set_stamp(stamp);
+    tree_.set_covered(std::max(covered, recno));
+    if (batch_) {
+      batch_covered_ = std::max(covered, recno);
+      batch_changed_ = true;
+      // A part of a long batch keeps the stamp it had: until the batch's last commit the
+      // order does not answer for the table the batch wrote, so a crash meanwhile has it
+      // rebuilt.
+      if (tree_.freed() >= kFreedPerCommit) {
+        tree_.commit();
+        tree_.begin();
+      }
+      return;
+    }
+    tree_.set_stamp(change_stamp(table_));
     tree_.commit();
   } catch (const btree::Damaged&) {
     // The table has the new content already: the order is made again from it.
@@ -435,7 +451,37 @@ void IndexOrder::record_changed(uint32_t recno, const std::string* old_record, c
     unlock_after_change();
     rebuild();
     if (was_locked) lock_for_change();
+    batch_rebuilt_ = batch_;
   }
+}
+
+void IndexOrder::begin_batch() {
+  lock_for_change();
+  batch_ = true;
+  batch_changed_ = batch_rebuilt_ = false;
+  batch_covered_ = tree_.slot().covered;
+  tree_.begin();
+}
+
+void IndexOrder::end_batch() {
+  if (!batch_) return;
+  batch_ = false;
+  if (!batch_rebuilt_) {
+    const uint64_t stamp = change_stamp(table_);
+    if (batch_changed_ || (stamp != tree_.slot().stamp && !pages_.in_memory())) {
+      tree_.set_stamp(stamp);
+      tree_.commit();
+    } else {
+      tree_.abandon();
+    }
+  }
+  unlock_after_change();
+}
+
+void IndexOrder::abandon_batch() {
+  if (batch_) tree_.abandon();
+  batch_ = false;
+  unlock_after_change();
 }
 
 bool IndexOrder::rebuilt_for_mismatch(uint32_t recno, IndexCursor& c) {

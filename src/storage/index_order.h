@@ -77,6 +77,13 @@ class IndexOrder {
   // The record's entry follows its new content (`old_record` nullptr for an append).
   void record_changed(uint32_t recno, const std::string* old_record, const std::string& new_record);
   void unlock_after_change();
+  // A run of changes under one hold of the order (rows written together): locked once,
+  // each row's change taken in by record_changed, committed once by end_batch (a long
+  // run in parts). abandon_batch drops what was not committed and unlocks; the order
+  // then answers for an older state of the table and is rebuilt at its next look.
+  void begin_batch();
+  void end_batch();
+  void abandon_batch();
 
   // Rebuilt from the table in place while other terminals go on (they take the new file
   // at their next look).
@@ -111,6 +118,13 @@ class IndexOrder {
   bool read_only_ = false;
   bool looked_for_appends_ = false;
   bool locked_ = false;
+  // The batch in hand: the records taken in so far (its commits included), whether it
+  // changed an entry, and whether a rebuild made the order from the table meanwhile
+  // (the table holds every row of the batch before the order takes any in).
+  bool batch_ = false;
+  uint32_t batch_covered_ = 0;
+  bool batch_changed_ = false;
+  bool batch_rebuilt_ = false;
   mutable std::string key_buffer_;
   bool scratch_ = false;
 };

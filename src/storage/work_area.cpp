@@ -410,6 +410,65 @@ void WorkArea::write_through_orders(const std::string& record, const Field* chan
   for (IndexOrder* o : moved) o->record_changed(recno_, append ? nullptr : &before, record_);
 }
 
+void WorkArea::write_rows(const std::vector<RowWrite>& rows) {
+  require_table();
+  if (rows.empty()) return;
+  if (!exclusive_ && !table_locked_)
+    throw StorageError(std::string("A tabela ") + alias_ + " não está bloqueada para gravar.");
+  const size_t length = size_t(table_->record_length());
+  std::vector<std::string> wholes;
+  wholes.reserve(rows.size());
+  bool appends = false;
+  const uint32_t count = table_->record_count();
+  for (const RowWrite& r : rows) {
+    if (r.recno > count)
+      throw StorageError("O registro " + std::to_string(r.recno) + " não existe em " + alias_ + ".");
+    wholes.push_back(r.record);
+    wholes.back().resize(length, ' ');
+    check_required(wholes.back());
+    appends = appends || r.recno == 0;
+  }
+  // As for one row: the append lock (held already under the table lock), then the
+  // orders, in their order, before the table is written.
+  if (appends) table_->lock_append();
+  struct Release {
+    WorkArea& area;
+    bool appends;
+    ~Release() {
+      for (auto it = area.orders_.rbegin(); it != area.orders_.rend(); ++it) (*it)->abandon_batch();
+      if (appends) area.table_->unlock_append();
+    }
+  } release{*this, appends};
+  for (auto& o : orders_) o->begin_batch();
+  // Every row in the table first, then the orders, so that each order's commit answers
+  // for the table as the batch left it.
+  std::vector<uint32_t> recnos;
+  std::vector<std::string> befores;
+  recnos.reserve(rows.size());
+  befores.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string before;
+    if (rows[i].recno == 0) {
+      recnos.push_back(table_->append(wholes[i]));
+    } else {
+      if (!table_->read(rows[i].recno, before))
+        throw StorageError("O registro " + std::to_string(rows[i].recno) + " de " + alias_ + " não pôde ser lido.");
+      table_->write(rows[i].recno, wholes[i]);
+      recnos.push_back(rows[i].recno);
+    }
+    befores.push_back(std::move(before));
+  }
+  for (auto& o : orders_) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      o->record_changed(recnos[i], rows[i].recno == 0 ? nullptr : &befores[i], wholes[i]);
+    o->end_batch();
+  }
+  recno_ = recnos.back();
+  record_ = wholes.back();
+  eof_ = bof_ = false;
+  cursor_at_record();
+}
+
 void WorkArea::set(std::string_view name, const core::Value& value) {
   require_lock("gravar");
   const Field* f = table_->field(name);

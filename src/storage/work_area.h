@@ -103,6 +103,15 @@ class WorkArea {
   // Every live record of this area must have this field filled (the CPF of the
   // declaration tables): a write that would leave a live record without it is refused.
   void require_filled(const std::string& field) { required_ = field; }
+  // Several rows written together, the table locked (or held exclusively): each row
+  // whole in one write (`recno` 0 appends), then every order takes them all in and is
+  // committed once, held from before the first table write to after its commit as for
+  // one row. The area is left on the last row written.
+  struct RowWrite {
+    uint32_t recno = 0;
+    std::string record;
+  };
+  void write_rows(const std::vector<RowWrite>& rows);
   void unlock();
   bool holds_lock() const { return locked_recno_ != 0 || table_locked_; }
   // A terminal's scratch copy: its files are never flushed (see sync_written_files).

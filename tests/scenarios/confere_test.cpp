@@ -116,6 +116,51 @@ TEST(Confere, ChecksTheFolderPrintsItsProblemsAndRewritesOnlyTheirNotes) {
   EXPECT_EQ(utf8(notes_of(folder)), expected);
 }
 
+// The notes of one client in the CPF order, as the notes screen reads them.
+std::vector<std::string> notes_by_cpf(const std::string& folder, const std::string& cpf) {
+  QuietReporter reporter;
+  Database db(reporter, {folder, folder, "99"});
+  std::vector<std::string> rows;
+  if (!db.ABERTURA(11)) return rows;
+  WorkArea& a = db.area(11);
+  a.set_order(1);
+  for (bool found = a.seek(cpf, vormel::storage::Seek::Exact); found && !a.eof() && a.text("CPF") == cpf; a.skip())
+    rows.push_back(vormel::core::cp850::to_utf8(vormel::core::trim(a.text("OBSERV"))));
+  return rows;
+}
+
+void set_email(const std::string& folder, const char* cpf, const char* email) {
+  QuietReporter reporter;
+  Database db(reporter, {folder, folder, "00"});
+  ASSERT_TRUE(db.ABERTURA(9));
+  db.select(9);
+  ASSERT_TRUE(db.area(9).seek(S(cpf), vormel::storage::Seek::Exact));
+  ASSERT_TRUE(db.REC_LOCK(1));
+  db.area(9).set("EMAIL", S(email));
+  db.area(9).unlock();
+}
+
+// A check that finds fewer problems lets the rows of the others go (deleted, without
+// their CPF); one that finds more appends them; the CPF order follows every row.
+TEST(Confere, FewerProblemsLetTheirRowsGoAndMoreAppendNewOnes) {
+  const std::string folder = scenario::fresh_dir("confere-again").string() + "/";
+  build_folder(folder);
+  std::string out;
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "confere", "--pasta", folder}, &out), 0) << out;
+  set_email(folder, "11144477735", "ana@b.com");
+  set_email(folder, "39053344705", "");
+  ASSERT_EQ(scenario::run_command({VORMEL_BIN, "confere", "--pasta", folder}, &out), 0) << out;
+  const std::string separator = "+---------------------------------------------------------------+";
+  EXPECT_EQ(notes_of(folder).size(), 7u);
+  EXPECT_EQ(notes_by_cpf(folder, "11144477735"),
+            (std::vector<std::string>{"ligar para a ANA", separator,
+                                      "Dependente também declarado na pasta pelo CPF 390.533.447-05"}));
+  EXPECT_EQ(notes_by_cpf(folder, "39053344705"),
+            (std::vector<std::string>{"nota do CAIO", separator,
+                                      "Dependente também declarado na pasta pelo CPF 111.444.777-35",
+                                      "Falta informar o email (nao e obrigatorio)"}));
+}
+
 TEST(Confere, AnErrorGivesStatusOneAndABadCommandLineTwo) {
   const std::string folder = scenario::fresh_dir("confere-error").string() + "/";
   {

@@ -1,6 +1,10 @@
 // Key expressions, index orders and moving through a work area in key order.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include <chrono>
@@ -11,8 +15,10 @@
 #include "core/cp850.h"
 #include "core/text.h"
 #include "storage/error.h"
+#include "storage/file.h"
 #include "storage/index_order.h"
 #include "storage/layout_text.h"
+#include "storage/lock_layout.h"
 #include "storage/work_area.h"
 #include "temp_folder.h"
 
@@ -354,6 +360,150 @@ TEST_F(Orders, ChangesReusePagesAndKeepTheTreeRight) {
     last = cpf;
   }
   EXPECT_EQ(seen, 3000);
+}
+
+// Rows rewritten, appended, deleted and one written twice, all in one batch: both orders
+// follow every row, and on disk they answer for the table as the batch left it (opened
+// again, they are trusted, not rebuilt).
+TEST_F(Orders, RowsWrittenTogetherKeepEveryOrderRightAndTrusted) {
+  {
+    WorkArea area = open({{"CPF", "ROWS"}, {"UPPER(NAME)", "ROWSB"}});
+    add(area, "3", 0, "carla");
+    add(area, "1", 0, "bruno");
+    add(area, "2", 0, "ana");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the batch's writes a clock tick later
+    auto row = [&](const std::string& cpf, const std::string& name) {
+      return area.new_record({{"CPF", cpf}, {"NAME", name}});
+    };
+    std::string gone = row("1", "bruno");
+    gone[0] = '*';
+    area.write_rows({{2, row("9", "zeca")}, {0, row("5", "bia")}, {0, row("0", "xavier")}, {1, gone}, {2, row("8", "zeca")}});
+    EXPECT_EQ(area.recno(), 2u);
+    EXPECT_EQ(area.record_count(), 5u);
+    EXPECT_EQ(walk(area), "xavier,ana,bia,zeca,");
+    area.set_order(2);
+    EXPECT_EQ(walk(area), "ana,bia,xavier,zeca,");
+  }
+  auto table = Table::open(path());
+  std::string why;
+  EXPECT_NE(IndexOrder::open(folder / "ROWS.CDX", "CPF", *table, &why), nullptr) << why;
+  EXPECT_NE(IndexOrder::open(folder / "ROWSB.CDX", "UPPER(NAME)", *table, &why), nullptr) << why;
+  WorkArea again = open({{"CPF", "ROWS"}, {"UPPER(NAME)", "ROWSB"}});
+  EXPECT_EQ(walk(again), "xavier,ana,bia,zeca,");
+  EXPECT_TRUE(again.seek(std::string("8")));
+  EXPECT_EQ(again.recno(), 2u);
+}
+
+// A batch that frees more pages than one commit can list is committed in parts; the
+// order ends right, trusted and with no page lost.
+TEST_F(Orders, ALongBatchIsCommittedInPartsAndEndsRight) {
+  {
+    WorkArea area = open({{"CPF", "ROWS"}});
+    std::vector<WorkArea::RowWrite> rows;
+    for (int i = 0; i < 3000; ++i)
+      rows.push_back({0, area.new_record({{"CPF", core::pad_left(std::to_string(i * 7919 % 3000), 5, '0')}})});
+    area.write_rows(rows);
+    rows.clear();
+    for (uint32_t r = 1; r <= 3000; r += 3)
+      rows.push_back({r, area.new_record({{"CPF", core::pad_left(std::to_string((r * 31) % 5000), 5, '0')}})});
+    area.write_rows(rows);
+  }
+  auto table = Table::open(path());
+  std::string why;
+  EXPECT_NE(IndexOrder::open(folder / "ROWS.CDX", "CPF", *table, &why), nullptr) << why;
+  WorkArea area = open({{"CPF", "ROWS"}});
+  EXPECT_EQ(area.order(1).size(), 3000u);
+  EXPECT_EQ(area.order(1).leaked_pages(), 0u);
+  std::string last;
+  int seen = 0;
+  for (area.go_top(); !area.eof(); area.skip(), ++seen) {
+    const std::string cpf = area.text("CPF");
+    EXPECT_LE(last, cpf);
+    last = cpf;
+  }
+  EXPECT_EQ(seen, 3000);
+  ASSERT_TRUE(area.seek(core::pad_left(std::to_string(31 % 5000), 5, '0'), Seek::Exact));
+  EXPECT_EQ(area.recno(), 1u);
+}
+
+// A write of a batch that fails, or is cut short, at any of its writes: the rows
+// written before it stay, and the orders are never trusted with what they did not take
+// in: at their next look they follow the table as it is.
+TEST_F(Orders, ABatchCutShortAtAnyWriteLeavesOrdersThatFollowTheTable) {
+  for (long nth = 1; nth <= 6; ++nth) {
+    for (bool cut : {false, true}) {
+      std::filesystem::remove(path());
+      std::filesystem::remove(folder / "ROWS.CDX");
+      Table::create(path(), parse_layout(kLayout));
+      {
+        WorkArea area = open({{"CPF", "ROWS"}});
+        add(area, "3", 0, "c");
+        add(area, "1", 0, "a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::vector<WorkArea::RowWrite> rows{{1, area.new_record({{"CPF", std::string("0")}, {"NAME", std::string("c")}})},
+                                             {0, area.new_record({{"CPF", std::string("2")}, {"NAME", std::string("b")}})},
+                                             {2, area.new_record({{"CPF", std::string("9")}, {"NAME", std::string("a")}})}};
+        cut ? WriteFaults::cut_write(nth) : WriteFaults::fail_write(nth);
+        try {
+          area.write_rows(rows);
+        } catch (const StorageError&) {
+        }
+        WriteFaults::clear();
+      }
+      WorkArea area = open({{"CPF", "ROWS"}});
+      std::string by_cpf, last;
+      for (area.go_top(); !area.eof(); area.skip()) {
+        const std::string cpf = area.text("CPF");
+        EXPECT_LE(last, cpf) << nth << cut;
+        last = cpf;
+        by_cpf += core::rtrim(area.text("NAME"));
+      }
+      area.set_order(0);
+      std::string by_record;
+      for (area.go_top(); !area.eof(); area.skip()) by_record += core::rtrim(area.text("NAME"));
+      std::sort(by_cpf.begin(), by_cpf.end());
+      std::sort(by_record.begin(), by_record.end());
+      EXPECT_EQ(by_cpf, by_record) << nth << cut;  // every row in the order once
+    }
+  }
+}
+
+// Whether another open file description (another terminal) could take a lock now.
+bool others_can_lock(const std::string& path, off_t at) {
+  const int fd = ::open(path.c_str(), O_RDWR);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = at;
+  fl.l_len = 1;
+  const bool free = ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+  ::close(fd);
+  return free;
+}
+
+// Rows written under the table lock, one by one or together: the lock keeps every other
+// terminal from appending and from any record until it is let go; an append's own record
+// and append locks never open a gap in it.
+TEST_F(Orders, TheTableLockHoldsWholeThroughTheWritesMadeUnderIt) {
+  open({{"CPF", "ROWS"}}).close();
+  WorkArea area;
+  auto table = Table::open(path());
+  ASSERT_TRUE(table->lock_open_mode(false));
+  area.attach(std::move(table), "ROWS", false);
+  std::string why;
+  area.add_order(IndexOrder::open(folder / "ROWS.CDX", "CPF", area.table(), &why));
+  area.set_order(1);
+  EXPECT_THROW(area.write_rows({{0, area.new_record({{"CPF", std::string("7")}})}}), StorageError);
+  EXPECT_EQ(area.record_count(), 0u);
+  ASSERT_TRUE(area.try_lock_table());
+  ASSERT_TRUE(area.try_append(area.new_record({{"CPF", std::string("1")}})));
+  ASSERT_TRUE(area.try_append(area.new_record({{"CPF", std::string("2")}})));
+  area.write_rows({{0, area.new_record({{"CPF", std::string("3")}})}, {1, area.new_record({{"CPF", std::string("0")}})}});
+  for (off_t at : {kAppendByte, record_lock_offset(1), record_lock_offset(2), record_lock_offset(3)})
+    EXPECT_FALSE(others_can_lock(path(), at)) << at;
+  area.unlock();
+  for (off_t at : {kAppendByte, record_lock_offset(1), record_lock_offset(2)}) EXPECT_TRUE(others_can_lock(path(), at)) << at;
+  EXPECT_EQ(walk(area, "CPF"), "0,2,3,");
 }
 
 }  // namespace
