@@ -10,7 +10,7 @@ namespace vormel::storage {
 
 namespace {
 
-// The most a run of one client's rows is read with at once.
+// A client's rows are read together up to this many bytes.
 constexpr uint64_t kRunBytes = 64 * 1024;
 
 }  // namespace
