@@ -1,7 +1,7 @@
 // Timings of the storage layer on the benchmarks' work folder (bench/declaration_folder.h)
 // at each size: seek by CPF in IMP09, a client's rows in IMP04, appends with locks,
-// rebuilding every index of the folder, and a full read of IMP02 against python3-dbf
-// reading the same file. A closing table gives each figure at each size against its target.
+// rebuilding every index of the folder, and a full read of IMP02 against cat (the floor:
+// the file's bytes merely read) and python3-dbf reading the same file. A closing table gives each figure at each size against its target.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,6 +24,8 @@
 #include "storage/dbf_table.h"
 #include "declaration_folder.h"
 #include "figures.h"
+#include "peer_run.h"
+#include "storage/row_reader.h"
 
 extern char** environ;
 
@@ -84,6 +86,8 @@ vormel::bench::Figures figures;
 const char* const kSeek = "seek by CPF in IMP09";
 const char* const kWalk = "walk of a client in IMP04";
 const char* const kReadRatio = "full read of IMP02, python3-dbf / ours";
+const char* const kReadFloor = "full read of IMP02, ours / cat";
+const char* const kDecodeFloor = "full read, every field decoded / cat";
 const char* const kRebuild = "rebuild of every index";
 const char* const kAppends = "appends with locks to IMP10";
 
@@ -203,6 +207,58 @@ PythonRead python_read(const std::string& path) {
 // only: the ratio does not depend on the size.
 std::string python_line;
 
+// The program's read of a whole table, as a list or a printout of it reads it: a shared
+// open among other terminals, every live record in record order, and, when asked, every
+// field decoded. Seconds, the better of `runs`; records seen into `records`.
+double whole_table_read(const std::string& folder, int runs, bool decode, long& records) {
+  double best = 0;
+  for (int i = 0; i < runs; ++i) {
+    auto start = Clock::now();
+    QuietReporter r;
+    Database db(r, folders_of(folder));
+    db.read_only = true;
+    if (!db.ABERTURA(2)) return 0;
+    WorkArea& a = db.area(2);
+    a.set_order(0);
+    const RowReader reader(a.table());
+    vormel::core::Record row;
+    records = 0;
+    a.for_each_in_order([&] {
+      if (decode) reader.read_into(a, row);
+      benchmark::DoNotOptimize(a.record_bytes());
+      ++records;
+    });
+    db.close_all();
+    const double seconds = seconds_since(start);
+    best = best == 0 ? seconds : std::min(best, seconds);
+  }
+  return best;
+}
+
+void BM_FullReadAgainstCat(benchmark::State& state, int declarations) {
+  const std::string folder = vormel::bench::cached_declaration_folder(declarations);
+  const std::string path = table_file(folder, 2);
+  long records = 0;
+  double ours = 0, decoded = 0;
+  for (auto _ : state) {
+    ours = whole_table_read(folder, 3, false, records);
+    decoded = whole_table_read(folder, 3, true, records);
+  }
+  if (ours == 0 || decoded == 0) return state.SkipWithError("IMP02 did not open");
+  const auto cat = vormel::bench::best_run_over_files(3, "cat", {}, {path});
+  if (!cat) return state.SkipWithError("cat did not run");
+  figures.record(kReadFloor, declarations, ours / cat->wall_s);
+  figures.record(kDecodeFloor, declarations, decoded / cat->wall_s);
+  char line[200];
+  std::snprintf(line, sizeof line, "IMP02 at %s: %ld records, %.0f MB; ours %.1f ms (%.1f ms decoded), cat %.1f ms",
+                vormel::bench::with_thousands(declarations).c_str(), records,
+                double(std::filesystem::file_size(path)) / 1e6, ours * 1e3, decoded * 1e3, cat->wall_s * 1e3);
+  figures.note(line);
+  state.counters["records"] = double(records);
+  state.counters["ours_s"] = ours;
+  state.counters["cat_s"] = cat->wall_s;
+}
+
 void BM_FullReadImp02(benchmark::State& state, int declarations) {
   std::string path = table_file(vormel::bench::working_copy(declarations), 2);
   Samples samples;
@@ -289,6 +345,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   figures.define(kSeek, "us", Target{Target::AtMost, 5});
   figures.define(kWalk, "us", Target{Target::AtMost, 100});
+  figures.define(kReadFloor, "x", Target{Target::AtMost, 2});
+  figures.define(kDecodeFloor, "x");
   figures.define(kReadRatio, "x", Target{Target::AtLeast, 10});
   figures.define(kRebuild, "s", Target{Target::AtMost, 2, 0, 10000});
   figures.define(kAppends, "/s", Target{Target::AtLeast, 50000});
@@ -299,6 +357,7 @@ int main(int argc, char** argv) {
     };
     add("BM_SeekImp09", BM_SeekImp09)->Unit(benchmark::kMicrosecond);
     add("BM_WalkClientImp04", BM_WalkClientImp04)->Unit(benchmark::kMicrosecond);
+    add("BM_FullReadAgainstCat", BM_FullReadAgainstCat)->Unit(benchmark::kMillisecond)->Iterations(1);
     if (n == sizes.front()) add("BM_FullReadImp02", BM_FullReadImp02)->Unit(benchmark::kMillisecond)->Iterations(3);
     add("BM_RebuildAllIndexes", BM_RebuildAllIndexes)->Unit(benchmark::kMillisecond)->Iterations(3);
     add("BM_AppendLockedImp10", BM_AppendLockedImp10)->Unit(benchmark::kMicrosecond);

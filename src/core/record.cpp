@@ -1,5 +1,6 @@
 #include "core/record.h"
 
+#include <atomic>
 #include <stdexcept>
 
 namespace vormel::core {
@@ -44,9 +45,14 @@ bool place_distinct(std::vector<uint32_t>& slots, const std::vector<std::string>
   }
 }
 
+uint64_t next_shape_id() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 }  // namespace
 
-Record::Shape::Shape(std::vector<std::string> names) : names_(std::move(names)) {
+Record::Shape::Shape(std::vector<std::string> names) : names_(std::move(names)), id_(next_shape_id()) {
   hashes_.reserve(names_.size());
   for (const auto& n : names_) hashes_.push_back(hash_of(n));
   slots_.assign(capacity_for(names_.size()), 0);
@@ -68,6 +74,15 @@ Record::Record(const Shape& shape, std::vector<Value> values) {
   for (size_t i = 0; i < shape.size(); ++i) entries_.emplace_back(shape.names_[i], std::move(values[i]));
   hashes_ = shape.hashes_;
   slots_ = shape.slots_;
+  shape_id_ = shape.id_;
+  shape_size_ = shape.size();
+}
+
+void Record::cut_to_shape() {
+  if (shape_id_ == 0 || entries_.size() == shape_size_) return;
+  entries_.resize(shape_size_);
+  hashes_.resize(shape_size_);
+  rebuild_slots(slots_.size());
 }
 
 void Record::reserve(size_t expected) {

@@ -34,6 +34,7 @@ class Record {
     std::vector<std::string> names_;
     std::vector<uint32_t> hashes_;
     std::vector<uint32_t> slots_;  // empty when a name repeats
+    uint64_t id_;                  // tells the shape from any other, even one at the same address
   };
 
   Record() = default;
@@ -73,6 +74,15 @@ class Record {
   // Room for that many names without growing.
   void reserve(size_t expected);
 
+  // Refilling a record of a shape in place, for a reader of many rows of one layout: no
+  // name is copied and no value's room is given back. Whether this record was made from
+  // the shape (its first names are the shape's, in order; it may have taken more since).
+  bool made_from(const Shape& shape) const { return shape_id_ != 0 && shape_id_ == shape.id_; }
+  // Back to the names of the shape it was made from, the later ones taken away.
+  void cut_to_shape();
+  // The value of the shape's i-th name, to be set in place.
+  Value& shaped_value(size_t i) { return entries_[i].second; }
+
  private:
   void rebuild_slots(size_t capacity);
   void set_hashed(std::string_view name, uint32_t hash, Value value);
@@ -82,6 +92,8 @@ class Record {
   Values entries_;
   std::vector<uint32_t> hashes_;  // of each entry's name
   std::vector<uint32_t> slots_;   // entry index + 1 by hash, 0 = free; a power of two long
+  uint64_t shape_id_ = 0;         // the shape it was made from; 0: none
+  size_t shape_size_ = 0;
 };
 
 }  // namespace vormel::core

@@ -55,53 +55,76 @@ const storage::RowReader& SavedDeclarationReader::reader_of(int n) {
   return *reader;
 }
 
-std::vector<tax::Record> SavedDeclarationReader::rows_of(int n, const std::string& cpf) {
-  std::vector<tax::Record> rows;
+void SavedDeclarationReader::rows_of(int n, const std::string& cpf, std::vector<tax::Record>& rows) {
+  // The rows the last declaration had beyond this one's wait in spare_ for the next.
+  std::vector<tax::Record>& spare = spare_[size_t(n)];
+  auto give_back = [&](size_t keep) {
+    while (rows.size() > keep) {
+      spare.push_back(std::move(rows.back()));
+      rows.pop_back();
+    }
+  };
   storage::WorkArea& a = db_.area(n);
-  if (!a.used()) return rows;
+  if (!a.used()) return give_back(0);
   const storage::RowReader& reader = reader_of(n);
-  if (!a.table().field("CPF")) return rows;
+  if (!a.table().field("CPF")) return give_back(0);
+  size_t count = 0;
   // The client's rows by the order's entries: the record after them is never read.
-  a.for_each_with_key(core::Value(cpf), [&] { rows.push_back(reader.read(a)); });
-  return rows;
+  a.for_each_with_key(core::Value(cpf), [&] {
+    if (count == rows.size()) {
+      if (spare.empty()) {
+        rows.emplace_back();
+      } else {
+        rows.push_back(std::move(spare.back()));
+        spare.pop_back();
+      }
+    }
+    reader.read_into(a, rows[count++]);
+  });
+  give_back(count);
 }
 
 bool SavedDeclarationReader::load(const std::string& cpf, tax::DeclarationData& out) {
-  out = tax::DeclarationData();
   storage::WorkArea& clients = db_.area(9);
-  if (!clients.used() || !clients.seek(cpf, storage::Seek::Exact)) return false;
-  if (const std::string note = notes_.naming(db_.folders.LOCARQ, cpf, completed_note); !note.empty())
+  if (!clients.used() || !clients.seek(cpf, storage::Seek::Exact)) {
+    out = tax::DeclarationData();
+    return false;
+  }
+  if (const std::string note = notes_.naming(db_.folders.LOCARQ, cpf, completed_note); !note.empty()) {
+    out = tax::DeclarationData();
     throw storage::StorageError(cut_short_message(note));
-  out.vars = reader_of(9).read(clients);
+  }
+  // Every part of `out` is filled below but these two, which the caller sets.
+  out.today = core::Date();
+  out.selic.clear();
+  reader_of(9).read_into(clients, out.vars);
   out.vars.reserve(kVariables);
   if (out.vars.text("ATV_BRASIL").empty()) out.vars.set_text("ATV_BRASIL", "S");
-  for (const auto& row : rows_of(1, cpf)) {
-    take_fields(out.vars, row);
-    break;
-  }
-  out.monthly = rows_of(12, cpf);
+  rows_of(1, cpf, first_rows_);
+  if (!first_rows_.empty()) take_fields(out.vars, first_rows_.front());
+  rows_of(12, cpf, out.monthly);
   if (!out.monthly.empty()) take_fields(out.vars, out.monthly.front());
   const std::string activity = out.vars.text("ATV_BRASIL");
-  for (const auto& row : rows_of(15, cpf))
+  rows_of(15, cpf, out.rural);
+  for (const auto& row : out.rural)
     if (row.text("ATV_BRASIL") == activity) {
       take_fields(out.vars, row);
       break;
     }
-  out.income = rows_of(2, cpf);
-  out.dependants = rows_of(3, cpf);
-  out.assets = rows_of(4, cpf);
-  out.debts = rows_of(5, cpf);
-  out.payments = rows_of(6, cpf);
-  out.upkeep = rows_of(10, cpf);
-  out.losses = rows_of(14, cpf);
-  out.gains = rows_of(7, cpf);
-  out.gain_parts = rows_of(8, cpf);
-  out.rural = rows_of(15, cpf);
-  out.rural_properties = rows_of(16, cpf);
-  out.rural_assets = rows_of(17, cpf);
-  out.rural_debts = rows_of(18, cpf);
-  out.rural_entries = rows_of(19, cpf);
-  out.heir_shares = rows_of(20, cpf);
+  rows_of(2, cpf, out.income);
+  rows_of(3, cpf, out.dependants);
+  rows_of(4, cpf, out.assets);
+  rows_of(5, cpf, out.debts);
+  rows_of(6, cpf, out.payments);
+  rows_of(10, cpf, out.upkeep);
+  rows_of(14, cpf, out.losses);
+  rows_of(7, cpf, out.gains);
+  rows_of(8, cpf, out.gain_parts);
+  rows_of(16, cpf, out.rural_properties);
+  rows_of(17, cpf, out.rural_assets);
+  rows_of(18, cpf, out.rural_debts);
+  rows_of(19, cpf, out.rural_entries);
+  rows_of(20, cpf, out.heir_shares);
   return true;
 }
 

@@ -30,7 +30,9 @@ void write_fields(storage::WorkArea& area, const core::Record& vars);
 bool load_saved(storage::Database& db, const std::string& cpf, tax::DeclarationData& out);
 
 // The same for many declarations in a row (a whole folder): each table's layout is
-// compiled once into a row reader, then every row is read by field slots.
+// compiled once into a row reader, then every row is read by field slots, into the
+// records `out` holds from the declaration before (refilled in place: no name copied,
+// the room of the texts kept).
 // A client a note of the folder names (a save cut short, see cut_short.h) is not read:
 // load throws StorageError with the note's message.
 class SavedDeclarationReader {
@@ -41,12 +43,14 @@ class SavedDeclarationReader {
   std::string completed_note;
 
  private:
-  // The rows of `cpf` in area n, in its order.
-  std::vector<tax::Record> rows_of(int n, const std::string& cpf);
+  // The rows of `cpf` in area n, in its order, into `rows`.
+  void rows_of(int n, const std::string& cpf, std::vector<tax::Record>& rows);
   const storage::RowReader& reader_of(int n);
 
   storage::Database& db_;
   std::array<std::optional<storage::RowReader>, 21> readers_;  // by area
+  std::array<std::vector<tax::Record>, 21> spare_;              // rows kept for the next declaration
+  std::vector<tax::Record> first_rows_;                        // IMP01, IMP15: the rows of one section
   FolderNotes notes_;
 };
 

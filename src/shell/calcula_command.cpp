@@ -52,35 +52,61 @@ std::string default_work_folder(storage::Database& db) {
 
 namespace {
 
-std::string figures_line(const tax::DeclarationData& d, const tax::ModelFigures& complete,
-                         const tax::ModelFigures& simple) {
+// The names of the amounts a line gives after QTD_QUOTA's group, in their order: the
+// capital gains, variable income and rural activity carried into the computation and the
+// balance, then the exempt and exclusive lines.
+const std::vector<std::string>& closing_amount_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out{"I3_04GCPVC", "I3_04UNICC", "I3_04REDUC", "I13_46", "I13_48",   "ENTRADGP",
+                                 "ISENTNAO",   "VALFUTUR",   "CUSTOANO",   "CUSTOANT", "I13_47", "LUCRRVA",
+                                 "PREJRVA",    "TRIB_BR",    "NTRIB_BR",   "PREJU_BR", "TRIB_EX", "NTRIB_EX",
+                                 "PREJU_EX",   "PREJRUR",    "AMORUR",     "EMPRUR"};
+    for (int n = 1; n <= 24; ++n) out.push_back("I3_" + core::pad_left(std::to_string(n), 2, '0'));
+    for (int n = 1; n <= 10; ++n) out.push_back("I4_" + core::pad_left(std::to_string(n), 2, '0'));
+    return out;
+  }();
+  return names;
+}
+
+const std::vector<std::string>& summary_names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (int n = 1; n <= 38; ++n) out.push_back("I13_" + core::pad_left(std::to_string(n), 2, '0'));
+    return out;
+  }();
+  return names;
+}
+
+// " NAME=amount" at the end of the line.
+void add_amount(std::string& line, std::string_view name, const tax::Money& m) {
+  line += ' ';
+  line += name;
+  line += '=';
+  line += amount(m);
+}
+
+// The line of one declaration, written over `line` (whose room is kept from one
+// declaration to the next).
+void figures_line(std::string& line, const tax::DeclarationData& d, const tax::ModelFigures& complete,
+                  const tax::ModelFigures& simple) {
   const tax::Record& v = d.vars;
-  std::string line = "CPF=" + v.text("CPF") + " USAPADRAO=" + (v.text("USAPADRAO") == "N" ? "N" : "S");
-  for (int n = 1; n <= 38; ++n) {
-    std::string name = "I13_" + core::pad_left(std::to_string(n), 2, '0');
-    line += " " + name + "=" + amount(v.money(name));
-  }
-  line += " IMPPGRE=" + amount(v.money("IMPPGRE")) + " DESPADRAO=" + amount(v.money("DESPADRAO")) +
-          " QTD_QUOTA=" + std::to_string(v.integer("QTD_QUOTA"));
-  line += " COMPLETO_I13_20=" + amount(complete.I13_20) + " COMPLETO_I13_26=" + amount(complete.I13_26) +
-          " COMPLETO_IMPPGRE=" + amount(complete.IMPPGRE);
-  line += " SIMPLES_I13_20=" + amount(simple.I13_20) + " SIMPLES_I13_26=" + amount(simple.I13_26) +
-          " SIMPLES_IMPPGRE=" + amount(simple.IMPPGRE);
-  // What the capital gains, variable income and the rural activity carry into the
-  // computation and the balance, then the exempt and exclusive lines.
-  for (const char* name : {"I3_04GCPVC", "I3_04UNICC", "I3_04REDUC", "I13_46", "I13_48", "ENTRADGP", "ISENTNAO",
-                           "VALFUTUR", "CUSTOANO", "CUSTOANT", "I13_47", "LUCRRVA", "PREJRVA", "TRIB_BR", "NTRIB_BR",
-                           "PREJU_BR", "TRIB_EX", "NTRIB_EX", "PREJU_EX", "PREJRUR", "AMORUR", "EMPRUR"})
-    line += std::string(" ") + name + "=" + amount(v.money(name));
-  for (int n = 1; n <= 24; ++n) {
-    std::string name = "I3_" + core::pad_left(std::to_string(n), 2, '0');
-    line += " " + name + "=" + amount(v.money(name));
-  }
-  for (int n = 1; n <= 10; ++n) {
-    std::string name = "I4_" + core::pad_left(std::to_string(n), 2, '0');
-    line += " " + name + "=" + amount(v.money(name));
-  }
-  return line;
+  line = "CPF=";
+  line += v.text("CPF");
+  line += " USAPADRAO=";
+  line += v.text("USAPADRAO") == "N" ? "N" : "S";
+  for (const std::string& name : summary_names()) add_amount(line, name, v.money(name));
+  add_amount(line, "IMPPGRE", v.money("IMPPGRE"));
+  add_amount(line, "DESPADRAO", v.money("DESPADRAO"));
+  line += " QTD_QUOTA=";
+  line += std::to_string(v.integer("QTD_QUOTA"));
+  add_amount(line, "COMPLETO_I13_20", complete.I13_20);
+  add_amount(line, "COMPLETO_I13_26", complete.I13_26);
+  add_amount(line, "COMPLETO_IMPPGRE", complete.IMPPGRE);
+  add_amount(line, "SIMPLES_I13_20", simple.I13_20);
+  add_amount(line, "SIMPLES_I13_26", simple.I13_26);
+  add_amount(line, "SIMPLES_IMPPGRE", simple.IMPPGRE);
+  for (const std::string& name : closing_amount_names()) add_amount(line, name, v.money(name));
+  line += '\n';
 }
 
 }  // namespace
@@ -186,6 +212,7 @@ int calcula_command(const ParsedLine& line, BatchContext& run) {
 
   int status = 0;
   tax::DeclarationData d;
+  std::string figures;
   declaration::SavedDeclarationReader reader(db);
   // --grava names the clients it is about to store in the folder's note, a batch at a
   // time, so that a run cut short leaves no client's results half new unsaid.
@@ -225,7 +252,8 @@ int calcula_command(const ParsedLine& line, BatchContext& run) {
       d.vars.set_number("NVALDOLAR", dollar);
       tax::Computation computation(d);
       computation.BALANCO();
-      out << figures_line(d, computation.complete_figures(), computation.simplified_figures()) << "\n";
+      figures_line(figures, d, computation.complete_figures(), computation.simplified_figures());
+      out << figures;
       if (store && !store_under_note(db, d, cpf, *note)) {
         err << "vormel calcula: CPF " << cpf << ": resultado não gravado\n";
         status = 1;

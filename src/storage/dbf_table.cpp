@@ -207,6 +207,14 @@ bool Table::read(uint32_t recno, std::string& record) const {
   return file_->read_at(record.data(), record.size(), at) == record.size();
 }
 
+uint32_t Table::read_records(uint32_t first, uint32_t count, std::string& records) const {
+  const size_t length = size_t(record_length_);
+  records.resize(size_t(count) * length);
+  if (first == 0 || count == 0) return 0;
+  const size_t got = file_->read_at(records.data(), records.size(), header_length_ + off_t(first - 1) * record_length_);
+  return uint32_t(got / length);
+}
+
 void Table::for_each_record(const std::function<void(uint32_t, std::string_view)>& visit) const {
   const uint32_t count = record_count();
   const size_t length = size_t(record_length_);

@@ -45,6 +45,9 @@ class Table {
   std::string blank_record() const { return std::string(record_length_, ' '); }
   // Reads record `recno` (1-based); false when beyond the end.
   bool read(uint32_t recno, std::string& record) const;
+  // Reads `count` records from `first` on in one read into `records` (each
+  // record_length() bytes, one after the other); returns how many whole ones were there.
+  uint32_t read_records(uint32_t first, uint32_t count, std::string& records) const;
   // Every record in record order, read a large run at a time: for what a whole table
   // must be read for (counts), at the speed of the disk.
   void for_each_record(const std::function<void(uint32_t recno, std::string_view record)>& visit) const;

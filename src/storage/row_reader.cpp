@@ -74,38 +74,54 @@ bool RowReader::reads(const Table& table) const {
 }
 
 core::Record RowReader::read(WorkArea& area) const {
+  core::Record record;
+  read_into(area, record);
+  return record;
+}
+
+void RowReader::read_into(WorkArea& area, core::Record& into) const {
   const std::string& record = area.record_bytes();
-  std::vector<core::Value> values;
-  values.reserve(slots_.size());
-  if (record.size() < size_t(record_length_)) {  // no record here: as the work area reads it
-    for (const Slot& s : slots_) values.push_back(area.get(s.field));
-    return core::Record(shape_, std::move(values));
+  const bool whole = record.size() >= size_t(record_length_);
+  if (!into.made_from(shape_)) into = core::Record(shape_, std::vector<core::Value>(slots_.size()));
+  if (whole && into.made_from(shape_)) {
+    into.cut_to_shape();
+    for (size_t i = 0; i < slots_.size(); ++i) decode(area, slots_[i], record, into.shaped_value(i));
+    return;
   }
-  for (const Slot& s : slots_) {
-    const std::string_view raw(record.data() + s.field.offset, size_t(s.field.width));
-    switch (s.kind) {
-      case Kind::Text: values.emplace_back(std::string(raw)); continue;
-      case Kind::Logical:
-        values.emplace_back(raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y');
-        continue;
-      case Kind::Number:
-        if (auto n = plain_number(raw, s.field.decimals)) {
-          values.emplace_back(*n);
-          continue;
-        }
-        break;
-      case Kind::Date:
-        if (all_blank(raw)) {
-          values.emplace_back(core::Date());
-          continue;
-        }
-        break;
-      case Kind::Other: break;
-    }
-    // Anything unusual is read (or refused, naming the record) by the work area itself.
-    values.push_back(area.get(s.field));
+  // No record here (read as the work area reads it), or names that repeat (a record made
+  // name by name).
+  std::vector<core::Value> values(slots_.size());
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (whole) decode(area, slots_[i], record, values[i]);
+    else values[i] = area.get(slots_[i].field);
   }
-  return core::Record(shape_, std::move(values));
+  into = core::Record(shape_, std::move(values));
+}
+
+void RowReader::decode(WorkArea& area, const Slot& s, const std::string& record, core::Value& value) const {
+  const std::string_view raw(record.data() + s.field.offset, size_t(s.field.width));
+  switch (s.kind) {
+    case Kind::Text:
+      if (auto* text = std::get_if<std::string>(&value)) text->assign(raw);
+      else value.emplace<std::string>(raw);
+      return;
+    case Kind::Logical: value = raw[0] == 'T' || raw[0] == 't' || raw[0] == 'Y' || raw[0] == 'y'; return;
+    case Kind::Number:
+      if (auto n = plain_number(raw, s.field.decimals)) {
+        value = *n;
+        return;
+      }
+      break;
+    case Kind::Date:
+      if (all_blank(raw)) {
+        value = core::Date();
+        return;
+      }
+      break;
+    case Kind::Other: break;
+  }
+  // Anything unusual is read (or refused, naming the record) by the work area itself.
+  value = area.get(s.field);
 }
 
 }  // namespace vormel::storage

@@ -24,6 +24,10 @@ class RowReader {
   bool reads(const Table& table) const;
   // Every field of the current record of `area`, whose table this reader reads.
   core::Record read(WorkArea& area) const;
+  // The same into `into`: a record this reader made before is refilled in place (the
+  // names it took since are taken away), so a run of rows copies no name and keeps the
+  // room of its texts; any other record is replaced.
+  void read_into(WorkArea& area, core::Record& into) const;
 
  private:
   enum class Kind { Text, Number, Date, Logical, Other };
@@ -31,6 +35,8 @@ class RowReader {
     Field field;
     Kind kind;
   };
+  // One field of a whole record into `value` (its room kept when it holds a text).
+  void decode(WorkArea& area, const Slot& slot, const std::string& record, core::Value& value) const;
   const Table* table_;
   std::string path_;
   int record_length_;

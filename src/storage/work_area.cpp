@@ -1,9 +1,19 @@
 #include "storage/work_area.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "storage/error.h"
 #include "storage/paths.h"
 
 namespace vormel::storage {
+
+namespace {
+
+// A client's rows are read together up to this many bytes.
+constexpr uint64_t kRunBytes = 64 * 1024;
+
+}  // namespace
 
 void WorkArea::attach(std::unique_ptr<Table> table, std::string alias, bool exclusive) {
   close();
@@ -52,10 +62,17 @@ void WorkArea::load(uint32_t recno) {
 }
 
 void WorkArea::position_at_end() {
-  recno_ = table_->record_count() + 1;
-  record_ = table_->blank_record();
+  // A reader that runs off a client's rows asks nothing of the file; the blank record
+  // keeps the room of the last one.
+  recno_ = 0;
+  record_.assign(size_t(table_->record_length()), ' ');
   eof_ = true;
   cursor_.clear();
+}
+
+uint32_t WorkArea::recno() const {
+  if (recno_ == 0 && table_) recno_ = table_->record_count() + 1;
+  return recno_;
 }
 
 void WorkArea::reread() {
@@ -81,6 +98,41 @@ bool WorkArea::load_at_cursor() {
   }
   o.rebuilt_for_mismatch(r, cursor_);
   return false;
+}
+
+void WorkArea::read_run(const std::vector<std::string>& entries) {
+  run_count_ = 0;
+  if (entries.size() < 2) return;
+  uint32_t low = UINT32_MAX, high = 0;
+  for (const std::string& e : entries) {
+    const uint32_t r = IndexOrder::recno_of(IndexCursor{e});
+    low = std::min(low, r);
+    high = std::max(high, r);
+  }
+  // Together only when at most half of what is read lies between them.
+  const uint64_t span = uint64_t(high) - low + 1;
+  if (low == 0 || span > 2 * entries.size() || span * uint64_t(table_->record_length()) > kRunBytes) return;
+  run_first_ = low;
+  run_count_ = table_->read_records(low, uint32_t(span), run_);
+}
+
+bool WorkArea::load_in_run(const std::string& entry) {
+  cursor_.clear();
+  cursor_.entry = entry;
+  const uint32_t r = IndexOrder::recno_of(cursor_);
+  if (r < run_first_ || r - run_first_ >= run_count_) return load_at_cursor();
+  const size_t length = size_t(table_->record_length());
+  scratch_.assign(run_, size_t(r - run_first_) * length, length);
+  IndexOrder& o = order(active_);
+  if (o.fits(r, scratch_, entry)) {
+    recno_ = r;
+    record_.swap(scratch_);
+    eof_ = false;
+    return true;
+  }
+  // The record changed since the entries were read: looked at again on its own.
+  run_count_ = 0;
+  return load_at_cursor();
 }
 
 WorkArea::Settled WorkArea::settle(int direction) {
@@ -246,9 +298,14 @@ void WorkArea::for_each_with_key(const core::Value& prefix, const std::function<
       cursor_.entry = last;
       more = o.next(cursor_);
     }
+    // The run's entries first (the order's pages are in memory), then its records.
+    run_entries_.clear();
+    for (; more && o.key_of(cursor_).substr(0, bytes.size()) == bytes; more = o.next(cursor_))
+      run_entries_.push_back(cursor_.entry);
+    read_run(run_entries_);
     bool again = false;
-    for (; more && o.key_of(cursor_).substr(0, bytes.size()) == bytes; more = o.next(cursor_)) {
-      if (!load_at_cursor()) {
+    for (const std::string& entry : run_entries_) {
+      if (!load_in_run(entry)) {
         again = true;
         break;
       }
@@ -257,6 +314,7 @@ void WorkArea::for_each_with_key(const core::Value& prefix, const std::function<
       found_ = true;
       visit();
     }
+    run_count_ = 0;
     if (!again) break;
   }
   if (!found_) position_at_end();
@@ -266,9 +324,10 @@ void WorkArea::for_each_in_order(const std::function<void()>& visit) {
   require_table();
   bof_ = false;
   found_ = false;
-  // A table others may be changing goes the usual way, each record checked against its
-  // entry as it is read.
-  if (!exclusive_) {
+  // In an order of a table others may be changing, each record is checked against its
+  // entry as it is read, the usual way. In record order there is no entry to check: the
+  // records are read a large run at a time, each once, as a faster reader would.
+  if (!exclusive_ && active_) {
     for (go_top(); !eof(); skip()) visit();
     return;
   }
@@ -326,7 +385,7 @@ core::Value WorkArea::get(const Field& field) const {
   try {
     return table_->get(field, record_);
   } catch (const BadValue& e) {
-    throw StorageError(e.at_record(recno_));
+    throw StorageError(e.at_record(recno()));
   }
 }
 
@@ -336,7 +395,7 @@ std::string WorkArea::unsound_record() const {
   try {
     table_->get(*f, record_);
   } catch (const BadValue& e) {
-    return e.at_record(recno_);
+    return e.at_record(recno());
   }
   return {};
 }
@@ -361,7 +420,7 @@ void WorkArea::require_table() const {
 void WorkArea::require_lock(const char* what) const {
   if (eof_) throw StorageError(std::string("Não há registro atual em ") + alias_ + " para " + what + ".");
   if (!exclusive_ && !table_locked_ && locked_recno_ != recno_)
-    throw StorageError(std::string("O registro ") + std::to_string(recno_) + " de " + alias_ +
+    throw StorageError(std::string("O registro ") + std::to_string(recno()) + " de " + alias_ +
                        " não está bloqueado para " + what + ".");
 }
 

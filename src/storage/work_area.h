@@ -57,7 +57,8 @@ class WorkArea {
   bool eof() const { return eof_; }
   bool bof() const { return bof_; }
   bool found() const { return found_; }
-  uint32_t recno() const { return recno_; }
+  // At the end: one past the last record (counted when first asked, not at every move).
+  uint32_t recno() const;
   uint32_t record_count() const { return table_->record_count(); }
   bool deleted() const { return Table::is_deleted(record_); }
   // Re-reads the current record (after a lock, or to see another terminal's write).
@@ -129,6 +130,12 @@ class WorkArea {
   Settled settle(int direction);
   // The record of the active order's cursor, when its entry fits it.
   bool load_at_cursor();
+  // The same, for an entry of a run whose records were read together when they lie close
+  // (see read_run).
+  bool load_in_run(const std::string& entry);
+  // The records of these entries, read with one read when they lie close together in the
+  // table (a client's rows mostly do); the others are read one by one as they come.
+  void read_run(const std::vector<std::string>& entries);
   // Places the cursor (`place` false: no entry there) and settles, again when needed.
   bool move_in_order(const std::function<bool()>& place, int direction);
   // One live record on from the current one; false when there is none.
@@ -146,7 +153,7 @@ class WorkArea {
   std::string alias_;
   bool exclusive_ = false;
   size_t active_ = 0;
-  uint32_t recno_ = 0;
+  mutable uint32_t recno_ = 0;  // 0 at the end: not counted yet
   IndexCursor cursor_;  // in the active order
   std::string record_;
   bool eof_ = true, bof_ = true, found_ = false;
@@ -154,6 +161,9 @@ class WorkArea {
   bool table_locked_ = false;
   std::string required_;
   std::string scratch_;  // a record read before it is known to be the one wanted
+  std::vector<std::string> run_entries_;  // of the run for_each_with_key is visiting
+  std::string run_;                      // their records, when read together
+  uint32_t run_first_ = 0, run_count_ = 0;
 };
 
 }  // namespace vormel::storage

@@ -70,6 +70,31 @@ TEST(Record, AShapedRecordIsTheRecordMadeNameByName) {
   EXPECT_THROW(Record(shape, {Value(true)}), std::invalid_argument);
 }
 
+TEST(Record, ARecordCutBackToItsShapeIsTheShapedRecordRefilled) {
+  Record::Shape shape({"CPF", "I1_4", "I1_2"}), other({"CPF", "I1_4", "I1_2"});
+  Record r(shape, {std::string("11144477735"), Decimal(10), std::string("FONTE")});
+  EXPECT_TRUE(r.made_from(shape));
+  EXPECT_FALSE(r.made_from(other));  // the same names, another shape
+  EXPECT_FALSE(Record().made_from(shape));
+  // Names set after it was made go; the shape's keep their place and are found again.
+  for (int i = 0; i < 100; ++i) r.set(name_of(i), Decimal(i));
+  r.set("I1_4", Decimal(7));
+  EXPECT_TRUE(r.made_from(shape));
+  r.cut_to_shape();
+  r.shaped_value(2) = std::string("OUTRA");
+  const Record fresh(shape, {std::string("11144477735"), Decimal(7), std::string("OUTRA")});
+  EXPECT_EQ(r.values(), fresh.values());
+  EXPECT_FALSE(r.has("F0"));
+  EXPECT_EQ(r.text("I1_2"), "OUTRA");
+  r.set("F1", Decimal(1));  // and it grows again as before
+  EXPECT_EQ(r.integer("F1"), 1);
+  EXPECT_EQ(r.integer("I1_4"), 7);
+  // A copy is made from the same shape; names that repeat make no shaped record.
+  EXPECT_TRUE(Record(r).made_from(shape));
+  Record::Shape repeated({"A", "B", "A"});
+  EXPECT_FALSE(Record(repeated, {Decimal(1), Decimal(2), Decimal(3)}).made_from(repeated));
+}
+
 TEST(Record, AShapeWithARepeatedNameKeepsItsLastValue) {
   Record::Shape shape({"A", "B", "A"});
   Record r(shape, {Decimal(1), Decimal(2), Decimal(3)});

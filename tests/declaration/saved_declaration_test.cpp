@@ -206,6 +206,28 @@ TEST_F(SavedDeclarations, ReadBySlotsTheyAreTheDeclarationsReadByName) {
   EXPECT_EQ(bia.vars.text("ATV_BRASIL"), "S");
 }
 
+TEST_F(SavedDeclarations, OneDeclarationReadOverTheComputedOneBeforeHoldsNothingOfIt) {
+  // As calcula reads a folder: one declaration after another into the same data, each
+  // computed (its variables and rows changed, names added) before the next is read.
+  build();
+  SavedDeclarationReader reader(*db_);
+  tax::DeclarationData reused;
+  for (const std::string& cpf : {kAna, kBia, kCaio, kAna, kNobody, kDora, kEdu, kAna}) {
+    SCOPED_TRACE(cpf);
+    tax::DeclarationData by_name;
+    const bool found = reader.load(cpf, reused);
+    ASSERT_EQ(found, load_by_name(*db_, cpf, by_name));
+    if (!found) continue;
+    EXPECT_EQ(shown(reused), shown(by_name));
+    EXPECT_EQ(computed(reused), computed(by_name));
+    reused.today = *core::Date::from_ymd(2016, 4, 15);
+    reused.vars.set_text("NAO_LIDO", "X");
+    reused.income.emplace_back().set_text("I1_1", "J");
+    tax::Computation c(reused);
+    c.BALANCO();
+  }
+}
+
 TEST_F(SavedDeclarations, ATableOpenedAgainIsReadByItsNewLayout) {
   build();
   SavedDeclarationReader reader(*db_);

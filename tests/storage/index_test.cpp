@@ -163,6 +163,28 @@ TEST_F(Orders, EqualKeysKeepRecordOrderAndDeletedRecordsAreHidden) {
   EXPECT_EQ(walk(area), "y1,x3,y2,");
 }
 
+TEST_F(Orders, AtTheEndTheRecordNumberIsOnePastTheLastRecord) {
+  WorkArea area = open({{"CPF", "ROWS"}});
+  add(area, "1", 0, "ana");
+  add(area, "2", 0, "bruno");
+  // Run off the end by a search, a walk, a move past the last record.
+  EXPECT_FALSE(area.seek(std::string("9")));
+  EXPECT_TRUE(area.eof());
+  EXPECT_EQ(area.recno(), 3u);
+  area.go_bottom();
+  area.skip();
+  EXPECT_EQ(area.recno(), 3u);
+  EXPECT_EQ(area.record_bytes(), area.table().blank_record());
+  area.go_to(7);
+  EXPECT_EQ(area.recno(), 3u);
+  int visited = 0;
+  area.for_each_with_key(std::string("5"), [&] { ++visited; });
+  EXPECT_EQ(visited, 0);
+  add(area, "3", 0, "carla");  // and it follows the table
+  EXPECT_FALSE(area.seek(std::string("9")));
+  EXPECT_EQ(area.recno(), 4u);
+}
+
 TEST_F(Orders, EveryWriteKeepsEveryOrderRight) {
   WorkArea area = open({{"CPF", "ROWS"}, {"UPPER(NAME)", "ROWSB"}});
   add(area, "3", 0, "carla");

@@ -44,6 +44,20 @@ std::string by_slots(const RowReader& reader, WorkArea& a) {
   return out;
 }
 
+// The same, refilling a record that holds the row before (and a name it took since).
+std::string refilled(const RowReader& reader, WorkArea& a, core::Record& into) {
+  into.set("TAKEN", std::string("SINCE"));
+  std::string out;
+  try {
+    reader.read_into(a, into);
+    for (const Field& f : a.table().fields()) out += f.name + "=" + shown(*into.find(f.name)) + " ";
+    if (into.size() != a.table().fields().size()) out += "(other names too)";
+  } catch (const StorageError& e) {
+    return std::string("refused: ") + e.what();
+  }
+  return out;
+}
+
 TEST(RowReader, ReadsWhatTheWorkAreaReadsFieldByField) {
   testing::TempFolder folder;
   const Layout layout = parse_layout("NAME C12, AMOUNT N12.2, RATE N10.6, COUNT N3, WIDE N20.2, WHEN D8, FLAG L1");
@@ -86,11 +100,13 @@ TEST(RowReader, ReadsWhatTheWorkAreaReadsFieldByField) {
   const RowReader reader(a.table());
   EXPECT_TRUE(reader.reads(a.table()));
   int refused = 0;
+  core::Record reused;  // one record for every row, a refused one among them
   for (uint32_t r = 1; r <= a.record_count(); ++r) {
     a.go_to(r);
     SCOPED_TRACE("record " + std::to_string(r));
     const std::string expected = by_name(a);
     EXPECT_EQ(by_slots(reader, a), expected);
+    EXPECT_EQ(refilled(reader, a, reused), expected);
     refused += expected.rfind("refused", 0) == 0;
   }
   EXPECT_EQ(refused, 5);
