@@ -673,10 +673,12 @@ OperationResult WholeDeclarations::copy_estate_shares(const std::string& folder,
   // refuses its heir alone.
   std::vector<std::string> asked;
   std::map<std::string, std::string> refused_before;
+  std::set<std::string> to_make;
   for (const HeirPlace& h : heirs) {
     const std::string cpf = key_of(h.cpf);
     if (std::find(asked.begin(), asked.end(), cpf) != asked.end()) continue;
     asked.push_back(cpf);
+    if (h.folder.empty()) to_make.insert(cpf);
     const std::string where = h.folder.empty() ? note.folders[0] : canonical_folder(h.folder);
     if (where.empty()) refused_before[cpf] = s("A pasta ") + h.folder + s(" não existe"_cp);
     auto at = std::find(note.folders.begin(), note.folders.end(), where);
@@ -715,8 +717,8 @@ OperationResult WholeDeclarations::copy_estate_shares(const std::string& folder,
     size_t i = size_t(std::find(asked.begin(), asked.end(), cpf) - asked.begin());
     FolderTables& f = *held.at(size_t(asked_note.heir_folders.at(i)));
     const bool there = f.seek_live_identification(cpf);
-    // One to be made is made in the estate's folder; one found elsewhere must be there still.
-    if (!there && asked_note.heir_folders.at(i) != 0) return kNotFound;
+    // One to be made is made in the estate's folder; one found must be there still.
+    if (!there && !to_make.count(cpf)) return kNotFound;
     if (there && locked_status != 0 && f.table(9).number("ESTATUS") == core::Decimal(locked_status))
       return s("Declaração com Status de proteção contra alteração."_cp);
     Checks checks{f, {}};
