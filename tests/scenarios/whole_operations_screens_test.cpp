@@ -204,13 +204,14 @@ TEST(WholeOperationsScreens, MovesTheMarkedDeclarationsToAnotherFolder) {
   add_client(other, kDavi, "DAVI QUARTO");
   // Every row marked; moved; ANA (open at 03) refused.
   auto r = run(p, kTransfer + "<Dump notice><Enter><Dump folders><Enter>" + other.string() +
-                      "<Enter><Dump how>P<Dump kind>M<Dump list><Alt++><Esc><Dump same>N<Wait 1><Dump refused><Enter>"
+                      "<Enter><Dump how>P<Dump kind>M<Dump range>T<Dump list><Alt++><Esc><Dump same>N<Wait 1><Dump refused><Enter>"
                       "<Dump change>N" + kLeave);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.screen("notice"), "Para usar a transferência é preciso estar só.")) << r.screen("notice");
   EXPECT_TRUE(contains(r.screen("folders"), "Transfere Declaração")) << r.screen("folders");
   EXPECT_TRUE(contains(r.screen("how"), "PARCIAL - Copia alguns selecionados")) << r.screen("how") << r.screen("folders");
   EXPECT_TRUE(contains(r.screen("kind"), "MOVER - Copia e APAGA o original")) << r.screen("kind");
+  EXPECT_TRUE(contains(r.screen("range"), "So IR - Transfere so o IR")) << r.screen("range");
   EXPECT_TRUE(contains(r.screen("list"), "Trans")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("same"), "Encontrando CPF iguais")) << r.screen("same");
   EXPECT_TRUE(contains(r.screen("refused"), "ficou aberta no")) << r.screen("refused");
@@ -240,7 +241,7 @@ TEST(WholeOperationsScreens, CopiesEveryDeclarationAndMovesToTheNewFolder) {
   add_client(other, kCarla, "CARLA DE LA");
   // Total, Copiar, Não (CARLA, already there, is skipped); then the destination becomes the
   // work folder: its list is the one the deletion shows.
-  auto r = run(p, kTransfer + "<Enter><Enter>" + other.string() + "<Enter>TC<Dump same>N<Wait 1><Dump refused><Enter>"
+  auto r = run(p, kTransfer + "<Enter><Enter>" + other.string() + "<Enter>TCT<Dump same>N<Wait 1><Dump refused><Enter>"
                       "<Dump change>S<Wait 1>" + kDeleteSeveral + "<Dump list><Esc>" + kLeave);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.screen("refused"), "desse CPF na pasta destino")) << r.screen("refused");
