@@ -1,6 +1,8 @@
 // The operations on whole declarations of a work folder: delete (whole, or the rural
-// annex only), recover deleted ones, transfer between folders (copy or move), change a
-// CPF, and rebuild the index files. Each runs over the folder's tables as one unit that
+// annex only), recover deleted ones, transfer between folders (copy or move; whole, or
+// the income tax or the rural annex alone), change a CPF, copy a part of one declaration
+// into another, give an estate's shares to its heirs (in any folders), and rebuild the
+// index files. Each runs over the folder's tables as one unit that
 // no crash splits:
 //
 //  1. every table involved (IMP01..IMP20 of each folder) opened and table-locked before
