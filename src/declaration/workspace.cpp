@@ -233,9 +233,8 @@ bool Workspace::swap_activity(const std::string& before, const std::string& afte
   return true;
 }
 
-void Workspace::fill_defaults() {
-  const std::string cpf = owner.cpf;
-  vars = core::Record(512);
+core::Record new_declaration_values(const std::string& cpf) {
+  core::Record vars(512);
   vars.set_text("CPF", cpf);
   vars.set_number("ESTATUS", 2);
   for (auto [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -246,7 +245,10 @@ void Workspace::fill_defaults() {
   vars.set("SO_REC", true);
   vars.set_number("INDALERTA", 10);
   vars.set_text("NUSUAT", "  ");
+  return vars;
 }
+
+void Workspace::fill_defaults() { vars = new_declaration_values(owner.cpf); }
 
 void Workspace::write_single_row(int table, const core::Record& values) {
   storage::WorkArea& a = db_.area(table + 20);

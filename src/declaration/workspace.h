@@ -45,6 +45,9 @@ struct WorkspaceHooks {
   std::function<void(const std::vector<storage::SharedFile>& also_flush)> copies_ready;
 };
 
+// The values a new declaration starts with (identification and summary), for `cpf`.
+core::Record new_declaration_values(const std::string& cpf);
+
 class Workspace {
  public:
   Workspace(storage::Database& db, std::string work_files, WorkspaceHooks hooks = {})

@@ -1,6 +1,8 @@
 // Command 31: one part of a client's declaration copied into another client's of the
-// work folder. The copy itself is the whole-declaration engine's (a crash leaves the
-// destination as before or as after); here the CPFs are asked and the answers given.
+// work folder, or (part 8) an estate's shares into its heirs' declarations, found in the
+// folders of the list or made. The copy itself is the whole-declaration engine's (a crash
+// leaves every destination as before or as after); here the CPFs are asked and the
+// answers given.
 #include <algorithm>
 
 #include "core/check_digits.h"
@@ -10,8 +12,11 @@
 #include "entry/validation.h"
 #include "screen/colour.h"
 #include "screen/lookups.h"
+#include "declaration/other_folders.h"
 #include "shell/application.h"
+#include "shell/whole_operations.h"
 #include "upkeep/declaration_parts.h"
+#include "upkeep/estate_shares.h"
 #include "upkeep/whole_declarations.h"
 
 namespace vormel::shell {
@@ -52,19 +57,87 @@ PartText part_text(int part, bool origin_rural) {
 
 std::string cp(const char* utf8) { return core::cp850::from_utf8(utf8); }
 
-std::string punctuated(const std::string& cpf) {
-  return core::TRANSFORM(Value(core::pad_right(cpf, 11)), "@R 999.999.999-99");
+const std::vector<std::string>& keep_question() {
+  static const std::vector<std::string> lines{s(" Encontrando Dados na declaração? "_cp), " Sim - Acrecente os novos dados   ",
+                                              s(" Não - Retire os dados anteriores "_cp)};
+  return lines;
+}
+
+// FAZ_BENS: the heirs of the estate's partition looked for in the work folder, then in the
+// other folders of the list (the work folder stays), one found nowhere made on request;
+// then every heir's shares copied at once.
+void copy_estate_shares(screen::Ui& ui, storage::Database& db, const std::string& estate_cpf, int locked_status) {
+  const upkeep::Estate estate =
+      upkeep::read_estate(db.reporter(), db.folders.ARQDEF, db.folders.LOCARQ, estate_cpf, db.folders.NUSU);
+  std::vector<std::string> confirm{"Confirme..", "Copia os bens com seus percentuais de heranca", "De   " + estate.name,
+                                   "para os seguintes herdeiros" + std::string(estate.heirs_named.empty() ? "" : ",")};
+  for (size_t i = 0; i < estate.heirs_named.size(); ++i)
+    confirm.push_back(estate.heirs_named[i] + (i + 1 < estate.heirs_named.size() ? "," : ""));
+  if (!screen::AVISOSN(ui, confirm, 1).yes) return;
+  const bool keep = screen::AVISOSN(ui, keep_question(), 1).yes;
+  if (estate.partition.empty()) {
+    screen::AVISOSN(ui, "Nao foi encontrada a divisao dos bens! Confira.", 0);
+    return;
+  }
+  if (!db.area(50).used()) {
+    storage::QuietOpens quiet(db);
+    db.ABERTURA(50);
+  }
+  storage::WorkArea& clients = db.area(9);
+  std::vector<upkeep::HeirPlace> heirs;
+  for (const upkeep::EstateHeir& heir : estate.partition) {
+    // A document that is no CPF is refused by the copy, with the reason.
+    if (heir.cpf.empty()) {
+      heirs.push_back({heir.document, ""});
+      continue;
+    }
+    clients.set_order(1);
+    if (clients.seek(core::pad_right(heir.cpf, 11), storage::Seek::Exact) && !clients.deleted()) {
+      heirs.push_back({heir.cpf, db.folders.LOCARQ});
+      continue;
+    }
+    if (const std::string other = declaration::folder_holding_client(db, heir.cpf); !other.empty()) {
+      heirs.push_back({heir.cpf, other});
+      continue;
+    }
+    if (screen::AVISOSN(ui,
+                        std::vector<std::string>{heir.name + " - " + punctuated(heir.cpf) + s(" não foi localizado !"_cp),
+                                                 "Cria esse CPF apenas com a Declaracao dos bens herdados?"},
+                        1)
+            .yes)
+      heirs.push_back({heir.cpf, ""});
+  }
+  if (heirs.empty()) {
+    screen::AVISOSN(ui, s("Dados não transferidos"_cp), 0);
+    return;
+  }
+  screen::MensArgs box;
+  box.window = 10;
+  screen::MENS(ui, 13, "Copiando !!!", box);
+  const upkeep::OperationResult r =
+      with_tables_released(db, [&] {
+        return upkeep::WholeDeclarations(db.reporter(), {db.folders.ARQDEF, db.folders.NUSU})
+            .copy_estate_shares(db.folders.LOCARQ, estate_cpf, heirs, keep, locked_status);
+      });
+  screen::FECHAJAN(ui, 10);
+  if (!r.refused.empty() && r.declarations.empty()) {
+    screen::AVISOSN(ui, std::vector<std::string>{r.refused, s("Dados não transferidos"_cp)}, 0);
+    return;
+  }
+  tell_refused(ui, r.declarations);
+  const bool any = std::any_of(r.declarations.begin(), r.declarations.end(),
+                               [](const upkeep::DeclarationResult& d) { return d.outcome == upkeep::Outcome::Done; });
+  screen::AVISOSN(ui, any ? std::string("Dados  transferidos") : s("Dados não transferidos"_cp), 0);
 }
 
 }  // namespace
 
 void Application::TRANF_PARTE(int part) {
-  // The estate's shares go to the heirs' own declarations, each found or created: not
-  // built in this version.
-  if (part == upkeep::kEstateShares || part < 1 || part > upkeep::kLastPart) {
+  if (part < 1 || part > upkeep::kLastPart) {
     not_available();
     return;
   }
+  const bool estate = part == upkeep::kEstateShares;
   if (!db_.area(9).used() && !db_.ABERTURA(9)) return;
   storage::WorkArea& clients = db_.area(9);
   // The identification row of a CPF in the work folder, placed on it.
@@ -81,8 +154,8 @@ void Application::TRANF_PARTE(int part) {
     // Wide enough for its title: the part being copied is read whole.
     con_.show_dialog(screen::Rect{0, 0, 5, std::max(20, int(title.size()) + 3)}, title);
     const screen::Attr text = screen::attr_of(screen::colour_part(ui_.colours.CORNORM, 0));
-    con_.grid().write(1, 3, "CPF  Original", text);
-    con_.grid().write(3, 3, "CPF  Destino ", text);
+    con_.grid().write(1, 3, estate ? "CPF do Espolio" : "CPF  Original", text);
+    if (!estate) con_.grid().write(3, 3, "CPF  Destino ", text);
     // A CPF typed (its check digits checked, the notice shown) or taken from the folder's
     // list of clients: F1 by name, F2 by CPF.
     auto edit_cpf = [&](int row, Value* v) {
@@ -117,8 +190,8 @@ void Application::TRANF_PARTE(int part) {
       return ok;
     };
     for (auto [row, v] : {std::pair{2, &from}, std::pair{4, &to}})
-      screen::show_field(ui_, screen::FieldSpec::at(row, 3, v, "@r 999.999.999-99", 11));
-    const bool typed = edit_cpf(2, &from) && edit_cpf(4, &to);
+      if (row == 2 || !estate) screen::show_field(ui_, screen::FieldSpec::at(row, 3, v, "@r 999.999.999-99", 11));
+    const bool typed = edit_cpf(2, &from) && (estate || edit_cpf(4, &to));
     con_.close_dialog();
     if (!typed) return;
     from_cpf = core::trim(std::get<std::string>(from));
@@ -130,7 +203,17 @@ void Application::TRANF_PARTE(int part) {
     }
     from_name = core::trim(clients.text("NOMECONTR"));
     origin_rural = clients.text("TEMRURAL") == "S";
+    if (estate && !upkeep::read_estate(db_.reporter(), db_.folders.ARQDEF, db_.folders.LOCARQ, from_cpf, db_.folders.NUSU)
+                        .final) {
+      screen::AVISOSN(ui_, s("CPF Origem não e uma declaracao final de espolio."_cp), 0);
+      continue;
+    }
     break;
+  }
+  if (estate) {
+    copy_estate_shares(ui_, db_, from_cpf, g_.DEFINE.integer("STATRAVA"));
+    clients.reread();
+    return;
   }
   if (!find(to_cpf)) {
     screen::AVISOSN(ui_,
@@ -151,12 +234,7 @@ void Application::TRANF_PARTE(int part) {
                        1)
            .yes)
     return;
-  const bool keep = screen::AVISOSN(ui_,
-                                    std::vector<std::string>{s(" Encontrando Dados na declaração? "_cp),
-                                                             " Sim - Acrecente os novos dados   ",
-                                                             s(" Não - Retire os dados anteriores "_cp)},
-                                    1)
-                        .yes;
+  const bool keep = screen::AVISOSN(ui_, keep_question(), 1).yes;
   screen::MensArgs box;
   box.window = 10;
   screen::MENS(ui_, 13, "Copiando !!!", box);

@@ -1,8 +1,8 @@
 // Command 22: declarations copied or moved whole from one work folder to another. The
 // operator marks them in the origin's list with no lock held; each then goes whole (a
 // move leaves the origin only once the destination holds it), and a declaration open at
-// a terminal, in either folder, is refused with the reason. The engine copies whole
-// declarations only: the "Só IR" and "Só AAR" ranges are not offered.
+// a terminal, in either folder, is refused with the reason. "Só Ir" carries the income tax
+// alone, "Só AAR" the rural annex alone (only the declarations that have one are offered).
 #include "core/cp850_literal.h"
 #include "core/text.h"
 #include "entry/sections_office.h"
@@ -50,6 +50,17 @@ void Application::transfer_command() {
                        .button;
   if (kind < 1) return;
   const bool move = kind == 2;
+  const int carried = screen::AVISOSN(ui_,
+                                      std::vector<std::string>{"Tudo - Transfere IR e AAR ", "So IR - Transfere so o IR  ",
+                                                               "So AAR Transfere so o AAR"},
+                                      6, {"&Tudo", s("Só &Ir"_cp), s("Só &AAR"_cp)})
+                          .button;
+  if (carried < 1) return;
+  const upkeep::TransferRange range = carried == 2   ? upkeep::TransferRange::IncomeTax
+                                      : carried == 3 ? upkeep::TransferRange::RuralAnnex
+                                                     : upkeep::TransferRange::Whole;
+  const bool rural_only = range == upkeep::TransferRange::RuralAnnex;
+  auto offered = [&](storage::WorkArea& row) { return !rural_only || row.text("TEMRURAL") == "S"; };
 
   if (!open_origin(db_, origin)) return;  // the open said why
   storage::WorkArea& list = db_.area(kOrigin);
@@ -57,21 +68,22 @@ void Application::transfer_command() {
   std::vector<std::pair<std::string, std::string>> chosen;  // CPF, name
   if (how == 1) {
     list.go_top();
-    if (list.eof()) {
+    // Marks left by another list would otherwise go unseen into the transfer.
+    const int with_rural = list.eof() ? 0 : clear_marks(db_, kOrigin);
+    if (list.eof() || (rural_only && with_rural == 0)) {
       db_.close_area(kOrigin);
       screen::AVISOSN(ui_, "Sem contribuintes para transferencia", 0);
       return;
     }
-    // Marks left by another list would otherwise go unseen into the transfer.
-    clear_marks(db_, kOrigin);
     entry::Section section = entry::client_selection_section(51, 1);
     section.dialog = s("Transfere Declaração"_cp);
     section.window = {2, 3, 23, 75};
     section.frame = 0;
+    if (rural_only) section.filter = offered;
     entry::edit_client_selection(ui_, db_, section, kOrigin);
     list.set_order(1);
     for (const auto& cpf : marked_clients(db_, kOrigin))
-      chosen.emplace_back(cpf, list.seek(cpf, storage::Seek::Exact) ? list.text("NOMECONTR") : std::string());
+      if (list.seek(cpf, storage::Seek::Exact) && offered(list)) chosen.emplace_back(cpf, list.text("NOMECONTR"));
     if (chosen.empty()) {
       db_.close_area(kOrigin);
       screen::AVISOSN(ui_,
@@ -82,7 +94,8 @@ void Application::transfer_command() {
     }
   } else {
     for (list.go_top(); !list.eof(); list.skip())
-      if (storage::is_stored_cpf(list.text("CPF"))) chosen.emplace_back(list.text("CPF"), list.text("NOMECONTR"));
+      if (storage::is_stored_cpf(list.text("CPF")) && offered(list))
+        chosen.emplace_back(list.text("CPF"), list.text("NOMECONTR"));
   }
   db_.close_area(kOrigin);
   if (chosen.empty()) {
@@ -110,7 +123,7 @@ void Application::transfer_command() {
       }
       show_client(ui_, cpf, name, stage);
       con_.status_text(s("ESC - Interrompe a transferência"_cp));
-      const upkeep::OperationResult r = ops.transfer(origin, destination, {cpf}, {move, overwrite});
+      const upkeep::OperationResult r = ops.transfer(origin, destination, {cpf}, {move, overwrite, range});
       if (r.all_done()) last = cpf;
       results.insert(results.end(), r.declarations.begin(), r.declarations.end());
       done_with_client(ui_);

@@ -51,6 +51,8 @@ const CommandSpec kTransfereLine{
                 {.name = "--para", .takes = Takes::One, .value_name = "PASTA", .required = true},
                 {.name = "--move"},
                 {.name = "--sobrepoe"},
+                {.name = "--so-ir"},
+                {.name = "--so-aar"},
                 {.name = "--cpf", .takes = Takes::Several, .value_name = "CPF", .repeatable = true, .required = true,
                  .kind = ValueKind::Cpf}},
     .uses_terminal = true,
@@ -90,6 +92,10 @@ int recupera_command(const ParsedLine& line, BatchContext& run) {
 }
 
 int transfere_command(const ParsedLine& line, BatchContext& run) {
+  if (line.has("--so-ir") && line.has("--so-aar")) {
+    run.err << "vormel transfere: use --so-ir ou --so-aar, não os dois\n" << usage_line(kTransfereLine) << "\n";
+    return 2;
+  }
   BatchReporter reporter(run.err, "transfere");
   storage::Database db(reporter, {with_slash(run.program_folder), "", run.terminal});
   const std::string from = folder_of(line, run, db, "transfere");
@@ -100,7 +106,10 @@ int transfere_command(const ParsedLine& line, BatchContext& run) {
     return 1;
   }
   upkeep::WholeDeclarations ops(reporter, place_of(run));
-  const upkeep::TransferOptions options{line.has("--move"), line.has("--sobrepoe")};
+  const upkeep::TransferOptions options{line.has("--move"), line.has("--sobrepoe"),
+                                        line.has("--so-ir")    ? upkeep::TransferRange::IncomeTax
+                                        : line.has("--so-aar") ? upkeep::TransferRange::RuralAnnex
+                                                               : upkeep::TransferRange::Whole};
   return print_results(run.out, ops.transfer(from, to, line.values("--cpf"), options),
                        options.move ? "movido" : "copiado");
 }

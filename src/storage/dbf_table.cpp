@@ -253,6 +253,17 @@ uint32_t Table::append(const std::string& record) {
   return recno;
 }
 
+bool Table::settle_header_count() {
+  uint8_t stated[4] = {};
+  if (file_->read_at(stated, 4, 4) != 4) return false;
+  const uint32_t whole = record_count();
+  if (get32(stated) >= whole) return false;
+  lock_append();
+  write_header_count(whole);
+  unlock_append();
+  return true;
+}
+
 void Table::write_header_count(uint32_t count) {
   // Bytes 1 to 7: the date of the last change and the record count.
   uint8_t part[8] = {};

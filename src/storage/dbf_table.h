@@ -57,6 +57,10 @@ class Table {
   void write_deleted_mark(uint32_t recno, bool deleted);
   // Appends a record; the caller holds the append lock. Returns its number.
   uint32_t append(const std::string& record);
+  // A header whose record count lags behind the whole records of the file (a crash
+  // between an append's record and its header) brought up to them, so that other DBF
+  // readers see every record; the caller holds the table lock. True when rewritten.
+  bool settle_header_count();
 
   static bool is_deleted(const std::string& record) { return !record.empty() && record[0] == '*'; }
   // A field's value; BadValue when its bytes are not a value of its type (blanks are

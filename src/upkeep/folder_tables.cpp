@@ -65,6 +65,9 @@ bool FolderTables::take(std::string& why) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    // An append a crash cut before its header: the rows this operation completes may
+    // need no further append in the table to set it right.
+    db_.area(n).table().settle_header_count();
   }
   held_ = true;
   return true;

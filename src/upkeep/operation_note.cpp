@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "core/text.h"
@@ -23,15 +24,25 @@ const char* word_of(Operation op) {
     case Operation::Transfer: return "TRANSFERE";
     case Operation::ChangeCpf: return "MUDA_CPF";
     case Operation::CopyPart: return "COPIA_PARTE";
+    case Operation::EstateShares: return "BENS_ESPOLIO";
   }
   return "";
 }
 
 std::optional<Operation> operation_of(const std::string& word) {
   for (Operation op : {Operation::Delete, Operation::DeleteRural, Operation::Recover, Operation::Transfer,
-                       Operation::ChangeCpf, Operation::CopyPart})
+                       Operation::ChangeCpf, Operation::CopyPart, Operation::EstateShares})
     if (word == word_of(op)) return op;
   return std::nullopt;
+}
+
+const char* word_of(TransferRange range) {
+  switch (range) {
+    case TransferRange::Whole: return "TUDO";
+    case TransferRange::IncomeTax: return "IR";
+    case TransferRange::RuralAnnex: return "AAR";
+  }
+  return "";
 }
 
 }  // namespace
@@ -44,6 +55,7 @@ void write_operation_note(const OperationNote& note) {
   storage::KeyValues lines{{"OPERACAO", word_of(note.operation)}, {"TERMINAL", note.terminal}};
   for (const auto& folder : note.folders) lines.emplace_back("PASTA", folder);
   lines.emplace_back("MOVE", note.move ? "S" : "N");
+  if (note.operation == Operation::Transfer) lines.emplace_back("FAIXA", word_of(note.range));
   lines.emplace_back("FASE", std::to_string(note.phase));
   for (const auto& cpf : note.cpfs) lines.emplace_back("CPF", core::trim(cpf));
   if (note.operation == Operation::CopyPart) {
@@ -51,6 +63,7 @@ void write_operation_note(const OperationNote& note) {
     lines.emplace_back("ACRESCENTA", note.keep ? "S" : "N");
     lines.emplace_back("ATIVIDADE", note.activity);
   }
+  for (int at : note.heir_folders) lines.emplace_back("PASTA_HERDEIRO", std::to_string(at));
   for (const auto& folder : note.folders) declaration::write_note_whole(operation_note_path(folder, note.terminal), lines);
 }
 
@@ -72,6 +85,12 @@ std::optional<OperationNote> read_operation_note(const std::string& path, bool* 
       note.folders.push_back(value);
     } else if (key == "MOVE") {
       note.move = value == "S";
+    } else if (key == "FAIXA") {
+      // A note without it is one of a whole transfer.
+      for (TransferRange r : {TransferRange::Whole, TransferRange::IncomeTax, TransferRange::RuralAnnex})
+        if (value == word_of(r)) note.range = r;
+    } else if (key == "PASTA_HERDEIRO") {
+      note.heir_folders.push_back(std::atoi(value.c_str()));
     } else if (key == "FASE") {
       note.phase = std::atoi(value.c_str());
     } else if (key == "PARTE") {
@@ -84,7 +103,12 @@ std::optional<OperationNote> read_operation_note(const std::string& path, bool* 
       note.cpfs.push_back(core::pad_right(value, 11));
     }
   }
-  if (!known || note.folders.empty() || note.terminal.size() != 2) {
+  const bool heirs_placed =
+      note.operation != Operation::EstateShares ||
+      (!note.cpfs.empty() && note.heir_folders.size() == note.cpfs.size() - 1 &&
+       std::all_of(note.heir_folders.begin(), note.heir_folders.end(),
+                   [&](int at) { return at >= 0 && size_t(at) < note.folders.size(); }));
+  if (!known || note.folders.empty() || note.terminal.size() != 2 || !heirs_placed) {
     if (unreadable) *unreadable = true;
     return std::nullopt;
   }

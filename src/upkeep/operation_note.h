@@ -9,7 +9,11 @@
 
 namespace vormel::upkeep {
 
-enum class Operation { Delete, DeleteRural, Recover, Transfer, ChangeCpf, CopyPart };
+enum class Operation { Delete, DeleteRural, Recover, Transfer, ChangeCpf, CopyPart, EstateShares };
+
+// What a transfer carries: the whole declaration, the income tax alone (IMP01..IMP14 and
+// IMP20) or the rural annex alone (IMP15..IMP19); the identification goes with each.
+enum class TransferRange { Whole, IncomeTax, RuralAnnex };
 
 struct OperationNote {
   Operation operation = Operation::Delete;
@@ -17,12 +21,18 @@ struct OperationNote {
   std::vector<std::string> folders;  // with "/": the folder, or the origin then the destination
   bool move = false;                 // a transfer that gives the origin's rows up
   int phase = 1;
-  std::vector<std::string> cpfs;     // 11 characters; a CPF change, a part copied: the origin then the other
+  // 11 characters; a CPF change, a part copied: the origin then the other; an estate's
+  // shares: the estate then its heirs.
+  std::vector<std::string> cpfs;
   // A part copied: its number, whether the destination keeps its rows of the part, the
   // origin's rural activity.
   int part = 0;
   bool keep = false;
   std::string activity;
+  // An estate's shares: for each heir (cpfs[1], ...), the index in `folders` of the folder
+  // that holds (or receives) his declaration.
+  std::vector<int> heir_folders;
+  TransferRange range = TransferRange::Whole;  // a transfer's
 };
 
 // Room for the CPFs of one note (a note is read in its first 4 KiB).

@@ -15,6 +15,7 @@
 #include "storage/layout_check.h"
 #include "storage/paths.h"
 #include "upkeep/declaration_parts.h"
+#include "upkeep/estate_shares.h"
 #include "upkeep/folder_tables.h"
 #include "upkeep/operation_note.h"
 
@@ -121,31 +122,106 @@ void change_cpf_rows(FolderTables& f, const std::string& old_cpf, const std::str
   }
 }
 
+// The tables a transfer carries besides the identification, in the order written.
+std::vector<int> tables_of_range(TransferRange range) {
+  std::vector<int> out;
+  for (int n : tables_identification_last()) {
+    const bool rural = n >= 15 && n <= 19;
+    if (n == 9 || (range == TransferRange::IncomeTax && rural) || (range == TransferRange::RuralAnnex && !rural))
+      continue;
+    out.push_back(n);
+  }
+  return out;
+}
+
+// Whether the declaration of `cpf` has a rural annex: its identification says so or it has
+// rows of one.
+bool has_rural_annex(FolderTables& f, const std::string& cpf) {
+  if (f.seek_live_identification(cpf) && f.table(9).text("TEMRURAL") == "S") return true;
+  for (int n = 15; n <= 19; ++n)
+    for (const RowAt& row : f.rows_of(n, {cpf}))
+      if (!row.deleted) return true;
+  return false;
+}
+
+// The origin's row of table n (the area on it) in the destination's layout, live.
+std::string row_for(storage::WorkArea& source, storage::WorkArea& target) {
+  const storage::Layout layout = storage::layout_of_table(target.table());
+  std::string record = layout == storage::layout_of_table(source.table())
+                           ? source.record_bytes()
+                           : storage::record_in_layout(source.table(), source.record_bytes(), layout);
+  record[0] = ' ';
+  return record;
+}
+
+void append_row(storage::WorkArea& target, const std::string& record) {
+  if (!target.try_append(record)) throw storage::StorageError("Não foi possível acrescentar à " + target.path());
+}
+
+void put_text(storage::WorkArea& a, std::string& record, const char* field, const std::string& value) {
+  storage::Table& t = a.table();
+  t.put(*t.field(field), record, value);
+}
+
+// A part carried: the destination's identification written in place (one write, so it
+// never goes missing while its rural annex stays): the origin's with the destination's
+// word on its rural annex (the income tax), or the destination's saying it has the
+// origin's rural annex now. The origin's is appended when the destination has none.
+void carry_identification(FolderTables& from, FolderTables& to, const std::string& cpf, TransferRange range) {
+  if (!from.seek_live_identification(cpf)) return;
+  storage::WorkArea& source = from.table(9);
+  storage::WorkArea& target = to.table(9);
+  std::string record = row_for(source, target);
+  const std::string activity = source.text("ATV_BRASIL");
+  if (!to.seek_live_identification(cpf)) {
+    if (range == TransferRange::IncomeTax) {
+      put_text(target, record, "TEMRURAL", "N");
+      put_text(target, record, "ATV_BRASIL", "");
+    }
+    append_row(target, record);
+    return;
+  }
+  if (range == TransferRange::IncomeTax) {
+    put_text(target, record, "TEMRURAL", target.text("TEMRURAL"));
+    put_text(target, record, "ATV_BRASIL", target.text("ATV_BRASIL"));
+  } else {
+    record = target.record_bytes();
+    put_text(target, record, "TEMRURAL", "S");
+    put_text(target, record, "ATV_BRASIL", activity);
+  }
+  if (record != target.record_bytes()) target.replace_record(record);
+}
+
 // Phase 1 of a transfer: the destination's rows of the CPFs given up and the origin's
 // appended, the identification last. Phase 2 (a move): the origin's rows given up, so the
 // declaration is whole in the destination alone.
-void copy_rows(FolderTables& from, FolderTables& to, const std::vector<std::string>& cpfs) {
+void copy_rows(FolderTables& from, FolderTables& to, const std::vector<std::string>& cpfs, TransferRange range) {
   const auto keys = set_of(cpfs);
-  for (int n : tables_identification_last()) {
+  std::vector<int> tables = tables_of_range(range);
+  if (range == TransferRange::Whole) tables.push_back(9);
+  for (int n : tables) {
     release_rows(to, n, keys, true, false);
     storage::WorkArea& source = from.table(n);
     storage::WorkArea& target = to.table(n);
-    const storage::Layout layout = storage::layout_of_table(target.table());
-    const bool same = layout == storage::layout_of_table(source.table());
     for (const RowAt& row : from.rows_of(n, keys)) {
       if (row.deleted) continue;
       source.go_to(row.recno);
-      std::string record =
-          same ? source.record_bytes() : storage::record_in_layout(source.table(), source.record_bytes(), layout);
-      record[0] = ' ';
-      if (!target.try_append(record)) throw storage::StorageError("Não foi possível acrescentar à " + target.path());
+      append_row(target, row_for(source, target));
     }
   }
+  if (range != TransferRange::Whole)
+    for (const std::string& cpf : cpfs) carry_identification(from, to, cpf, range);
 }
 
-void give_up_rows(FolderTables& f, const std::vector<std::string>& cpfs) {
+void give_up_rows(FolderTables& f, const std::vector<std::string>& cpfs, TransferRange range) {
+  if (range == TransferRange::RuralAnnex) return delete_rural(f, cpfs);
   const auto keys = set_of(cpfs);
-  for (int n : tables_identification_last()) release_rows(f, n, keys, true, true);
+  for (int n : tables_of_range(range)) release_rows(f, n, keys, true, true);
+  // The income tax moved: a rural annex left keeps its identification.
+  std::set<std::string> gone;
+  for (const std::string& cpf : cpfs)
+    if (range == TransferRange::Whole || !has_rural_annex(f, cpf)) gone.insert(cpf);
+  release_rows(f, 9, gone, true, true);
 }
 
 // ---- A part of one declaration copied into another's (phases 1 to 3). ----
@@ -256,7 +332,7 @@ void adopt_part(FolderTables& f, const OperationNote& note) {
 }
 
 int last_phase(const OperationNote& note) {
-  if (note.operation == Operation::CopyPart) return 3;
+  if (note.operation == Operation::CopyPart || note.operation == Operation::EstateShares) return 3;
   if (note.operation == Operation::Delete) return 2;
   if (note.operation == Operation::Transfer && note.move) return 2;
   return 1;
@@ -270,14 +346,20 @@ void run_phase(const OperationNote& note, Held& held) {
     case Operation::Recover: recover_rows(f, note.cpfs); break;
     case Operation::ChangeCpf: change_cpf_rows(f, note.cpfs.at(0), note.cpfs.at(1)); break;
     case Operation::Transfer:
-      if (note.phase == 1) copy_rows(f, *held.at(1), note.cpfs);
-      else give_up_rows(f, note.cpfs);
+      if (note.phase == 1) copy_rows(f, *held.at(1), note.cpfs, note.range);
+      else give_up_rows(f, note.cpfs, note.range);
       break;
     case Operation::CopyPart:
       if (note.phase == 1) stage_part(f, note);
       else if (note.phase == 2) clear_part(f, note);
       else adopt_part(f, note);
       break;
+    case Operation::EstateShares: {
+      std::vector<FolderTables*> folders;
+      for (auto& h : held) folders.push_back(h.get());
+      run_estate_phase(note, folders);
+      break;
+    }
   }
 }
 
@@ -370,10 +452,25 @@ std::vector<std::string> distinct(const std::vector<std::string>& cpfs) {
 }
 
 const std::string kNotFound{"CPF não encontrado na pasta"_cp};
+const std::string kNoRuralAnnex{"O contribuinte não tem Atividade Rural"_cp};
 
 // The common run: the folders' pending notes completed, their tables taken, each CPF
 // checked by `check` ("" accepts it), the note written, the phases run. The result has
 // one line per CPF asked.
+// An estate's note names the estate, then the heirs accepted, each with his folder
+// (`heir_folders` holds, on the way in, the folder of every heir asked, in order).
+void name_heirs(OperationNote& note, const std::vector<std::string>& accepted) {
+  std::vector<std::string> cpfs{note.cpfs.at(0)};
+  std::vector<int> folders;
+  for (size_t i = 1; i < note.cpfs.size(); ++i)
+    if (std::find(accepted.begin(), accepted.end(), note.cpfs[i]) != accepted.end()) {
+      cpfs.push_back(note.cpfs[i]);
+      folders.push_back(note.heir_folders.at(i - 1));
+    }
+  note.cpfs = cpfs;
+  note.heir_folders = folders;
+}
+
 template <typename Check>
 OperationResult run_operation(WholeDeclarations& self, storage::Reporter& reporter, const Place& place,
                               OperationNote& note, const std::vector<std::string>& asked, Check check) {
@@ -406,8 +503,11 @@ OperationResult run_operation(WholeDeclarations& self, storage::Reporter& report
       if (reason.empty()) accepted.push_back(cpf);
     }
     for (size_t at = 0; at < accepted.size(); at += kCpfsPerNote) {
-      // A CPF change and a part copied name their two CPFs already.
-      if (note.operation != Operation::ChangeCpf && note.operation != Operation::CopyPart)
+      // A CPF change, a part copied and an estate's shares name their CPFs already.
+      if (note.operation == Operation::EstateShares) {
+        name_heirs(note, accepted);
+        at = accepted.size();
+      } else if (note.operation != Operation::ChangeCpf && note.operation != Operation::CopyPart)
         note.cpfs.assign(accepted.begin() + long(at), accepted.begin() + long(std::min(accepted.size(), at + kCpfsPerNote)));
       note.phase = 1;
       // The note on the disk before the first change it covers.
@@ -432,7 +532,7 @@ OperationResult WholeDeclarations::delete_declarations(const std::string& folder
     Checks checks{*held[0], {}};
     if (!held[0]->seek_live_identification(cpf)) return kNotFound;
     if (rural_only && held[0]->table(9).text("TEMRURAL") != "S" && held[0]->rows_of(15, {cpf}).empty())
-      return s("O contribuinte não tem Atividade Rural"_cp);
+      return kNoRuralAnnex;
     return checks.busy(cpf);
   });
 }
@@ -479,10 +579,12 @@ OperationResult WholeDeclarations::recover(const std::string& folder, const std:
 OperationResult WholeDeclarations::transfer(const std::string& from, const std::string& to,
                                            const std::vector<std::string>& cpfs, TransferOptions options) {
   OperationNote note{Operation::Transfer, place_.terminal, {from, to}, options.move};
+  note.range = options.range;
   return run_operation(*this, reporter_, place_, note, distinct(cpfs), [&](Held& held, const std::string& cpf) {
     FolderTables& origin = *held[0];
     FolderTables& destination = *held[1];
     if (!origin.seek_live_identification(cpf)) return kNotFound;
+    if (options.range == TransferRange::RuralAnnex && !has_rural_annex(origin, cpf)) return kNoRuralAnnex;
     Checks at_origin{origin, {}};
     if (std::string why = at_origin.busy(cpf); !why.empty()) return why;
     Checks at_destination{destination, {}};
@@ -552,6 +654,77 @@ OperationResult WholeDeclarations::copy_part(const std::string& folder, const st
     probe.activity = *activity;
     for (const PartTable& pt : tables_of_part(part))
       if (!pt.needed.empty() && part_rows(f, probe, pt.table, from).empty()) return pt.needed;
+    return s("");
+  });
+}
+
+OperationResult WholeDeclarations::copy_estate_shares(const std::string& folder, const std::string& estate_cpf,
+                                                     const std::vector<HeirPlace>& heirs, bool keep,
+                                                     int locked_status) {
+  const std::string estate = key_of(estate_cpf);
+  OperationNote note{Operation::EstateShares, place_.terminal, {canonical_folder(folder)}};
+  note.cpfs = {estate};
+  OperationResult result;
+  if (note.folders[0].empty()) {
+    result.refused = s("A pasta ") + folder + s(" não existe"_cp);
+    return result;
+  }
+  // Each heir's folder once in the note, the estate's first; a folder that is not there
+  // refuses its heir alone.
+  std::vector<std::string> asked;
+  std::map<std::string, std::string> refused_before;
+  std::set<std::string> to_make;
+  for (const HeirPlace& h : heirs) {
+    const std::string cpf = key_of(h.cpf);
+    if (std::find(asked.begin(), asked.end(), cpf) != asked.end()) continue;
+    asked.push_back(cpf);
+    if (h.folder.empty()) to_make.insert(cpf);
+    const std::string where = h.folder.empty() ? note.folders[0] : canonical_folder(h.folder);
+    if (where.empty()) refused_before[cpf] = s("A pasta ") + h.folder + s(" não existe"_cp);
+    auto at = std::find(note.folders.begin(), note.folders.end(), where);
+    if (at == note.folders.end() && !where.empty()) at = note.folders.insert(note.folders.end(), where);
+    note.cpfs.push_back(cpf);
+    note.heir_folders.push_back(where.empty() ? 0 : int(at - note.folders.begin()));
+  }
+  constexpr size_t kHeirsPerNote = 40;
+  if (asked.size() > kHeirsPerNote) {
+    result.refused = s("Herdeiros demais para uma cópia: ") + std::to_string(asked.size());
+    for (const auto& cpf : asked) result.declarations.push_back({core::trim(cpf), Outcome::Refused, result.refused});
+    return result;
+  }
+  const OperationNote asked_note = note;
+  return run_operation(*this, reporter_, place_, note, asked, [&](Held& held, const std::string& cpf) {
+    if (auto it = refused_before.find(cpf); it != refused_before.end()) return it->second;
+    FolderTables& estate_folder = *held[0];
+    if (!estate_folder.seek_live_identification(estate)) return s("CPF original não encontrado."_cp);
+    bool final = false;
+    for (const RowAt& row : estate_folder.rows_of(1, {estate})) {
+      if (row.deleted) continue;
+      estate_folder.table(1).go_to(row.recno);
+      final = final || estate_folder.table(1).text("DECFINAL") == "S";
+    }
+    if (!final) return s("CPF Origem não e uma declaracao final de espolio."_cp);
+    bool partition = false;
+    for (const RowAt& row : estate_folder.rows_of(20, {estate})) partition = partition || !row.deleted;
+    if (!partition) return s("Nao foi encontrada a divisao dos bens! Confira.");
+    if (std::string fault = partition_fault(estate_folder, estate); !fault.empty()) return fault;
+    Checks at_estate{estate_folder, {}};
+    if (const std::string cut = at_estate.notes.naming(estate_folder.folder(), estate); !cut.empty())
+      return core::cp850::from_utf8(declaration::cut_short_message(cut));
+    if (!core::is_valid_cpf(core::trim(cpf))) return s("CPF do herdeiro inválido"_cp);
+    if (cpf == estate) return s("O herdeiro não pode ser o próprio espólio"_cp);
+    if (heir_shares(estate_folder, estate, cpf).empty()) return s("Sem bens para esse herdeiro na divisão"_cp);
+    size_t i = size_t(std::find(asked.begin(), asked.end(), cpf) - asked.begin());
+    FolderTables& f = *held.at(size_t(asked_note.heir_folders.at(i)));
+    const bool there = f.seek_live_identification(cpf);
+    // One to be made is made in the estate's folder; one found must be there still.
+    if (!there && !to_make.count(cpf)) return kNotFound;
+    if (there && locked_status != 0 && f.table(9).number("ESTATUS") == core::Decimal(locked_status))
+      return s("Declaração com Status de proteção contra alteração."_cp);
+    Checks checks{f, {}};
+    if (std::string why = checks.busy(cpf); !why.empty()) return why;
+    if (keep && holds_earlier_copy(estate_folder, f, estate, cpf))
+      return s("O herdeiro já tem os bens desse espólio"_cp);
     return s("");
   });
 }

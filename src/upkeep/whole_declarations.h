@@ -1,6 +1,8 @@
 // The operations on whole declarations of a work folder: delete (whole, or the rural
-// annex only), recover deleted ones, transfer between folders (copy or move), change a
-// CPF, and rebuild the index files. Each runs over the folder's tables as one unit that
+// annex only), recover deleted ones, transfer between folders (copy or move; whole, or
+// the income tax or the rural annex alone), change a CPF, copy a part of one declaration
+// into another, give an estate's shares to its heirs (in any folders), and rebuild the
+// index files. Each runs over the folder's tables as one unit that
 // no crash splits:
 //
 //  1. every table involved (IMP01..IMP20 of each folder) opened and table-locked before
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "storage/reporter.h"
+#include "upkeep/operation_note.h"
 
 namespace vormel::upkeep {
 
@@ -57,6 +60,21 @@ struct DeletedDeclaration {
 struct TransferOptions {
   bool move = false;       // the origin gives the declaration up once the destination holds it
   bool overwrite = false;  // a declaration of the CPF already in the destination is replaced
+  // Whole, or the income tax or the rural annex alone. A part carried replaces the
+  // destination's rows of that part only; its identification takes the origin's (the
+  // income tax) but keeps saying which rural annex it holds, or only learns that it has
+  // the origin's rural annex now (the rural annex; the origin's identification is copied
+  // whole when the destination has none). A part moved leaves the origin's declaration
+  // with the rest: its identification stays while it holds a rural annex (the income tax
+  // moved) and says it has none any more (the rural annex moved).
+  TransferRange range = TransferRange::Whole;
+};
+
+// An heir of an estate's shares and the folder that holds his declaration, or "" when
+// none does: he is then made in the estate's folder with the inherited assets alone.
+struct HeirPlace {
+  std::string cpf;  // eleven digits
+  std::string folder;
 };
 
 // The result of a whole operation: one line per declaration, or, when the operation
@@ -97,6 +115,13 @@ class WholeDeclarations {
   // is `locked_status` (the office's status that protects a declaration against change).
   OperationResult copy_part(const std::string& folder, const std::string& from_cpf, const std::string& to_cpf,
                             int part, bool keep, int locked_status = 0);
+  // FAZ_BENS: the shares of the estate `estate_cpf` (a final declaration with its
+  // partition in IMP20) added to each heir's declaration as asset items and one row of
+  // inheritance received, every folder involved under one note. With `keep` an heir who
+  // already holds what an earlier copy of this estate gave him is refused (never given
+  // twice); otherwise that earlier copy is replaced. One line per heir.
+  OperationResult copy_estate_shares(const std::string& folder, const std::string& estate_cpf,
+                                     const std::vector<HeirPlace>& heirs, bool keep, int locked_status = 0);
   // REINDEXA/REORG: every index file of IMP01..IMP20 made anew, each table held alone;
   // with `pack` the deleted rows go for good first (through a temporary file). One result
   // per table ("IMP0116"), Refused when another terminal held it.

@@ -70,6 +70,27 @@ TEST_F(WholeDeclarationCommands, EachCommandPrintsOneLinePerDeclaration) {
   EXPECT_EQ(s.at({'a', kNew}).size(), 2u);
 }
 
+TEST_F(WholeDeclarationCommands, TransferOfTheRuralAnnexAloneLeavesTheIncomeTaxInTheOrigin) {
+  const std::string r = fresh("rural");
+  std::string out, err, bad;
+  EXPECT_EQ(run_vormel(r, {"transfere", "--pasta", r + "a", "--para", r + "b", "--so-ir", "--so-aar", "--cpf", kAna},
+                       &out, &err),
+            2);
+  EXPECT_TRUE(scenario::contains(err, "use --so-ir ou --so-aar")) << err;
+  const State before = read_state(r, &bad);
+  EXPECT_EQ(run_vormel(r, {"transfere", "--pasta", r + "a", "--para", r + "b", "--move", "--so-aar", "--cpf", kAna, kCaio},
+                       &out, &err),
+            1) << err;
+  EXPECT_EQ(out, "CPF=11144477735 SITUACAO=movido MOTIVO=\"\"\n"
+                 "CPF=00000000191 SITUACAO=recusado MOTIVO=\"O contribuinte não tem Atividade Rural\"\n");
+  const State after = read_state(r, &bad);
+  EXPECT_EQ(bad, "");
+  // The origin keeps ANA's income tax and identification; the destination has her annex.
+  EXPECT_EQ(after.at({'a', kAna}).size(), before.at({'a', kAna}).size() - 1);
+  EXPECT_EQ(after.at({'b', kAna}).size(), 2u);
+  EXPECT_EQ(after.at({'a', kCaio}), before.at({'a', kCaio}));
+}
+
 // Another terminal: its program holds a table, or has the declaration open.
 class Holder {
  public:

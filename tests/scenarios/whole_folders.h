@@ -51,6 +51,28 @@ inline void build(const std::string& root) {
   add(db, 2, {{"CPF", kDora}, {"I1_1", std::string("J")}, {"I1_4", Decimal(9000)}});
 }
 
+inline const std::string kEdu = "22233344405";
+
+// In the folders of `build`: a/ gets the final declaration of an estate (kNew) whose house
+// goes half to CAIO (a/), 30% to DORA (b/) and 20% to EDU (in no folder).
+inline void build_estate(const std::string& root) {
+  vormel::storage::QuietReporter reporter;
+  vormel::storage::Database db(reporter, {root + "prog/", root + "a/", "00"});
+  for (int n : {1, 3, 9, 20}) ASSERT_TRUE(db.ABERTURA(n, true));
+  add(db, 9, {{"CPF", kNew}, {"NOMECONTR", std::string("ESPOLIO")}});
+  add(db, 1, {{"CPF", kNew}, {"DECFINAL", std::string("S")}});
+  const std::pair<const char*, const char*> heirs[] = {
+      {"CAIO", "000.000.001-91"}, {"DORA", "390.533.447-05"}, {"EDU", "222.333.444-05"}};
+  const int percent[] = {50, 30, 20};
+  for (int i = 0; i < 3; ++i) {
+    add(db, 3, {{"CPF", kNew}, {"NOMEDEPEN", std::string(heirs[i].first)}, {"CODIDEPEN", Decimal(100)},
+                {"CPFHERDE", std::string(heirs[i].second)}});
+    add(db, 20, {{"CPF", kNew}, {"REFEREN", Decimal(1)}, {"NOMEDEPEN", std::string(heirs[i].first)},
+                 {"CPFHERDE", std::string(heirs[i].second)}, {"PERCENT", Decimal(percent[i])},
+                 {"VALORBEM", Decimal(90000)}, {"DESCRBEM", std::string("CASA")}, {"CODIGBEM", Decimal(11)}});
+  }
+}
+
 // The live rows of folders a/ and b/ of each root, as the independent reader gives them:
 // root → (folder letter, CPF) → the rows ("table<TAB>values"), sorted.
 using State = std::map<std::pair<char, std::string>, std::multiset<std::string>>;

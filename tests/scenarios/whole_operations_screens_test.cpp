@@ -204,13 +204,14 @@ TEST(WholeOperationsScreens, MovesTheMarkedDeclarationsToAnotherFolder) {
   add_client(other, kDavi, "DAVI QUARTO");
   // Every row marked; moved; ANA (open at 03) refused.
   auto r = run(p, kTransfer + "<Dump notice><Enter><Dump folders><Enter>" + other.string() +
-                      "<Enter><Dump how>P<Dump kind>M<Dump list><Alt++><Esc><Dump same>N<Wait 1><Dump refused><Enter>"
+                      "<Enter><Dump how>P<Dump kind>M<Dump range>T<Dump list><Alt++><Esc><Dump same>N<Wait 1><Dump refused><Enter>"
                       "<Dump change>N" + kLeave);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.screen("notice"), "Para usar a transferência é preciso estar só.")) << r.screen("notice");
   EXPECT_TRUE(contains(r.screen("folders"), "Transfere Declaração")) << r.screen("folders");
   EXPECT_TRUE(contains(r.screen("how"), "PARCIAL - Copia alguns selecionados")) << r.screen("how") << r.screen("folders");
   EXPECT_TRUE(contains(r.screen("kind"), "MOVER - Copia e APAGA o original")) << r.screen("kind");
+  EXPECT_TRUE(contains(r.screen("range"), "So IR - Transfere so o IR")) << r.screen("range");
   EXPECT_TRUE(contains(r.screen("list"), "Trans")) << r.screen("list");
   EXPECT_TRUE(contains(r.screen("same"), "Encontrando CPF iguais")) << r.screen("same");
   EXPECT_TRUE(contains(r.screen("refused"), "ficou aberta no")) << r.screen("refused");
@@ -240,7 +241,7 @@ TEST(WholeOperationsScreens, CopiesEveryDeclarationAndMovesToTheNewFolder) {
   add_client(other, kCarla, "CARLA DE LA");
   // Total, Copiar, Não (CARLA, already there, is skipped); then the destination becomes the
   // work folder: its list is the one the deletion shows.
-  auto r = run(p, kTransfer + "<Enter><Enter>" + other.string() + "<Enter>TC<Dump same>N<Wait 1><Dump refused><Enter>"
+  auto r = run(p, kTransfer + "<Enter><Enter>" + other.string() + "<Enter>TCT<Dump same>N<Wait 1><Dump refused><Enter>"
                       "<Dump change>S<Wait 1>" + kDeleteSeveral + "<Dump list><Esc>" + kLeave);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.screen("refused"), "desse CPF na pasta destino")) << r.screen("refused");
@@ -255,6 +256,73 @@ TEST(WholeOperationsScreens, CopiesEveryDeclarationAndMovesToTheNewFolder) {
   EXPECT_EQ(scenario::client_rows(p, 9, kCarla, {"NOMECONTR"}), (std::vector<std::vector<std::string>>{{"CARLA TERCEIRA"}}));
   EXPECT_EQ(rows_of(other, 9, kCarla), "L");
   EXPECT_EQ(rows_of(other, 2, kCarla), "L");
+}
+
+// CARLA gets a rural annex: the identification says so and IMP15 holds its summary.
+void give_rural_annex(Program& p, const std::string& cpf) {
+  FolderTables t(p);
+  ASSERT_NE(t.client(cpf), nullptr);
+  t.db.select(9);
+  ASSERT_TRUE(t.db.REC_LOCK());
+  t.db.area(9).set("TEMRURAL", std::string("S"));
+  t.db.area(9).set("ATV_BRASIL", std::string("S"));
+  t.db.area(9).unlock();
+  ASSERT_TRUE(t.db.ABERTURA(15));
+  t.db.select(15);
+  ASSERT_TRUE(t.db.ADD_REC(1, {{"CPF", cpf}, {"ATV_BRASIL", std::string("S")}}));
+  t.db.area(15).unlock();
+}
+
+fs::path other_folder(Program& p) {
+  const fs::path other = p.cwd / "outra";
+  fs::create_directories(other);
+  vormel::storage::QuietReporter reporter;
+  vormel::storage::Database db(reporter, {p.cwd.string() + "/", other.string() + "/", "99"});
+  for (int n = 1; n <= 20; ++n) EXPECT_TRUE(db.ABERTURA(n));
+  return other;
+}
+
+TEST(WholeOperationsScreens, MovesOnlyTheRuralAnnexOfTheDeclarationsThatHaveOne) {
+  Program p = office("ops-transfer-rural");
+  give_rural_annex(p, kCarla);
+  const fs::path other = other_folder(p);
+  // Parcial, Mover, Só AAR: the list offers CARLA alone.
+  auto r = run(p, kTransfer + "<Enter><Enter>" + other.string() + "<Enter>PM<Dump range>A<Dump list><End>S<Enter><Esc>"
+                      "<Dump same>N<Wait 1><Dump change>N" + kLeave);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(contains(r.screen("range"), "Tudo - Transfere IR e AAR")) << r.screen("range");
+  EXPECT_TRUE(contains(r.screen("range"), "So AAR Transfere so o AAR")) << r.screen("range");
+  EXPECT_TRUE(contains(r.screen("list"), "CARLA TERCEIRA")) << r.screen("list");
+  EXPECT_FALSE(contains(r.screen("list"), "BRUNO SEGUNDO")) << r.screen("list");
+  EXPECT_TRUE(contains(r.screen("change"), "Muda para a nova Pasta?")) << r.screen("change");
+  // The annex went; the income tax stayed, its identification saying it has no annex now.
+  EXPECT_EQ(rows_of(p.cwd, 15, kCarla), "");
+  EXPECT_EQ(rows_of(other, 15, kCarla), "L");
+  EXPECT_EQ(rows_of(p.cwd, 2, kCarla), "L");
+  EXPECT_EQ(rows_of(other, 2, kCarla), "");
+  EXPECT_EQ(scenario::client_rows(p, 9, kCarla, {"TEMRURAL", "ATV_BRASIL"}),
+            (std::vector<std::vector<std::string>>{{"N", ""}}));
+  EXPECT_EQ(rows_of(other, 9, kCarla), "L");
+  EXPECT_EQ(rows_of(other, 9, kBruno), "");
+}
+
+TEST(WholeOperationsScreens, CopiesOnlyTheIncomeTaxOfEveryDeclaration) {
+  Program p = office("ops-transfer-income");
+  give_rural_annex(p, kCarla);
+  const fs::path other = other_folder(p);
+  // Total, Copiar, Só Ir; ANA (open at 03) refused.
+  auto r = run(p, kTransfer + "<Enter><Enter>" + other.string() + "<Enter>TCI<Dump same>N<Wait 1><Dump refused><Enter>"
+                      "<Dump change>N" + kLeave);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(contains(r.screen("refused"), "ficou aberta no")) << r.screen("refused");
+  for (const auto& cpf : {kBruno, kCarla}) {
+    EXPECT_EQ(rows_of(other, 9, cpf), "L") << cpf;
+    EXPECT_EQ(rows_of(other, 2, cpf), "L") << cpf;
+    EXPECT_EQ(rows_of(p.cwd, 2, cpf), "L") << cpf;
+  }
+  EXPECT_EQ(rows_of(other, 15, kCarla), "");
+  EXPECT_EQ(rows_of(p.cwd, 15, kCarla), "L");
+  EXPECT_EQ(rows_of(other, 9, kAna), "");
 }
 
 TEST(WholeOperationsScreens, ReindexPacksTheDeletedRowsOfEveryFolderOfTheList) {

@@ -111,6 +111,29 @@ TEST(DbfTable, TheRecordCountFollowsTheFileNotACachedFigure) {
   EXPECT_EQ(second->record_count(), 1u);
 }
 
+// A crash between an append's record and its header: the header is set right by the next
+// holder of the table, not left to other readers to miss the record.
+TEST(DbfTable, AHeaderLeftBehindByACutAppendIsSetRight) {
+  testing::TempFolder folder;
+  auto t = sample(folder);
+  t->lock_append();
+  t->append(t->blank_record());
+  t->append(t->blank_record());
+  t->unlock_append();
+  auto header_count = [&] {
+    uint8_t count[4] = {};
+    EXPECT_EQ(t->file()->read_at(count, 4, 4), 4u);
+    return uint32_t(count[0] | count[1] << 8 | count[2] << 16 | uint32_t(count[3]) << 24);
+  };
+  EXPECT_FALSE(t->settle_header_count());
+  const uint8_t one[4] = {1, 0, 0, 0};
+  t->file()->write_at(one, 4, 4);
+  EXPECT_EQ(header_count(), 1u);
+  EXPECT_TRUE(t->settle_header_count());
+  EXPECT_EQ(header_count(), 2u);
+  EXPECT_EQ(t->record_count(), 2u);
+}
+
 TEST(DbfTable, PackRemovesDeletedRecordsThroughARename) {
   testing::TempFolder folder;
   auto table = sample(folder);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "../support/raw_dbf.h"
 #include "core/text.h"
@@ -247,6 +248,101 @@ TEST_F(WholeDeclarationsTest, ReindexKeepsDeletedDeclarationsUnlessAskedToPack) 
   EXPECT_TRUE(ops->deleted_declarations(a).empty());
   EXPECT_EQ(ops->recover(a, {kAna}).declarations.at(0).outcome, Outcome::Refused);
   EXPECT_EQ(rows_of(a, kCaio), caio);
+}
+
+// The identification's word on the rural annex, in a folder: "TEMRURAL ATV_BRASIL".
+std::string rural_word(const std::string& folder, const std::string& cpf) {
+  const auto t = testing::read_raw_dbf(table_file(folder, 9));
+  for (size_t i = 0; i < t.records.size(); ++i)
+    if (t.live(i) && t.field(i, "CPF") == cpf) return t.field(i, "TEMRURAL") + t.field(i, "ATV_BRASIL");
+  return "none";
+}
+
+std::set<int> tables_in(const Rows& rows) {
+  std::set<int> out;
+  for (const auto& [n, r] : rows) out.insert(n);
+  return out;
+}
+
+TEST_F(WholeDeclarationsTest, IncomeTaxOrRuralAnnexAloneCarriesItsTablesAndTheIdentificationSaysWhatIsThere) {
+  struct Case {
+    const char* name;
+    TransferOptions options;
+    bool ana_in_b;            // the destination has a declaration of ANA already (income, her own rural annex)
+    std::set<int> in_b;       // ANA's tables in the destination afterwards
+    std::set<int> left_in_a;  // ANA's tables left in the origin
+    std::string word_b, word_a;  // TEMRURAL + ATV_BRASIL
+  } cases[] = {
+      {"income tax copied", {.range = TransferRange::IncomeTax}, false, {1, 2, 3, 9, 20}, {1, 2, 3, 9, 15, 16, 20}, "N ", "SS"},
+      {"rural annex copied", {.range = TransferRange::RuralAnnex}, false, {9, 15, 16}, {1, 2, 3, 9, 15, 16, 20}, "SS", "SS"},
+      {"income tax moved", {.move = true, .range = TransferRange::IncomeTax}, false, {1, 2, 3, 9, 20}, {9, 15, 16}, "N ", "SS"},
+      {"rural annex moved", {.move = true, .range = TransferRange::RuralAnnex}, false, {9, 15, 16}, {1, 2, 3, 9, 20}, "SS", "N "},
+      {"income tax over hers", {.overwrite = true, .range = TransferRange::IncomeTax}, true, {1, 2, 3, 9, 15, 20}, {1, 2, 3, 9, 15, 16, 20}, "SE", "SS"},
+      {"rural annex over hers", {.overwrite = true, .range = TransferRange::RuralAnnex}, true, {2, 9, 15, 16}, {1, 2, 3, 9, 15, 16, 20}, "SS", "SS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& f : {a, b}) {
+      fs::remove_all(f);
+      fs::create_directories(f);
+    }
+    build(a);
+    {
+      storage::Database db(reporter, {program, a, "00"});
+      ASSERT_TRUE(db.ABERTURA(20));
+      add(db, 20, {{"CPF", kAna}, {"NOMEDEPEN", std::string("BIA")}});
+    }
+    storage::Database db(reporter, {program, b, "00"});
+    for (int n = 1; n <= 20; ++n) ASSERT_TRUE(db.ABERTURA(n, true));
+    if (c.ana_in_b) {
+      add(db, 9, {{"CPF", kAna}, {"NOMECONTR", std::string("ANA DE B")}, {"TEMRURAL", std::string("S")},
+                  {"ATV_BRASIL", std::string("E")}});
+      add(db, 2, {{"CPF", kAna}, {"I1_1", std::string("L")}, {"I1_4", Decimal(5)}});
+      add(db, 15, {{"CPF", kAna}, {"ATV_BRASIL", std::string("E")}});
+    }
+    db.close_all();
+    const Rows ana = rows_of(a, kAna), caio = rows_of(a, kCaio), ana_b = rows_of(b, kAna);
+    ASSERT_TRUE(ops->transfer(a, b, {kAna}, c.options).all_done());
+    const Rows in_b = rows_of(b, kAna), in_a = rows_of(a, kAna);
+    EXPECT_EQ(tables_in(in_b), c.in_b);
+    EXPECT_EQ(tables_in(in_a), c.left_in_a);
+    EXPECT_EQ(rural_word(b, kAna), c.word_b);
+    EXPECT_EQ(rural_word(a, kAna), c.word_a);
+    // A table carried holds the origin's rows alone; one not carried keeps the destination's.
+    const bool income_tax = c.options.range == TransferRange::IncomeTax;
+    for (int n : c.in_b) {
+      if (n == 9) continue;
+      const bool carried = (n >= 15 && n <= 19) != income_tax;
+      EXPECT_EQ(in_b.at(n), carried ? ana.at(n) : ana_b.at(n)) << n;
+    }
+    for (int n : c.left_in_a)
+      if (n != 9) EXPECT_EQ(in_a.at(n), ana.at(n)) << n;
+    EXPECT_EQ(rows_of(a, kCaio), caio);
+    EXPECT_TRUE(operation_notes_in(a).empty() && operation_notes_in(b).empty());
+  }
+  // The destination's own identification stays hers when only the rural annex comes.
+  EXPECT_EQ(testing::read_raw_dbf(table_file(b, 9)).field(0, "NOMECONTR").substr(0, 8), "ANA DE B");
+}
+
+TEST_F(WholeDeclarationsTest, RuralAnnexAloneOfADeclarationWithoutOneIsRefused) {
+  const Rows caio = rows_of(a, kCaio);
+  const OperationResult r = ops->transfer(a, b, {kCaio}, {.move = true, .range = TransferRange::RuralAnnex});
+  ASSERT_EQ(r.declarations.size(), 1u);
+  EXPECT_EQ(core::cp850::to_utf8(r.declarations[0].reason), "O contribuinte não tem Atividade Rural");
+  EXPECT_EQ(rows_of(a, kCaio), caio);
+  EXPECT_TRUE(rows_of(b, kCaio).empty());
+}
+
+TEST_F(WholeDeclarationsTest, NoteOfAPartialMoveSaysItsRangeAndIsCompletedWithIt) {
+  const Rows ana = rows_of(a, kAna);
+  OperationNote note{Operation::Transfer, "03", {a, b}, true, 1, {kAna}};
+  note.range = TransferRange::RuralAnnex;
+  write_operation_note(note);
+  EXPECT_EQ(read_operation_note(operation_note_path(b, "03"))->range, TransferRange::RuralAnnex);
+  EXPECT_TRUE(ops->complete_pending(b).empty());
+  EXPECT_EQ(tables_in(rows_of(b, kAna)), (std::set<int>{9, 15, 16}));
+  EXPECT_EQ(rows_of(a, kAna).at(2), ana.at(2));
+  EXPECT_EQ(rows_of(a, kAna).count(15), 0u);
 }
 
 }  // namespace

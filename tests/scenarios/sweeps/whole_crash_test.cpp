@@ -32,8 +32,15 @@ void sweep(const std::string& root, const std::vector<std::string>& command, con
   const std::string done = copy("done");
   std::string out, err;
   std::vector<std::string> full = with_root(done, command);
-  run_vormel(done, full, &out, &err);
-  ASSERT_TRUE(scenario::contains(out, "SITUACAO=") && !scenario::contains(out, "recusado")) << out << err;
+  if (command[0] == "bens-espolio") {
+    // Only the menu copies an estate's shares: the probe runs them to their end.
+    full.insert(full.begin(), {BATCH_PROBE_BIN, "1000000", done + "prog"});
+    scenario::run_command(full, &out, &err);
+    ASSERT_TRUE(scenario::contains(out, "done\n")) << out << err;
+  } else {
+    run_vormel(done, full, &out, &err);
+    ASSERT_TRUE(scenario::contains(out, "SITUACAO=") && !scenario::contains(out, "recusado")) << out << err;
+  }
   std::string bad;
   const State before = read_state(root + "template/", &bad);
   const State after = read_state(done, &bad);
@@ -74,6 +81,19 @@ void sweep(const std::string& root, const std::vector<std::string>& command, con
 
 TEST_F(WholeDeclarationCrash, MoveKilledAtEveryWriteLeavesEachDeclarationWholeInOneFolder) {
   sweep(root, {"transfere", "--pasta", "@a", "--para", "@b", "--move", "--cpf", kAna}, "ab");
+}
+
+TEST_F(WholeDeclarationCrash, RuralAnnexMovedAloneKilledAtEveryWriteIsWholeInOneFolder) {
+  sweep(root, {"transfere", "--pasta", "@a", "--para", "@b", "--move", "--so-aar", "--cpf", kAna}, "ab");
+}
+
+TEST_F(WholeDeclarationCrash, IncomeTaxMovedAloneKilledAtEveryWriteIsWholeInOneFolder) {
+  sweep(root, {"transfere", "--pasta", "@a", "--para", "@b", "--move", "--so-ir", "--cpf", kAna}, "ab");
+}
+
+TEST_F(WholeDeclarationCrash, EstateSharesKilledAtEveryWriteReachEveryHeirOrNone) {
+  build_estate(root + "template/");
+  sweep(root, {"bens-espolio", "@a", kNew, kCaio, "@a", kDora, "@b", kEdu, "-"}, "ab");
 }
 
 TEST_F(WholeDeclarationCrash, CpfChangeKilledAtEveryWriteLeavesTheDeclarationUnderOneCpf) {
