@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/cp850_literal.h"
+#include "core/picture.h"
 #include "core/text.h"
 #include "entry/form_env.h"
 #include "office/agenda_calendar.h"
@@ -20,12 +21,6 @@ using namespace core::literals;
 namespace {
 
 constexpr int kAgenda = 72;
-
-std::string number(int n, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*d", width, n);
-  return text;
-}
 
 }  // namespace
 
@@ -69,7 +64,7 @@ void Application::NIVER_MES() {
   if (!was_open) db_.close_area(kAgenda);
   const int count = int(notes.size());
   screen::AVISOSN(ui_, count == 0 ? std::string("Nenhum contribuinte faz aniversário nesse mês"_cp)
-                                  : number(count, 3) + " contribuinte" + (count == 1 ? " faz" : "s fazem") +
+                                  : core::STR(count, 3) + " contribuinte" + (count == 1 ? " faz" : "s fazem") +
                                         std::string(" aniversário nesse mês"_cp),
                   0);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/cp850_literal.h"
+#include "core/picture.h"
 #include "core/text.h"
 #include "entry/sections_agenda.h"
 #include "office/agenda_calendar.h"
@@ -27,13 +28,6 @@ constexpr int kAgenda = 72;
 // The whole table is held while the old notes go: another terminal's hold is waited for
 // this long before giving up.
 constexpr int kDeleteWait = 5;
-
-// A number right-aligned in `width` columns.
-std::string number(int n, int width) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%*d", width, n);
-  return text;
-}
 
 }  // namespace
 
@@ -137,7 +131,7 @@ void Application::agenda_delete_before() {
   agenda.unlock();
   const std::string p = count == 1 ? "" : "S";
   screen::AVISOSN(ui_, count == 0 ? std::string("Sem compromissos anteriores a essa data")
-                                  : "Excluido" + p + " " + number(count, 3) + " compromisso" + p, 0);
+                                  : "Excluido" + p + " " + core::STR(count, 3) + " compromisso" + p, 0);
 }
 
 }  // namespace vormel::shell
