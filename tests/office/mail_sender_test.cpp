@@ -25,6 +25,7 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
+using vormel::testing::part_after;
 using vormel::testing::SmtpServer;
 
 class MailSenderTest : public ::testing::Test {
@@ -50,32 +51,6 @@ class MailSenderTest : public ::testing::Test {
   fs::path out_;
   std::unique_ptr<SmtpServer> server_;
 };
-
-// Undoes the base64 of one part, for reading back what the server received.
-std::string from_base64(const std::string& text) {
-  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  unsigned value = 0;
-  int bits = 0;
-  for (char ch : text) {
-    const auto at = alphabet.find(ch);
-    if (at == std::string::npos) continue;
-    value = value << 6 | at;
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out += char(value >> bits & 0xff);
-    }
-  }
-  return out;
-}
-
-// The base64 text of the part after `header`, up to the next boundary.
-std::string part_after(const std::string& mail, const std::string& header) {
-  const auto start = mail.find("\r\n\r\n", mail.find(header));
-  const auto end = mail.find("\r\n--", start);
-  return from_base64(mail.substr(start + 4, end - start - 4));
-}
 
 TEST_F(MailSenderTest, TheServerReceivesTheSubjectTheBodyAndTheAttachmentByteForByte) {
   std::string bytes;

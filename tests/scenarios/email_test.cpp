@@ -30,6 +30,7 @@ std::string read_file(const fs::path& path) {
   return text.str();
 }
 
+using vormel::testing::part_after;
 using vormel::testing::SmtpServer;
 
 std::string S(const char* v) { return v; }
@@ -60,27 +61,6 @@ void build_folder(const std::string& folder, const std::string& server) {
   add(11, {{"CPF", S("11144477735")}, {"OBSERV", S("Falta o informe do banco")}, {"CODERR", Decimal(0)}});
   add(11, {{"CPF", S("11144477735")}, {"OBSERV", S("Erro de outra natureza")}, {"CODERR", Decimal(12)}});
   add(11, {{"CPF", S("11144477735")}, {"OBSERV", S("Falta o recibo do medico")}, {"CODERR", Decimal(0)}});
-}
-
-std::string from_base64(const std::string& text) {
-  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  unsigned value = 0;
-  int bits = 0;
-  for (char ch : text) {
-    const auto at = alphabet.find(ch);
-    if (at == std::string::npos) continue;
-    value = value << 6 | at;
-    bits += 6;
-    if (bits >= 8) out += char(value >> (bits -= 8) & 0xff);
-  }
-  return out;
-}
-
-std::string part_after(const std::string& mail, const std::string& header) {
-  const auto start = mail.find("\r\n\r\n", mail.find(header));
-  const auto end = mail.find("\r\n--", start);
-  return from_base64(mail.substr(start + 4, end - start - 4));
 }
 
 class EmailCommand : public ::testing::Test {

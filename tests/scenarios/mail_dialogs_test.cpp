@@ -25,6 +25,7 @@ using vormel::core::Decimal;
 using vormel::storage::Database;
 using vormel::storage::QuietReporter;
 using vormel::storage::WorkArea;
+using vormel::testing::part_after;
 using vormel::testing::SmtpServer;
 
 const std::string kAccount = "<Alt+O>e<Enter>";
@@ -36,28 +37,6 @@ std::string read_file(const fs::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::string from_base64(const std::string& text) {
-  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  unsigned value = 0;
-  int bits = 0;
-  for (char ch : text) {
-    const auto at = alphabet.find(ch);
-    if (at == std::string::npos) continue;
-    value = value << 6 | at;
-    bits += 6;
-    if (bits >= 8) out += char(value >> (bits -= 8) & 0xff);
-  }
-  return out;
-}
-
-// The decoded part that follows a header of a received message.
-std::string part_after(const std::string& mail, const std::string& header) {
-  const auto start = mail.find("\r\n\r\n", mail.find(header));
-  const auto end = mail.find("\r\n--", start);
-  return from_base64(mail.substr(start + 4, end - start - 4));
 }
 
 void add(Database& db, int area, const WorkArea::FieldValues& fields) {

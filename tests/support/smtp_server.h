@@ -49,4 +49,30 @@ class SmtpServer {
   std::string port_;
 };
 
+// Undoes the base64 of one part, for reading back what the server received.
+inline std::string from_base64(const std::string& text) {
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  unsigned value = 0;
+  int bits = 0;
+  for (char ch : text) {
+    const auto at = alphabet.find(ch);
+    if (at == std::string::npos) continue;
+    value = value << 6 | at;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += char(value >> bits & 0xff);
+    }
+  }
+  return out;
+}
+
+// The decoded part after `header` of a received message, up to the next boundary.
+inline std::string part_after(const std::string& mail, const std::string& header) {
+  const auto start = mail.find("\r\n\r\n", mail.find(header));
+  const auto end = mail.find("\r\n--", start);
+  return from_base64(mail.substr(start + 4, end - start - 4));
+}
+
 }  // namespace vormel::testing
