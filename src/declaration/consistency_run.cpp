@@ -15,9 +15,38 @@ CheckReferences load_check_references(storage::Database& db) {
   return {load_catalogue(db), load_code_lists(db), load_folder_dependants(db)};
 }
 
+namespace {
+constexpr int kCheckedAreas[] = {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14, 15, 16};
+constexpr int kNotesArea = 11;
+}  // namespace
+
 bool open_check_tables(storage::Database& db) {
-  for (int n : {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 14, 15, 16})
+  for (int n : kCheckedAreas)
     if (!db.area(n).used() && !db.ABERTURA(n)) return false;
+  return true;
+}
+
+bool open_check_tables_for_batch(storage::Database& db) {
+  // The declarations are read as calcula reads them: their orders as committed when
+  // opened, not looked at afresh before every seek. Each is opened as a writer first,
+  // so that what that open puts right (an order that no longer answers for its table)
+  // is put right on the disk, once, and not in memory at every run.
+  const bool was_read_only = db.read_only;
+  struct Restore {
+    storage::Database& db;
+    bool was;
+    ~Restore() { db.read_only = was; }
+  } restore{db, was_read_only};
+  for (int n : kCheckedAreas) {
+    if (db.area(n).used()) continue;
+    if (!db.ABERTURA(n)) return false;
+    if (was_read_only || n == kNotesArea) continue;
+    db.close_area(n);
+    db.read_only = true;
+    const bool opened = db.ABERTURA(n);
+    db.read_only = false;
+    if (!opened) return false;
+  }
   return true;
 }
 
@@ -25,6 +54,12 @@ std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationRea
                                                              const std::string& cpf, core::Date today,
                                                              const CheckReferences& refs) {
   tax::DeclarationData d;
+  return check_saved(reader, db, cpf, today, refs, d);
+}
+
+std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, storage::Database& db,
+                                                             const std::string& cpf, core::Date today,
+                                                             const CheckReferences& refs, tax::DeclarationData& d) {
   const std::string key = core::pad_right(cpf, 11);
   if (!reader.load(key, d)) return std::nullopt;
   // The capital gains are part of what the check looks at.

@@ -26,12 +26,20 @@ CheckReferences load_check_references(storage::Database& db);
 // The tables a check of saved declarations reads (areas 1–16 of the folder, shared).
 // False, told to the reporter, when one could not be opened.
 bool open_check_tables(storage::Database& db);
+// The same for a batch over the folder: the tables only read are opened as a reader
+// (no order looked at again before each seek), the notes (IMP11) for writing.
+bool open_check_tables_for_batch(storage::Database& db);
 
 // A saved declaration, computed afresh and checked; nullopt when the folder has no
 // declaration of that CPF. Nothing is written.
 std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, storage::Database& db,
                                                              const std::string& cpf, core::Date today,
                                                              const CheckReferences& refs);
+// The same into `d`, whose records the reader refills in place: a run over the folder
+// keeps one for every declaration.
+std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, storage::Database& db,
+                                                             const std::string& cpf, core::Date today,
+                                                             const CheckReferences& refs, tax::DeclarationData& d);
 
 // Modes 2 and 3: the open declaration computed and checked; its working notes rewritten
 // and left at their first row. Mode 2 tells the result in a box.

@@ -79,13 +79,14 @@ maintenance::FolderDependants load_folder_dependants(storage::Database& db) {
   if (!r.ok()) return claims;
   storage::WorkArea& a = r.area();
   a.set_order(0);
-  for (a.go_top(); !a.eof(); a.skip()) {
+  // The whole table in record order, read in large runs.
+  a.for_each_in_order([&] {
     const std::string dependant = core::trim(a.text("CPFDEPEN"));
     const std::string holder = core::trim(a.text("CPF"));
-    if (dependant.empty() || holder.empty() || a.number("CODIDEPEN") >= core::Decimal(98)) continue;
+    if (dependant.empty() || holder.empty() || a.number("CODIDEPEN") >= core::Decimal(98)) return;
     std::vector<std::string>& holders = claims[dependant];
     if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
-  }
+  });
   a.set_order(1);
   return claims;
 }

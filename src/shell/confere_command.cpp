@@ -44,7 +44,7 @@ int confere_command(const ParsedLine& line, BatchContext& run) {
   BatchReporter reporter(err, "confere");
   storage::Database db(reporter, {with_slash(run.program_folder), "", "00"});
   if (!work_folder_ready(db, folder, "confere", err)) return 1;
-  if (!declaration::open_check_tables(db)) {
+  if (!declaration::open_check_tables_for_batch(db)) {
     err << "vormel confere: não foi possível abrir as tabelas de " << db.folders.LOCARQ << "\n";
     return 1;
   }
@@ -55,10 +55,11 @@ int confere_command(const ParsedLine& line, BatchContext& run) {
   int status = 0, declarations = 0;
   maintenance::Counts total;
   declaration::SavedDeclarationReader reader(db);
+  tax::DeclarationData d;
   for (const auto& given : cpfs) {
     const std::string cpf = core::trim(given);
     try {
-      const auto problems = declaration::check_saved(reader, db, cpf, today, refs);
+      const auto problems = declaration::check_saved(reader, db, cpf, today, refs, d);
       if (!problems) {
         err << "vormel confere: CPF " << cpf << " não encontrado em " << db.folders.LOCARQ << "\n";
         status = 1;

@@ -253,6 +253,15 @@ uint32_t Table::append(const std::string& record) {
   return recno;
 }
 
+uint32_t Table::append_records(std::string records) {
+  const uint32_t first = record_count() + 1;
+  const uint32_t count = uint32_t(records.size() / size_t(record_length_));
+  records.push_back(kEndOfFile);
+  file_->write_at(records.data(), records.size(), header_length_ + off_t(first - 1) * record_length_);
+  write_header_count(first + count - 1);
+  return first;
+}
+
 bool Table::settle_header_count() {
   uint8_t stated[4] = {};
   if (file_->read_at(stated, 4, 4) != 4) return false;

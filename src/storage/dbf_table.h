@@ -57,6 +57,9 @@ class Table {
   void write_deleted_mark(uint32_t recno, bool deleted);
   // Appends a record; the caller holds the append lock. Returns its number.
   uint32_t append(const std::string& record);
+  // Whole records laid end to end appended in one write, the header's count written
+  // once; the caller holds the append lock. Returns the number of the first.
+  uint32_t append_records(std::string records);
   // A header whose record count lags behind the whole records of the file (a crash
   // between an append's record and its header) brought up to them, so that other DBF
   // readers see every record; the caller holds the table lock. True when rewritten.

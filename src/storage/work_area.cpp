@@ -505,17 +505,28 @@ void WorkArea::write_rows(const std::vector<RowWrite>& rows) {
   std::vector<std::string> befores;
   recnos.reserve(rows.size());
   befores.reserve(rows.size());
-  for (size_t i = 0; i < rows.size(); ++i) {
-    std::string before;
+  for (size_t i = 0; i < rows.size();) {
     if (rows[i].recno == 0) {
-      recnos.push_back(table_->append(wholes[i]));
-    } else {
-      if (!table_->read(rows[i].recno, before))
-        throw StorageError("O registro " + std::to_string(rows[i].recno) + " de " + alias_ + " não pôde ser lido.");
-      table_->write(rows[i].recno, wholes[i]);
-      recnos.push_back(rows[i].recno);
+      // A run of appends in one write.
+      size_t end = i + 1;
+      while (end < rows.size() && rows[end].recno == 0) ++end;
+      std::string run;
+      run.reserve((end - i) * length);
+      for (size_t j = i; j < end; ++j) run += wholes[j];
+      uint32_t recno = table_->append_records(std::move(run));
+      for (; i < end; ++i) {
+        recnos.push_back(recno++);
+        befores.emplace_back();
+      }
+      continue;
     }
+    std::string before;
+    if (!table_->read(rows[i].recno, before))
+      throw StorageError("O registro " + std::to_string(rows[i].recno) + " de " + alias_ + " não pôde ser lido.");
+    table_->write(rows[i].recno, wholes[i]);
+    recnos.push_back(rows[i].recno);
     befores.push_back(std::move(before));
+    ++i;
   }
   for (auto& o : orders_) {
     for (size_t i = 0; i < rows.size(); ++i)

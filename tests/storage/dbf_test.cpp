@@ -111,6 +111,28 @@ TEST(DbfTable, TheRecordCountFollowsTheFileNotACachedFigure) {
   EXPECT_EQ(second->record_count(), 1u);
 }
 
+// Records appended together, after rows already there: the file is byte for byte the one
+// the same records appended one at a time make (records, end-of-file byte, count).
+TEST(DbfTable, RecordsAppendedTogetherMakeTheFileOneByOneAppendsMake) {
+  testing::TempFolder one_by_one, together;
+  auto a = sample(one_by_one);
+  auto b = sample(together);
+  std::vector<std::string> records;
+  for (const char* name : {"ANA", "BRUNO", "CARLA"}) {
+    records.push_back(a->blank_record());
+    a->put(a->fields()[0], records.back(), Value(std::string(name)));
+  }
+  a->lock_append();
+  for (const auto& r : records) a->append(r);
+  a->unlock_append();
+  b->lock_append();
+  EXPECT_EQ(b->append(records[0]), 1u);
+  EXPECT_EQ(b->append_records(records[1] + records[2]), 2u);
+  b->unlock_append();
+  EXPECT_EQ(b->record_count(), 3u);
+  EXPECT_EQ(testing::read_file(together / "SAMPLE.DBF"), testing::read_file(one_by_one / "SAMPLE.DBF"));
+}
+
 // A crash between an append's record and its header: the header is set right by the next
 // holder of the table, not left to other readers to miss the record.
 TEST(DbfTable, AHeaderLeftBehindByACutAppendIsSetRight) {
