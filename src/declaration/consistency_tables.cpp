@@ -124,20 +124,28 @@ std::vector<maintenance::NoteRow> new_rows(const std::vector<maintenance::NoteRo
   return std::vector<maintenance::NoteRow>(after.begin() + long(typed), after.end());
 }
 
+// The fields a row of the check fills, looked up once.
+struct NoteFields {
+  const storage::Field *cpf, *text, *code, *page;
+  explicit NoteFields(const storage::Table& t)
+      : cpf(t.field("CPF")), text(t.field("OBSERV")), code(t.field("CODERR")), page(t.field("PAGINA")) {
+    if (!cpf || !text || !code || !page) throw storage::StorageError("A tabela " + t.path() + " não tem os campos das notas.");
+  }
+};
+
 // A stored row of the check given another note: its other bytes as they are.
-std::string with_note(storage::WorkArea& a, std::string record, const maintenance::NoteRow& row) {
-  storage::Table& t = a.table();
-  t.put(*t.field("OBSERV"), record, core::Value(core::pad_right(row.text, 75)));
-  t.put(*t.field("CODERR"), record, core::Decimal(row.code));
-  t.put(*t.field("PAGINA"), record, core::Decimal(row.page));
+std::string with_note(storage::Table& t, const NoteFields& f, std::string record, const maintenance::NoteRow& row) {
+  t.put(*f.text, record, core::Value(core::pad_right(row.text, 75)));
+  t.put(*f.code, record, core::Decimal(row.code));
+  t.put(*f.page, record, core::Decimal(row.page));
   return record;
 }
 
-std::string record_of_note(storage::WorkArea& a, const std::string& cpf, const maintenance::NoteRow& row) {
-  return a.new_record({{"CPF", core::pad_right(cpf, 11)},
-                       {"OBSERV", core::pad_right(row.text, 75)},
-                       {"CODERR", core::Decimal(row.code)},
-                       {"PAGINA", core::Decimal(row.page)}});
+std::string record_of_note(storage::Table& t, const NoteFields& f, const std::string& cpf,
+                           const maintenance::NoteRow& row) {
+  std::string record = t.blank_record();
+  t.put(*f.cpf, record, core::Value(core::pad_right(cpf, 11)));
+  return with_note(t, f, std::move(record), row);
 }
 
 }  // namespace
@@ -155,8 +163,9 @@ void rewrite_working_notes(storage::WorkArea& copy, const std::string& cpf,
       copy.go_to(rows[i]);
       copy.erase();
     }
+  const NoteFields fields(copy.table());
   for (const auto& row : new_rows(before, problems))
-    if (!copy.try_append(record_of_note(copy, cpf, row))) throw storage::StorageError("append");
+    if (!copy.try_append(record_of_note(copy.table(), fields, cpf, row))) throw storage::StorageError("append");
   copy.set_order(order);
   copy.go_top();
 }
@@ -188,13 +197,15 @@ bool rewrite_stored_notes(storage::Database& db, const std::string& cpf_given,
       if (before[i].code != 0) (i >= last_typed ? free_slots : dropped).push_back(i);
     // Every row of the check written together: the table and its orders once.
     std::vector<storage::WorkArea::RowWrite> writes;
+    storage::Table& table = notes.table();
+    const NoteFields fields(table);
     size_t used = 0;
     for (const auto& row : new_rows(before, problems)) {
       if (used < free_slots.size()) {
         const size_t i = free_slots[used++];
-        writes.push_back({rows[i], with_note(notes, records[i], row)});
+        writes.push_back({rows[i], with_note(table, fields, records[i], row)});
       } else {
-        writes.push_back({0, record_of_note(notes, cpf, row)});
+        writes.push_back({0, record_of_note(table, fields, cpf, row)});
       }
     }
     for (; used < free_slots.size(); ++used) dropped.push_back(free_slots[used]);
