@@ -50,28 +50,27 @@ bool open_check_tables_for_batch(storage::Database& db) {
   return true;
 }
 
-std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, storage::Database& db,
+std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, storage::Database&,
                                                              const std::string& cpf, core::Date today,
                                                              const CheckReferences& refs) {
   tax::DeclarationData d;
-  return check_saved(reader, db, cpf, today, refs, d);
+  return check_saved(reader, cpf, today, refs, d);
 }
 
-std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, storage::Database& db,
-                                                             const std::string& cpf, core::Date today,
-                                                             const CheckReferences& refs, tax::DeclarationData& d) {
+std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, const std::string& cpf,
+                                                             core::Date today, const CheckReferences& refs,
+                                                             tax::DeclarationData& d) {
   const std::string key = core::pad_right(cpf, 11);
+  // The reader brings the capital gains and the rural properties too.
   if (!reader.load(key, d)) return std::nullopt;
-  // The capital gains are part of what the check looks at.
-  storage::WorkArea& gains = db.area(7);
-  if (gains.used())
-    for (bool found = gains.seek(key, storage::Seek::Exact); found && !gains.eof() && gains.text("CPF") == key; gains.skip())
-      d.gains.push_back(record_of(gains));
+  std::vector<tax::Record> properties = d.rural_properties;  // as saved, before the computation
   d.today = today;
   tax::Computation(d).BALANCO();
   maintenance::CheckInput input;
   input.data = &d;
-  input.rural_properties = saved_rural_properties(db, key, d.vars.text("ATV_BRASIL"));
+  const std::string activity = d.vars.text("ATV_BRASIL");
+  for (auto& property : properties)
+    if (property.text("ATV_BRASIL") == activity) input.rural_properties.push_back(std::move(property));
   input.codes = &refs.codes;
   input.folder_dependants = &refs.dependants;
   return maintenance::CONFERE(input, refs.catalogue);

@@ -37,9 +37,9 @@ std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationRea
                                                              const CheckReferences& refs);
 // The same into `d`, whose records the reader refills in place: a run over the folder
 // keeps one for every declaration.
-std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, storage::Database& db,
-                                                             const std::string& cpf, core::Date today,
-                                                             const CheckReferences& refs, tax::DeclarationData& d);
+std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationReader& reader, const std::string& cpf,
+                                                             core::Date today, const CheckReferences& refs,
+                                                             tax::DeclarationData& d);
 
 // Modes 2 and 3: the open declaration computed and checked; its working notes rewritten
 // and left at their first row. Mode 2 tells the result in a box.

@@ -91,19 +91,6 @@ maintenance::FolderDependants load_folder_dependants(storage::Database& db) {
   return claims;
 }
 
-std::vector<tax::Record> saved_rural_properties(storage::Database& db, const std::string& cpf,
-                                                const std::string& activity) {
-  std::vector<tax::Record> rows;
-  Reading r(db, 16);
-  if (!r.ok()) return rows;
-  storage::WorkArea& a = r.area();
-  for (uint32_t recno : client_rows(a, core::pad_right(cpf, 11))) {
-    a.go_to(recno);
-    if (a.text("ATV_BRASIL") == activity) rows.push_back(record_of(a));
-  }
-  return rows;
-}
-
 namespace {
 
 std::vector<maintenance::NoteRow> note_rows(storage::WorkArea& a, const std::vector<uint32_t>& rows) {

@@ -17,9 +17,6 @@ maintenance::CodeLists load_code_lists(storage::Database& db);
 // Every dependant (code below 98, with a CPF) of the folder's IMP03, by CPF, with the
 // declarations that list him.
 maintenance::FolderDependants load_folder_dependants(storage::Database& db);
-// The rural properties of a saved declaration's activity (IMP16 of the folder).
-std::vector<tax::Record> saved_rural_properties(storage::Database& db, const std::string& cpf,
-                                                const std::string& activity);
 
 // The notes of the working copy (area 31) after a check: the typed notes stay where they
 // are, the problems of the last check go, the separator and the new problems follow.

@@ -59,7 +59,7 @@ int confere_command(const ParsedLine& line, BatchContext& run) {
   for (const auto& given : cpfs) {
     const std::string cpf = core::trim(given);
     try {
-      const auto problems = declaration::check_saved(reader, db, cpf, today, refs, d);
+      const auto problems = declaration::check_saved(reader, cpf, today, refs, d);
       if (!problems) {
         err << "vormel confere: CPF " << cpf << " não encontrado em " << db.folders.LOCARQ << "\n";
         status = 1;
