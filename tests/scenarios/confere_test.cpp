@@ -178,6 +178,32 @@ TEST(Confere, AnErrorGivesStatusOneAndABadCommandLineTwo) {
   EXPECT_EQ(scenario::run_command({VORMEL_BIN, "confere", "--grava"}, &out), 2);
 }
 
+// A rural activity with its property saved: the property's missing name is told, not an
+// activity without property; a capital gain not described is told once.
+TEST(Confere, TheSavedRuralPropertiesAndGainsAreCheckedAsSaved) {
+  const std::string folder = scenario::fresh_dir("confere-rural").string() + "/";
+  {
+    QuietReporter reporter;
+    Database db(reporter, {folder, folder, "00"});
+    for (int n : {9, 1, 2, 7, 16}) ASSERT_TRUE(db.ABERTURA(n, true));
+    WorkArea::FieldValues eva = clean_identification("11144477735", "EVA");
+    eva.push_back({"TEMRURAL", S("S")});
+    eva.push_back({"ATV_BRASIL", S("S")});
+    add(db, 9, eva);
+    add(db, 1, {{"CPF", S("11144477735")}, {"OUTRDES", Decimal(9000)}});
+    add(db, 16, {{"CPF", S("11144477735")}, {"ATV_BRASIL", S("S")}, {"I2R_02", Decimal(10)}, {"I2R_03", S("1234567")},
+                 {"I2R_04", Decimal(100)}, {"I2R_05", Decimal(1)}, {"I2R_06", S("SITIO")}, {"I2R_07", Decimal(1)}});
+    add(db, 7, {{"CPF", S("11144477735")}, {"TIPO_BEM", Decimal(1)}, {"BEM_NRO", Decimal(1)}});
+  }
+  std::string out;
+  scenario::run_command({VORMEL_BIN, "confere", "--pasta", folder}, &out);
+  EXPECT_TRUE(contains(out, "CPF=11144477735 CODERR=66 ")) << out;
+  EXPECT_FALSE(contains(out, "CODERR=65 ")) << out;
+  const size_t first = out.find("CODERR=60 ");
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find("CODERR=60 ", first + 1), std::string::npos) << out;
+}
+
 TEST(Confere, TheNotesScreenListsTheProblemsJumpsToOneAndForgetsItOnceFixed) {
   Program p = scenario::with_client("confere-notes");
   {
