@@ -64,8 +64,8 @@ class Importer;
 
 // How large a group of imports grows before it is written (see ImportRun::import_in_group).
 struct ImportGroupLimits {
-  size_t clients = 100;
-  std::chrono::milliseconds wait{200};
+  size_t clients = 200;
+  std::chrono::milliseconds wait{500};
 };
 
 // A run of imports on one terminal, file after file (the batch command's, the window's
