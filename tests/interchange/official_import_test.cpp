@@ -637,6 +637,56 @@ TEST_F(Import, AKilledImportLeavesTheClientAsItWasOrAsTheFileSays) {
   EXPECT_GT(nth, 20);
 }
 
+// Imported in groups the folder's tables end byte for byte as imported one by one (their
+// index files carry the time they were written), and the outcomes are the same, in the
+// order of the files.
+TEST_F(Import, GroupsWriteWhatSingleImportsWrite) {
+  ASSERT_EQ(import(ana_before()).situation, ImportSituation::Included);
+  const std::vector<std::string> files{write_file(ana_now(), "1ANA.DEC"), write_file(new_client(kCarla, "CARLA"), "2CARLA.DEC"),
+                                       write_file(new_client(kDora, "DORA"), "3DORA.DEC"), write_file(bruno(), "4BRUNO.DEC"),
+                                       write_file({"not a declaration"}, "5BAD.DEC")};
+  const std::string start = root_ + "start/";
+  std::filesystem::copy(folder(), start, std::filesystem::copy_options::recursive);
+  auto contents = [&] {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder())) {
+      if (e.path().extension() != ".DBF") continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+  };
+  auto lines = [](const std::vector<ImportOutcome>& outcomes) {
+    std::vector<std::string> out;
+    for (const auto& o : outcomes) out.push_back(o.cpf + " " + std::to_string(int(o.situation)) + " " + o.reason);
+    return out;
+  };
+  const ImportRequest q = request();
+  Recorder questions;
+  std::vector<ImportOutcome> one_by_one;
+  {
+    ImportRun run(q, questions);
+    for (const auto& f : files) one_by_one.push_back(run.import(f));
+  }
+  const auto single = contents();
+  std::filesystem::remove_all(folder());
+  std::filesystem::copy(start, folder(), std::filesystem::copy_options::recursive);
+  std::vector<ImportOutcome> grouped;
+  {
+    ImportRun run(q, questions);
+    for (const auto& f : files)
+      for (auto& o : run.import_in_group(f, {.clients = 2, .wait = std::chrono::hours(1)})) grouped.push_back(o);
+    for (auto& o : run.end_group()) grouped.push_back(o);
+  }
+  EXPECT_EQ(lines(grouped), lines(one_by_one));
+  auto in_groups = contents();
+  std::vector<std::string> differ;
+  for (const auto& [name, bytes] : single)
+    if (!in_groups.count(name) || in_groups[name] != bytes) differ.push_back(name);
+  EXPECT_EQ(in_groups.size(), single.size());
+  EXPECT_EQ(differ, std::vector<std::string>{});
+}
+
 // The probe importing `files` in groups of two, stopped before its Nth write and killed
 // there; the CPFs it printed (each once its group was on the disk). Empty `stopped`: it
 // finished first.
