@@ -1,6 +1,7 @@
 // Importing 1,000 declaration files (each a declarant with an employer, a dependant, two
 // payments, two assets and a debt) into an empty work folder, one after the other, as
-// `vormel importa FOLDER` does. Target: 5 s for the thousand.
+// `vormel importa FOLDER` does (in groups). Target: 1 s for the thousand (1,000 files/s),
+// each client still whole or absent after a crash.
 //   --files=N  imports N files instead (VORMEL_BENCH_FILES)
 #include <unistd.h>
 
@@ -73,15 +74,18 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   {
     interchange::ImportRun run(request, questions);
-    for (int n = 0; n < files; ++n) {
-      const auto o = run.import((root / "arquivos" / (cpf_of(n) + ".DEC")).string());
-      if (o.situation == interchange::ImportSituation::Included) ++included;
-      else std::fprintf(stderr, "%s: %s\n", cpf_of(n).c_str(), o.reason.c_str());
-    }
+    auto count = [&](const std::vector<interchange::ImportOutcome>& outcomes) {
+      for (const auto& o : outcomes)
+        if (o.situation == interchange::ImportSituation::Included) ++included;
+        else std::fprintf(stderr, "%s: %s\n", o.cpf.c_str(), o.reason.c_str());
+    };
+    // In groups, as `vormel importa` saves them.
+    for (int n = 0; n < files; ++n) count(run.import_in_group((root / "arquivos" / (cpf_of(n) + ".DEC")).string()));
+    count(run.end_group());
   }  // the run's tables closed within the time
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::filesystem::remove_all(root);
-  const double target = 5.0 * files / 1000.0;
+  const double target = 1.0 * files / 1000.0;
   std::printf("%-40s %12s %12s %s\n", "figure", "value", "target", "");
   std::printf("%-40s %10.2f s %10.2f s %s\n", ("import of " + std::to_string(files) + " files").c_str(), seconds, target,
               seconds <= target ? "met" : "MISSED");

@@ -147,6 +147,13 @@ bool open_working_copy(storage::Database& db, const std::string& work_files, int
   return ok;
 }
 
+bool copies_unfinished(const std::string& work_files, const std::string& terminal) {
+  const auto values = read_state(work_files, terminal);
+  if (!values || value_in(*values, "SELO")) return false;
+  const std::string* whole = value_in(*values, "INTEIRAS");
+  return whole && *whole == "N";
+}
+
 void mark_copies_unfinished(const std::string& work_files, const std::string& terminal, const std::string& cpf) {
   write_state(work_files, terminal, cpf, false);
 }

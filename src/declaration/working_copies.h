@@ -63,6 +63,8 @@ std::optional<SealedState> sealed_state(const std::string& work_files, const std
 void drop_sealed_notes(const std::string& work_files, const std::string& terminal);
 
 // The state of the copies of a terminal.
+// True when the state says the copies are nobody's (a fill may go on without a new mark).
+bool copies_unfinished(const std::string& work_files, const std::string& terminal);
 void mark_copies_unfinished(const std::string& work_files, const std::string& terminal, const std::string& cpf);
 void mark_copies_whole(const std::string& work_files, const std::string& terminal, const std::string& cpf);
 // The CPF whose declaration the copies hold whole; nullopt when they are not whole (an

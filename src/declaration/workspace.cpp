@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "declaration/balance_inputs.h"
 #include "declaration/cut_short.h"
+#include "declaration/save_group.h"
 #include "declaration/saved_declaration.h"
 #include "storage/catalogue.h"
 #include "storage/error.h"
@@ -144,14 +145,17 @@ bool Workspace::load(const std::string& cpf, bool new_declaration, bool recovery
   // complete it, is loaded as the folder has it, for this load's save to complete.
   if (!recovery) {
     const std::string note = FolderNotes().naming(db_.folders.LOCARQ, owner.cpf);
-    if (!note.empty() && (note != "SALVA" + terminal + ".TXT" || copies_hold(work_files_, terminal, owner.cpf))) {
+    if (!note.empty() && (note != "SALVA" + terminal + ".TXT" || copies_hold(work_files_, terminal, owner.cpf) ||
+                          group_journal_holds(work_files_, terminal, db_.folders.LOCARQ, owner.cpf))) {
       db_.reporter().message(core::cp850::from_utf8(cut_short_message(note)));
       return false;
     }
   }
   // From here until the last copy is made, the copies are nobody's declaration.
-  // (A run's copies under a seal need no mark: the fill breaks the seal by itself.)
-  if (!recovery && !(keep_open && copies_sealed(work_files_, terminal))) mark_copies_unfinished(work_files_, terminal, owner.cpf);
+  // (A run's copies under a seal need no mark: the fill breaks the seal by itself; nor do
+  // copies a run already marked unfinished.)
+  if (!recovery && !(keep_open && (copies_sealed(work_files_, terminal) || copies_unfinished(work_files_, terminal))))
+    mark_copies_unfinished(work_files_, terminal, owner.cpf);
   stage(new_declaration ? "Criando os dados." : "Reprocessando...");
   const auto& tables = copied_tables();
   int done = 0;

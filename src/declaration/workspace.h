@@ -45,6 +45,14 @@ struct WorkspaceHooks {
   std::function<void(const std::vector<storage::SharedFile>& also_flush)> copies_ready;
 };
 
+// A declaration's rows as a save writes them into the folder's tables (each row in its
+// folder table's layout, in the order stored), taken from the copies once they are ready:
+// several saves can then be written one after the other and flushed together.
+struct PreparedSave {
+  Owner owner;
+  std::vector<std::pair<int, std::vector<std::string>>> tables;  // in the order written
+};
+
 // The values a new declaration starts with (identification and summary), for `cpf`.
 core::Record new_declaration_values(const std::string& cpf);
 
@@ -78,6 +86,14 @@ class Workspace {
   void BALANCO(core::Date today);
   // SALVATUDO: `final` clears the in-use mark and closes the copies.
   SaveResult save(bool final);
+  // The save's first half: the copies made what the save writes (the in-use mark set),
+  // and their rows taken into `out`. False (the reporter told) when the copies could not.
+  bool prepare_save(PreparedSave& out);
+  // The save's second half for a prepared declaration (any client, in the folder the
+  // tables are open on): the client's rows replaced by `rows`, then the in-use mark
+  // cleared. Nothing is flushed: the caller flushes several at once, after its own note
+  // named them. A failure puts back what was written (flushed then).
+  SaveResult write_prepared(const PreparedSave& rows);
   // MUDA_ATV: the rural rows of the activity in hand go back to the folder and those of
   // the other activity (Brazil or abroad) come in; false when a table could not be used.
   bool swap_activity(const std::string& before, const std::string& after);
@@ -94,6 +110,12 @@ class Workspace {
   bool copy_rows_in(int table, bool from_folder = true);
   bool read_folder_rows(int table, std::vector<std::string>& rows);
   bool replace_rows(int table);
+  // The client's rows of the open folder table `table` replaced by `rows`.
+  bool replace_open_rows(int table, const std::vector<std::string>& rows);
+  // The rows of copy `table` as stored in the folder table (open): saving order, live.
+  std::vector<std::string> rows_to_save(int table);
+  std::vector<int> tables_to_save();
+  bool clear_in_use_mark(SaveResult& result);
   // The records of the folder table that are the client's, in record order.
   std::vector<uint32_t> client_records(int table, storage::WorkArea& folder);
   // A folder table the save could not write: unlocked, told; false.

@@ -101,17 +101,41 @@ bool Workspace::table_failed(int table, const storage::StorageError& e) {
   return false;
 }
 
+std::vector<std::string> Workspace::rows_to_save(int table) {
+  storage::WorkArea& folder = db_.area(table);
+  storage::WorkArea& copy = db_.area(table + 20);
+  const storage::Layout layout = storage::layout_of_table(folder.table());
+  const bool same = layout == storage::layout_of_table(copy.table());
+  std::vector<std::string> rows;
+  for (uint32_t recno : rows_in_saving_order(table)) {
+    copy.go_to(recno);
+    std::string row = same ? copy.record_bytes() : storage::record_in_layout(copy.table(), copy.record_bytes(), layout);
+    row[0] = ' ';
+    rows.push_back(std::move(row));
+  }
+  copy.set_order(1);
+  return rows;
+}
+
 bool Workspace::replace_rows(int table) {
   storage::WorkArea& folder = db_.area(table);
   if (!(keep_open && folder.used()) && !db_.ABERTURA(table)) return false;
-  storage::WorkArea& copy = db_.area(table + 20);
+  std::vector<std::string> rows;
+  try {
+    rows = rows_to_save(table);
+  } catch (const storage::StorageError& e) {
+    return table_failed(table, e);
+  }
+  return replace_open_rows(table, rows);
+}
+
+bool Workspace::replace_open_rows(int table, const std::vector<std::string>& rows) {
+  storage::WorkArea& folder = db_.area(table);
   db_.select(table);
   // A table the declaration has no rows in, before or now, is not locked: the client is
   // this terminal's (its in-use mark), so no other writes its rows meanwhile.
   try {
-    copy.set_order(1);
-    copy.go_top();
-    if (copy.eof() && client_records(table, folder).empty()) {
+    if (rows.empty() && client_records(table, folder).empty()) {
       if (table != 9 && !keep_open) db_.close_area(table);
       return true;
     }
@@ -125,13 +149,8 @@ bool Workspace::replace_rows(int table) {
   try {
     // The client's rows now: their slots are reused in order.
     const std::vector<uint32_t> slots = client_records(table, folder);
-    const storage::Layout layout = storage::layout_of_table(folder.table());
-    const bool same = layout == storage::layout_of_table(copy.table());
     size_t used = 0;
-    for (uint32_t recno : rows_in_saving_order(table)) {
-      copy.go_to(recno);
-      std::string row = same ? copy.record_bytes() : storage::record_in_layout(copy.table(), copy.record_bytes(), layout);
-      row[0] = ' ';
+    for (const std::string& row : rows) {
       if (used < slots.size()) {
         folder.go_to(slots[used++]);
         undo_.push_back({table, folder.recno(), folder.record_bytes()});
@@ -149,7 +168,6 @@ bool Workspace::replace_rows(int table) {
       undo_.push_back({table, folder.recno(), folder.record_bytes()});
       folder.replace_record(folder.released_record());
     }
-    copy.set_order(1);
   } catch (const storage::StorageError& e) {
     return table_failed(table, e);
   }
@@ -157,6 +175,82 @@ bool Workspace::replace_rows(int table) {
   for (auto& f : folder.files()) written_.push_back(f);
   if (table != 9 && !keep_open) db_.close_area(table);
   return true;
+}
+
+std::vector<int> Workspace::tables_to_save() {
+  // The identification, then the others, the heirs of an estate last.
+  std::vector<int> order;
+  for (int table : copied_tables())
+    if (table != 20 && !(table >= 15 && table <= 19 && vars.text("TEMRURAL") != "S")) order.push_back(table);
+  order.push_back(20);
+  return order;
+}
+
+bool Workspace::clear_in_use_mark(SaveResult& result) {
+  storage::WorkArea& clients = db_.area(9);
+  if (!(keep_open && clients.used())) db_.ABERTURA(9);
+  db_.select(9);
+  bool freed = false;
+  try {
+    if (clients.seek(owner.cpf, storage::Seek::Exact) && db_.REC_LOCK(5)) {
+      clients.set("NUSUAT", std::string("  "));
+      freed = true;
+    }
+  } catch (const storage::StorageError& e) {
+    db_.reporter().message(e.text_cp850());
+  }
+  clients.unlock();
+  if (!freed) {
+    result.ok = false;
+    result.failed.push_back("IMP0916");
+  }
+  return freed;
+}
+
+bool Workspace::prepare_save(PreparedSave& out) {
+  storage::QuietOpens quiet(db_);
+  vars.set_text("NUSUAT", db_.folders.NUSU);
+  if (!operator_name.empty()) vars.set_text("NOMEAG", operator_name);
+  try {
+    tax::DeclarationData rows = data();
+    add_save_summary(rows, vars);
+    add_gains_summary(rows.gains, rows.gain_parts, vars);
+    prepare_copies();
+    keep_variables();
+    out.owner = owner;
+    out.tables.clear();
+    for (int table : tables_to_save()) {
+      if (!db_.area(table).used() && !db_.ABERTURA(table)) return false;
+      out.tables.emplace_back(table, rows_to_save(table));
+    }
+  } catch (const storage::StorageError& e) {
+    db_.reporter().message(e.text_cp850());
+    return false;
+  }
+  return true;
+}
+
+SaveResult Workspace::write_prepared(const PreparedSave& prepared) {
+  storage::QuietOpens quiet(db_);
+  SaveResult result;
+  owner = prepared.owner;
+  undo_.clear();
+  for (const auto& [table, rows] : prepared.tables) {
+    if (!db_.area(table).used() && !db_.ABERTURA(table)) {
+      result.ok = false;
+    } else if (!replace_open_rows(table, rows)) {
+      result.ok = false;
+    }
+    if (!result.ok) {
+      result.failed.push_back("IMP" + two(table) + "16");
+      break;
+    }
+  }
+  if (result.ok) clear_in_use_mark(result);
+  written_.clear();
+  if (!result.ok) result.undone = undo_save();
+  undo_.clear();
+  return result;
 }
 
 SaveResult Workspace::save(bool final) {
@@ -199,10 +293,7 @@ SaveResult Workspace::save(bool final) {
   undo_.clear();
   // The tables in the order of the save: the identification, then the others, the heirs
   // of an estate last.
-  std::vector<int> order;
-  for (int table : copied_tables())
-    if (table != 20 && !(table >= 15 && table <= 19 && vars.text("TEMRURAL") != "S")) order.push_back(table);
-  order.push_back(20);
+  const std::vector<int> order = tables_to_save();
   int done = 0;
   for (int table : order) {
     stage("Salvando IMP" + two(table));
@@ -217,25 +308,7 @@ SaveResult Workspace::save(bool final) {
   }
   if (result.ok && final) {
     // Saved: the declaration is free again.
-    storage::WorkArea& clients = db_.area(9);
-    if (!(keep_open && clients.used())) db_.ABERTURA(9);
-    db_.select(9);
-    bool freed = false;
-    try {
-      if (clients.seek(owner.cpf, storage::Seek::Exact) && db_.REC_LOCK(5)) {
-        clients.set("NUSUAT", std::string("  "));
-        freed = true;
-      }
-    } catch (const storage::StorageError& e) {
-      db_.reporter().message(e.text_cp850());
-    }
-    clients.unlock();
-    if (freed) {
-      vars.set_text("NUSUAT", "  ");
-    } else {
-      result.ok = false;
-      result.failed.push_back("IMP0916");
-    }
+    if (clear_in_use_mark(result)) vars.set_text("NUSUAT", "  ");
     if (!keep_open)
       for (int table : copied_tables()) db_.close_area(table + 20);
   }

@@ -8,6 +8,8 @@
 #include "core/check_digits.h"
 #include "core/cp850_literal.h"
 #include "core/text.h"
+#include "declaration/cut_short.h"
+#include "declaration/save_group.h"
 #include "declaration/working_copies.h"
 #include "declaration/workspace.h"
 #include "interchange/carne_leao_file.h"
@@ -92,6 +94,11 @@ class Importer {
   // Never throws: a fault of the file or of the tables is the outcome's reason.
   ImportOutcome run(const std::string& path);
 
+  // The group's saves (see ImportRun::import_in_group).
+  std::vector<ImportOutcome> run_in_group(const std::string& path, const ImportGroupLimits& limits);
+  std::vector<ImportOutcome> end_group();
+  ~Importer();
+
  private:
   void close_all() {
     db_.close_all();
@@ -110,6 +117,12 @@ class Importer {
   }
   bool tables_ready(const std::string& folder);
   void finish_pending();
+  // What a group cut short left: every client the folder's note still names written again
+  // from the journal.
+  void complete_group();
+  // The group's saves written together, flushed, and their outcomes settled.
+  void commit_group();
+  bool in_group(const std::string& cpf) const;
   // The folder of the list holding the client; "" when none.
   std::string folder_with_client(const std::string& cpf);
   // The client's in-use mark: "" free, else who holds it.
@@ -127,6 +140,15 @@ class Importer {
   std::string ready_folder_;  // the folder whose tables are known to be there
   bool no_pending_ = false;   // no import of this terminal is left to complete
   ImportOutcome outcome_;
+  // Imports in groups: the saves waiting to be written, the outcomes not reported yet
+  // (in the order of the files) and which of them are the group's saves.
+  bool grouping_ = false;
+  bool queued_ = false;  // the file's save joined the group
+  declaration::SaveGroup group_;
+  std::chrono::steady_clock::time_point group_started_;
+  std::vector<ImportOutcome> waiting_;
+  std::vector<size_t> grouped_;
+  bool journal_written_ = false;  // emptied and flushed at the run's end
 };
 
 bool Importer::tables_ready(const std::string& folder) {
@@ -183,6 +205,7 @@ std::string Importer::folder_with_client(const std::string& cpf) {
 void Importer::finish_pending() {
   // Within a run the note is known to be gone once its import has ended well.
   if (no_pending_) return;
+  complete_group();
   const std::optional<PendingImport> pending = pending_import(work_files_, terminal_);
   if (!pending) {
     no_pending_ = true;
@@ -290,6 +313,19 @@ ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
     }
   }
   workspace.keep_variables();
+  if (grouping_ && (mode == ImportMode::Whole || mode == ImportMode::Draft)) {
+    // Written with the rest of its group; the copies are free for the next file.
+    declaration::PreparedSave prepared;
+    if (!workspace.prepare_save(prepared))
+      return refused(cp("não foi possível gravar TMP_09 TMP_01"_cp) + (reporter_.last().empty() ? "" : ": " + reporter_.last()));
+    if (group_.saves.empty()) {
+      group_.folder = db_.folders.LOCARQ;
+      group_started_ = std::chrono::steady_clock::now();
+    }
+    group_.saves.push_back(std::move(prepared));
+    queued_ = true;
+    return ended(new_client ? ImportSituation::Included : ImportSituation::Replaced);
+  }
   // Once the save has made the copies what it writes, they are the client's new
   // declaration, whole: a save cut short is completed from them, so they are sealed on
   // the disk, with the note that the save is under way, before the folder is touched.
@@ -319,8 +355,168 @@ ImportOutcome Importer::convert(const FileRead& read, bool new_client) {
   return ended(new_client ? ImportSituation::Included : ImportSituation::Replaced);
 }
 
+bool Importer::in_group(const std::string& cpf) const {
+  for (const auto& save : group_.saves)
+    if (save.owner.cpf == cpf) return true;
+  return false;
+}
+
+std::vector<ImportOutcome> Importer::run_in_group(const std::string& path, const ImportGroupLimits& limits) {
+  grouping_ = true;
+  const ImportOutcome o = run(path);
+  waiting_.push_back(o);
+  if (queued_) grouped_.push_back(waiting_.size() - 1);
+  if (!group_.saves.empty() &&
+      (group_.saves.size() >= limits.clients || std::chrono::steady_clock::now() - group_started_ >= limits.wait))
+    commit_group();
+  if (!group_.saves.empty()) return {};
+  return std::exchange(waiting_, {});
+}
+
+std::vector<ImportOutcome> Importer::end_group() {
+  commit_group();
+  if (journal_written_) {
+    // The last group's journal goes: nothing is left to complete from it.
+    journal_written_ = false;
+    try {
+      const std::string path = declaration::group_journal_path(work_files_, terminal_);
+      declaration::drop_group_journal(path);
+      if (auto file = storage::File::open_existing(path)) file->sync();
+    } catch (const storage::StorageError&) {
+    }
+  }
+  return std::exchange(waiting_, {});
+}
+
+Importer::~Importer() {
+  // A group still waiting is written: its clients are the operator's, reported or not.
+  try {
+    end_group();
+  } catch (...) {
+  }
+}
+
+void Importer::commit_group() {
+  if (group_.saves.empty()) return;
+  declaration::SaveGroup group = std::exchange(group_, {});
+  const std::vector<size_t> slots = std::exchange(grouped_, {});
+  auto refuse = [&](size_t i, const std::string& reason) {
+    waiting_[slots[i]].situation = ImportSituation::Refused;
+    waiting_[slots[i]].reason = reason;
+  };
+  storage::QuietOpens quiet(db_);
+  if (db_.folders.LOCARQ != group.folder) {
+    close_all();
+    db_.folders.LOCARQ = group.folder;
+  }
+  const std::string note_path = declaration::save_note_path(group.folder, terminal_);
+  // Every save of the group on the disk, and named by the folder's note, before the first
+  // row of any of them changes.
+  try {
+    declaration::write_group_journal(declaration::group_journal_path(work_files_, terminal_), group);
+    journal_written_ = true;
+    std::vector<std::string> cpfs;
+    for (const auto& save : group.saves) cpfs.push_back(save.owner.cpf);
+    bool made = false;
+    declaration::write_note(note_path, cpfs, &made)->sync();
+    if (made) storage::sync_folder(group.folder);
+  } catch (const storage::StorageError& e) {
+    // Nothing of the folder's tables was written.
+    for (size_t i = 0; i < slots.size(); ++i) refuse(i, cp("não foi possível gravar: "_cp) + e.text_cp850());
+    try {
+      declaration::write_note(note_path, {});
+    } catch (const storage::StorageError&) {
+    }
+    return;
+  }
+  declaration::Workspace writer(db_, work_files_);
+  writer.keep_open = true;
+  std::vector<std::string> torn;  // written in part and not put back: the note keeps them
+  bool dropped = false;           // a client of the note not written: the note is flushed
+  for (size_t i = 0; i < group.saves.size(); ++i) {
+    const declaration::PreparedSave& save = group.saves[i];
+    try {
+      // Another terminal may have opened the client since the file was read.
+      const std::string user = in_use_by(save.owner.cpf);
+      if (!user.empty() && user != terminal_) {
+        waiting_[slots[i]].situation = ImportSituation::InUse;
+        waiting_[slots[i]].reason = cp("em uso no terminal "_cp) + user;
+        dropped = true;
+        continue;
+      }
+    } catch (const ImportFault& f) {
+      refuse(i, f.reason);
+      dropped = true;
+      continue;
+    }
+    const declaration::SaveResult saved = writer.write_prepared(save);
+    if (!saved.ok) {
+      dropped = true;
+      if (!saved.undone) torn.push_back(save.owner.cpf);
+      std::string tables;
+      for (const auto& t : saved.failed) tables += " " + t;
+      refuse(i, cp("não foi possível gravar"_cp) + tables + (reporter_.last().empty() ? "" : ": " + reporter_.last()));
+    }
+  }
+  try {
+    storage::sync_written_files();
+  } catch (const storage::StorageError& e) {
+    // Not known to be on the disk: the note keeps naming them all, for the next import
+    // of the terminal to write them again.
+    for (size_t i = 0; i < slots.size(); ++i)
+      if (waiting_[slots[i]].situation == ImportSituation::Included ||
+          waiting_[slots[i]].situation == ImportSituation::Replaced)
+        refuse(i, cp("não foi possível gravar disco: "_cp) + e.text_cp850());
+    return;
+  }
+  try {
+    const storage::SharedFile note = declaration::write_note(note_path, torn);
+    if (dropped) note->sync();
+  } catch (const storage::StorageError&) {
+  }
+}
+
+void Importer::complete_group() {
+  const std::string path = declaration::group_journal_path(work_files_, terminal_);
+  const std::optional<declaration::SaveGroup> group = declaration::read_group_journal(path);
+  if (!group) return;
+  if (storage::folder_exists(group->folder)) {
+    const std::string note_path = declaration::save_note_path(group->folder, terminal_);
+    std::vector<std::string> named = declaration::note_cpfs(note_path);
+    const bool all = std::find(named.begin(), named.end(), "*") != named.end();
+    std::erase(named, "*");
+    const std::string here = db_.folders.LOCARQ;
+    close_all();
+    db_.folders.LOCARQ = group->folder;
+    declaration::Workspace writer(db_, work_files_);
+    writer.keep_open = true;
+    bool wrote = false, any_named = all;
+    for (const declaration::PreparedSave& save : group->saves) {
+      const auto at = std::find(named.begin(), named.end(), save.owner.cpf);
+      if (!all && at == named.end()) continue;
+      any_named = true;
+      if (at != named.end()) named.erase(at);
+      // A client another terminal took meanwhile is that terminal's.
+      const std::string user = in_use_by(save.owner.cpf);
+      if (!user.empty() && user != terminal_) continue;
+      if (!writer.write_prepared(save).ok)
+        throw ImportFault{cp("a importação interrompida de "_cp) + core::trim(save.owner.cpf) +
+                          cp(" não pôde ser completada: "_cp) + reporter_.last()};
+      wrote = true;
+    }
+    if (wrote) storage::sync_written_files();
+    // Before the journal goes, the note no longer names what it completed.
+    if (any_named) declaration::write_note(note_path, named)->sync();
+    close_all();
+    db_.folders.LOCARQ = here;
+  }
+  declaration::drop_group_journal(path);
+  if (auto file = storage::File::open_existing(path)) file->sync();
+}
+
 ImportOutcome Importer::run(const std::string& path) {
   outcome_ = ImportOutcome{};
+  queued_ = false;
   try {
     return run_steps(path);
   } catch (const ImportFault& f) {
@@ -350,6 +546,11 @@ ImportOutcome Importer::run_steps(const std::string& path) {
   }
   outcome_.cpf = core::pad_right(read.cpf(), 11);
   outcome_.name = read.name();
+  // A group is written before a file that reads what it writes: its client again, another
+  // folder, or a choice that writes by itself.
+  if (!group_.saves.empty() && (in_group(outcome_.cpf) || group_.folder != request_.work_folder ||
+                                (mode != ImportMode::Whole && mode != ImportMode::Draft)))
+    commit_group();
   if (read.declaration && read.declaration->unread_from_line > 0)
     notice({cp("A declaração termina no primeiro registro T9: as linhas a partir da "_cp) +
             std::to_string(read.declaration->unread_from_line) + cp(" não foram lidas."_cp)});
@@ -413,6 +614,12 @@ ImportRun::ImportRun(const ImportRequest& request, ImportQuestions& questions)
 ImportRun::~ImportRun() = default;
 
 ImportOutcome ImportRun::import(const std::string& path) { return importer_->run(path); }
+
+std::vector<ImportOutcome> ImportRun::import_in_group(const std::string& path, ImportGroupLimits limits) {
+  return importer_->run_in_group(path, limits);
+}
+
+std::vector<ImportOutcome> ImportRun::end_group() { return importer_->end_group(); }
 
 ImportOutcome import_official_file(const ImportRequest& request, const std::string& path, ImportQuestions& questions) {
   return ImportRun(request, questions).import(path);

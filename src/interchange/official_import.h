@@ -3,6 +3,7 @@
 // file is read whole and checked first, then the client's sections are written together
 // or not at all.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,12 @@ namespace importing {
 class Importer;
 }
 
+// How large a group of imports grows before it is written (see ImportRun::import_in_group).
+struct ImportGroupLimits {
+  size_t clients = 200;
+  std::chrono::milliseconds wait{500};
+};
+
 // A run of imports on one terminal, file after file (the batch command's, the window's
 // marked ones): the folder's tables and the terminal's working copies stay open from one
 // file to the next. The request is read at each file, so its mode may change between them.
@@ -72,6 +79,14 @@ class ImportRun {
   ImportRun& operator=(const ImportRun&) = delete;
   // As import_official_file.
   ImportOutcome import(const std::string& path);
+
+  // Imports in groups: the saves of up to `clients` files (or of those taken within
+  // `wait` of the group's first) are written together and flushed once, each client
+  // still whole or absent after a crash. The outcomes come back only once their group is
+  // on the disk, in the order of the files: `import_in_group` returns those that are
+  // (none, or all that waited), `end_group` writes what waits and returns the rest.
+  std::vector<ImportOutcome> import_in_group(const std::string& path, ImportGroupLimits limits = {});
+  std::vector<ImportOutcome> end_group();
 
  private:
   std::unique_ptr<importing::Importer> importer_;

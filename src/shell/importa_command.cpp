@@ -221,17 +221,28 @@ int importa_command(const ParsedLine& line, BatchContext& run) {
   int status = 0;
   BatchQuestions questions(err);
   interchange::ImportRun imports(request, questions);
+  // The clients are saved in groups; a client's line is printed once its group is on the
+  // disk, so a line printed is a client imported whatever happens next.
+  size_t reported = 0;
+  auto report = [&](const std::vector<interchange::ImportOutcome>& outcomes) {
+    for (const interchange::ImportOutcome& o : outcomes) {
+      const Job& job = jobs[reported++];
+      if (o.situation == interchange::ImportSituation::Refused || o.situation == interchange::ImportSituation::NotConverted)
+        status = 1;
+      std::string reason = o.reason;
+      if (o.cpf.find_first_not_of(' ') == std::string::npos && reason.empty())
+        reason = "arquivo " + core::cp850::from_utf8(job.path.string());
+      out << "CPF=" << core::trim(o.cpf) << " NOME=" << quoted_text(o.name) << " SITUACAO=" << situation_word(o.situation)
+          << " MOTIVO=" << quoted_text(reason) << "\n";
+    }
+    out.flush();
+  };
   for (const Job& job : jobs) {
     request.mode = job.mode;
     questions.file = job.path.filename().string();
-    const interchange::ImportOutcome o = imports.import(job.path.string());
-    if (o.situation == interchange::ImportSituation::Refused || o.situation == interchange::ImportSituation::NotConverted)
-      status = 1;
-    std::string reason = o.reason;
-    if (o.cpf.find_first_not_of(' ') == std::string::npos && reason.empty()) reason = "arquivo " + core::cp850::from_utf8(job.path.string());
-    out << "CPF=" << core::trim(o.cpf) << " NOME=" << quoted_text(o.name) << " SITUACAO=" << situation_word(o.situation)
-        << " MOTIVO=" << quoted_text(reason) << "\n";
+    report(imports.import_in_group(job.path.string()));
   }
+  report(imports.end_group());
   return status;
 }
 

@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "../support/stopped_probe.h"
 #include "../support/raw_dbf.h"
@@ -256,6 +261,12 @@ std::vector<std::string> ana_now() {
 std::vector<std::string> bruno() {
   return declaration(kBruno, "BRUNO", {r::employer(kBruno, 3000000, 0, 0).record(),
                                        r::asset(kBruno, "11", 500000, 500000, "TERRENO").record()});
+}
+
+constexpr std::string_view kCarla = "52998224725", kDora = "12345678909";
+std::vector<std::string> new_client(std::string_view cpf, std::string_view name) {
+  return declaration(cpf, name, {r::employer(cpf, 2000000, 100000, 0).record(),
+                                 r::asset(cpf, "21", 0, 4000000, "CARRO").record()});
 }
 
 // The carnê-leão export of ANA: rents of 1,000.00 every month, 50.00 paid, and two
@@ -624,6 +635,165 @@ TEST_F(Import, AKilledImportLeavesTheClientAsItWasOrAsTheFileSays) {
     if (HasFailure()) break;
   }
   EXPECT_GT(nth, 20);
+}
+
+// Imported in groups the folder's tables end byte for byte as imported one by one (their
+// index files carry the time they were written), and the outcomes are the same, in the
+// order of the files.
+TEST_F(Import, GroupsWriteWhatSingleImportsWrite) {
+  ASSERT_EQ(import(ana_before()).situation, ImportSituation::Included);
+  const std::vector<std::string> files{write_file(ana_now(), "1ANA.DEC"), write_file(new_client(kCarla, "CARLA"), "2CARLA.DEC"),
+                                       write_file(new_client(kDora, "DORA"), "3DORA.DEC"), write_file(bruno(), "4BRUNO.DEC"),
+                                       write_file({"not a declaration"}, "5BAD.DEC")};
+  const std::string start = root_ + "start/";
+  std::filesystem::copy(folder(), start, std::filesystem::copy_options::recursive);
+  auto contents = [&] {
+    std::map<std::string, std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder())) {
+      if (e.path().extension() != ".DBF") continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
+  };
+  auto lines = [](const std::vector<ImportOutcome>& outcomes) {
+    std::vector<std::string> out;
+    for (const auto& o : outcomes) out.push_back(o.cpf + " " + std::to_string(int(o.situation)) + " " + o.reason);
+    return out;
+  };
+  const ImportRequest q = request();
+  Recorder questions;
+  std::vector<ImportOutcome> one_by_one;
+  {
+    ImportRun run(q, questions);
+    for (const auto& f : files) one_by_one.push_back(run.import(f));
+  }
+  const auto single = contents();
+  std::filesystem::remove_all(folder());
+  std::filesystem::copy(start, folder(), std::filesystem::copy_options::recursive);
+  std::vector<ImportOutcome> grouped;
+  {
+    ImportRun run(q, questions);
+    for (const auto& f : files)
+      for (auto& o : run.import_in_group(f, {.clients = 2, .wait = std::chrono::hours(1)})) grouped.push_back(o);
+    for (auto& o : run.end_group()) grouped.push_back(o);
+  }
+  EXPECT_EQ(lines(grouped), lines(one_by_one));
+  auto in_groups = contents();
+  std::vector<std::string> differ;
+  for (const auto& [name, bytes] : single)
+    if (!in_groups.count(name) || in_groups[name] != bytes) differ.push_back(name);
+  EXPECT_EQ(in_groups.size(), single.size());
+  EXPECT_EQ(differ, std::vector<std::string>{});
+}
+
+// The probe importing `files` in groups of two, stopped before its Nth write and killed
+// there; the CPFs it printed (each once its group was on the disk). Empty `stopped`: it
+// finished first.
+std::vector<std::string> printed_before_kill(const std::string& root, std::vector<std::string> files, long nth,
+                                             bool& stopped) {
+  int out[2];
+  EXPECT_EQ(::pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> args{IMPORT_PROBE, root, files[0], std::to_string(nth)};
+  args.insert(args.end(), files.begin() + 1, files.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  ::posix_spawn(&pid, IMPORT_PROBE, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  int status = 0;
+  ::waitpid(pid, &status, WUNTRACED);
+  stopped = WIFSTOPPED(status);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  ::close(out[0]);
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  EXPECT_FALSE(lines.empty() || lines.front() != "ready");
+  if (!lines.empty()) lines.erase(lines.begin());
+  return lines;
+}
+
+// Clients imported in groups, the program killed at any write: before the recovery each
+// client, read without the program's storage code, is as it was or as its file says, or
+// else refused by every reader as a save cut short; the next import of the terminal
+// leaves each of them wholly as it was or wholly as its file says, every client whose
+// line was printed as its file says, and the client of no file byte for byte as he was.
+TEST_F(Import, AKilledGroupImportLeavesEachClientWhollyInOrOut) {
+  ASSERT_EQ(import(ana_before()).situation, ImportSituation::Included);
+  ASSERT_EQ(import(bruno()).situation, ImportSituation::Included);
+  const std::vector<std::string> files{write_file(ana_now(), "1ANA.DEC"), write_file(new_client(kCarla, "CARLA"), "2CARLA.DEC"),
+                                       write_file(new_client(kDora, "DORA"), "3DORA.DEC")};
+  const std::string saved = root_ + "saved/";
+  std::filesystem::create_directories(saved);
+  std::filesystem::copy(folder(), saved + "pasta", std::filesystem::copy_options::recursive);
+  std::filesystem::copy(work(), saved + "work", std::filesystem::copy_options::recursive);
+  auto restore = [&] {
+    std::filesystem::remove_all(folder());
+    std::filesystem::remove_all(work());
+    std::filesystem::copy(saved + "pasta", folder(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(saved + "work", work(), std::filesystem::copy_options::recursive);
+  };
+  const std::vector<std::string_view> clients{kAna, kCarla, kDora};
+  std::map<std::string_view, std::map<int, std::vector<std::string>>> before, after;
+  for (auto c : clients) before[c] = with_empty_tables(live_rows(c));
+  const auto bruno_was = live_rows(kBruno);
+  {
+    Recorder questions;
+    const ImportRequest q = request();
+    ImportRun run(q, questions);
+    std::vector<ImportOutcome> outcomes;
+    for (const auto& f : files)
+      for (auto& o : run.import_in_group(f, {.clients = 2, .wait = std::chrono::hours(1)})) outcomes.push_back(o);
+    for (auto& o : run.end_group()) outcomes.push_back(o);
+    ASSERT_EQ(outcomes.size(), 3u);
+    EXPECT_EQ(outcomes[0].situation, ImportSituation::Replaced);
+    EXPECT_EQ(outcomes[1].situation, ImportSituation::Included);
+    EXPECT_EQ(outcomes[2].situation, ImportSituation::Included);
+  }
+  for (auto c : clients) after[c] = with_empty_tables(live_rows(c));
+  for (auto c : clients) ASSERT_NE(before[c], after[c]);
+
+  long nth = 1;
+  for (; nth < 5000; ++nth) {
+    restore();
+    bool stopped = false;
+    const std::vector<std::string> printed = printed_before_kill(root_, files, nth, stopped);
+    if (!stopped) break;
+    SCOPED_TRACE("killed before write " + std::to_string(nth));
+    EXPECT_EQ(live_rows(kBruno), bruno_was);
+    for (auto c : clients) {
+      const auto now = with_empty_tables(live_rows(c, true));
+      if (now == before[c] || now == after[c]) continue;
+      EXPECT_NE(reader_says(c).find("interrompida no terminal 07"), std::string::npos) << c << ": " << reader_says(c);
+      EXPECT_NE(opening_says(c).find("interrompida no terminal 07"), std::string::npos) << c << ": " << opening_says(c);
+    }
+    // The next import of the terminal completes what the note still names.
+    Recorder again;
+    ImportRequest keep = request();
+    keep.replace_existing = false;
+    EXPECT_EQ(import_official_file(keep, write_file(bruno(), "BRUNO.DEC"), again).situation,
+              ImportSituation::AlreadyPresent);
+    for (auto c : clients) {
+      const auto now = with_empty_tables(live_rows(c));
+      EXPECT_TRUE(now == before[c] || now == after[c]) << c;
+      if (std::count(printed.begin(), printed.end(), std::string(c))) EXPECT_EQ(now, after[c]) << c << " was printed";
+      EXPECT_EQ(reader_says(c), now == before[c] && c != kAna ? "not found" : "") << c;
+    }
+    EXPECT_EQ(live_rows(kBruno), bruno_was);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(nth, 30);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // write, for the tests that kill it there (as a crash would).
 //   import_probe ROOT FILE NTH   imports FILE into ROOT/pasta/ with terminal 07, its
 //                                working copies in ROOT/work/
+//   import_probe ROOT FILE NTH FILE...   imports the files in groups of two, as importa
+//                                does, printing each client's CPF once its group is
+//                                on the disk
 // It prints "ready" before the stop is armed, and "done" when the import ended first.
 #include <cstdio>
 #include <string>
@@ -36,6 +39,18 @@ int main(int argc, char** argv) {
   Yes questions;
   say("ready");
   storage::WriteFaults::stop_before_write(std::stol(argv[3]));
+  if (argc > 4) {
+    interchange::ImportRun run(request, questions);
+    auto print = [](const std::vector<interchange::ImportOutcome>& outcomes) {
+      for (const auto& o : outcomes) say(o.cpf.c_str());
+    };
+    for (int i = 2; i < argc; ++i)
+      if (i != 3) print(run.import_in_group(argv[i], {.clients = 2, .wait = std::chrono::hours(1)}));
+    print(run.end_group());
+    storage::WriteFaults::clear();
+    say("done");
+    return 0;
+  }
   const auto outcome = interchange::import_official_file(request, argv[2], questions);
   storage::WriteFaults::clear();
   say("done");
