@@ -20,60 +20,93 @@ void check_name(std::string_view name) {
   if (!ok || (name[0] >= '0' && name[0] <= '9')) throw std::logic_error("bad XML name: " + std::string(name));
 }
 
+constexpr std::string_view kDeclarationLine = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+
 }  // namespace
 
-XmlOut::XmlOut(std::ostream& out, bool declaration) : out_(out) {
-  if (declaration) out_ << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+XmlOut::XmlOut(std::string& out, bool declaration) : out_(out) {
+  if (declaration) out_ += kDeclarationLine;
+}
+
+XmlOut::XmlOut(std::ostream& out, bool declaration) : out_(own_), stream_(&out) {
+  if (declaration) out_ += kDeclarationLine;
+  pass_on();
+}
+
+void XmlOut::pass_on() {
+  if (!stream_) return;
+  stream_->write(out_.data(), std::streamsize(out_.size()));
+  out_.clear();
 }
 
 void XmlOut::finish_start_tag() {
-  if (start_pending_) out_ << '>';
+  if (start_pending_) out_ += '>';
   start_pending_ = false;
 }
 
 void XmlOut::start(std::string_view name) {
   check_name(name);
   finish_start_tag();
-  out_ << '<' << name;
-  open_.emplace_back(name);
+  out_ += '<';
+  out_ += name;
+  open_.push_back(names_.size());
+  names_ += name;
   start_pending_ = true;
+  pass_on();
 }
 
-void XmlOut::write_attr(std::string_view name, const std::string& folded) {
+void XmlOut::open_attr(std::string_view name) {
   check_name(name);
   if (!start_pending_) throw std::logic_error("XML attribute outside a start tag: " + std::string(name));
-  // The folding leaves no quote, "<" or "&": nothing needs an entity.
-  out_ << ' ' << name << "=\"" << folded << '"';
+  out_ += ' ';
+  out_ += name;
+  out_ += "=\"";
 }
 
-void XmlOut::attr(std::string_view name, std::string_view value) { write_attr(name, fold_text(value)); }
+// The folding leaves no quote, "<" or "&": nothing needs an entity.
+void XmlOut::folded_attr(std::string_view name, std::string_view value, bool payee) {
+  open_attr(name);
+  append_folded(out_, value, payee);
+  out_ += '"';
+  pass_on();
+}
+
+void XmlOut::attr(std::string_view name, std::string_view value) { folded_attr(name, value, false); }
+
+void XmlOut::payee_attr(std::string_view name, std::string_view value) { folded_attr(name, value, true); }
 
 void XmlOut::formatted(std::string_view name, std::string_view value) {
-  std::string safe(value);
-  for (char& ch : safe)
-    if (ch < 32 || ch > 126 || ch == '"' || ch == '\'' || ch == '<' || ch == '>' || ch == '&') ch = ' ';
-  write_attr(name, safe);
+  open_attr(name);
+  for (char ch : value)
+    out_ += ch < 32 || ch > 126 || ch == '"' || ch == '\'' || ch == '<' || ch == '>' || ch == '&' ? ' ' : ch;
+  out_ += '"';
+  pass_on();
 }
-
-void XmlOut::payee_attr(std::string_view name, std::string_view value) { write_attr(name, fold_text(value, true)); }
 
 void XmlOut::empty() {
   if (!start_pending_) throw std::logic_error("XML empty element without a start tag");
-  out_ << "/>";
+  out_ += "/>";
+  names_.resize(open_.back());
   open_.pop_back();
   start_pending_ = false;
+  pass_on();
 }
 
 void XmlOut::end() {
   if (open_.empty()) throw std::logic_error("XML end without an open element");
   finish_start_tag();
-  out_ << "</" << open_.back() << '>';
+  out_ += "</";
+  out_.append(names_, open_.back());
+  out_ += '>';
+  names_.resize(open_.back());
   open_.pop_back();
+  pass_on();
 }
 
 void XmlOut::blank() {
   finish_start_tag();
-  out_ << ' ';
+  out_ += ' ';
+  pass_on();
 }
 
 }  // namespace vormel::interchange

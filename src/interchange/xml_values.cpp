@@ -46,27 +46,37 @@ std::string_view ascii_of(char32_t cp) {
   }
 }
 
-// The 256 bytes once: what each CP850 byte becomes.
-std::array<std::string, 256> build_table() {
-  std::array<std::string, 256> t;
+// What one CP850 byte becomes: up to two ASCII characters.
+struct Folded {
+  char text[2] = {};
+  uint8_t size = 0;
+};
+
+// The 256 bytes once.
+std::array<Folded, 256> build_table() {
+  std::array<Folded, 256> t;
+  auto set = [&](int b, std::string_view text) {
+    t[b].size = uint8_t(text.size());
+    for (size_t i = 0; i < text.size(); ++i) t[b].text[i] = text[i];
+  };
   for (int b = 0; b < 256; ++b) {
     if (b < 32 || b == 127) continue;  // control bytes: dropped
     if (b < 127) {
       switch (b) {
-        case '&': t[b] = "e"; break;
-        case '<': case '>': case '_': t[b] = "-"; break;
-        case '"': case '\'': case '#': t[b] = " "; break;
-        default: t[b] = std::string(1, char(b));
+        case '&': set(b, "e"); break;
+        case '<': case '>': case '_': set(b, "-"); break;
+        case '"': case '\'': case '#': set(b, " "); break;
+        default: t[b].text[0] = char(b); t[b].size = 1;
       }
       continue;
     }
-    t[b] = std::string(ascii_of(core::cp850::to_unicode(uint8_t(b))));
+    set(b, ascii_of(core::cp850::to_unicode(uint8_t(b))));
   }
   return t;
 }
 
-const std::array<std::string, 256>& fold_table() {
-  static const std::array<std::string, 256> table = build_table();
+const std::array<Folded, 256>& fold_table() {
+  static const std::array<Folded, 256> table = build_table();
   return table;
 }
 
@@ -85,18 +95,29 @@ std::string two(int n) { return core::pad_left(std::to_string(n), 2, '0'); }
 
 }  // namespace
 
-std::string fold_text(std::string_view cp850, bool payee) {
+void append_folded(std::string& out, std::string_view cp850, bool payee) {
   const auto& table = fold_table();
-  std::string out;
-  out.reserve(cp850.size());
+  const size_t begin = out.size();
   for (char ch : cp850) {
     if (payee && (ch == '.' || ch == ',' || ch == '/' || ch == '\\' || ch == '(' || ch == ')')) {
       out += ' ';
       continue;
     }
-    out += table[uint8_t(ch)];
+    const Folded& f = table[uint8_t(ch)];
+    out.append(f.text, f.size);
   }
-  return core::trim(out);
+  // Trimmed of blanks at both ends, in place.
+  const size_t last = out.find_last_not_of(' ');
+  out.resize(last == std::string::npos || last < begin ? begin : last + 1);
+  const size_t first = out.find_first_not_of(' ', begin);
+  if (first != std::string::npos && first > begin) out.erase(begin, first - begin);
+}
+
+std::string fold_text(std::string_view cp850, bool payee) {
+  std::string out;
+  out.reserve(cp850.size());
+  append_folded(out, cp850, payee);
+  return out;
 }
 
 std::string amount(core::Money m) {
