@@ -1,5 +1,7 @@
 #include "interchange/xml_out.h"
 
+#include <array>
+#include <cstring>
 #include <stdexcept>
 
 #include "interchange/xml_values.h"
@@ -8,6 +10,14 @@ namespace vormel::interchange {
 
 namespace {
 
+// The bytes of a name: letters, digits and "_" (digits not first).
+constexpr std::array<bool, 256> kNameBytes = [] {
+  std::array<bool, 256> t{};
+  for (int ch = 0; ch < 256; ++ch)
+    t[ch] = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+  return t;
+}();
+
 // Element and attribute names are the program's own constants: a wrong one is a bug.
 // Some of the official names carry "_", and the month elements of variable income are
 // padded with blanks to nine characters (legal before ">" and the attributes).
@@ -15,9 +25,15 @@ void check_name(std::string_view name) {
   const size_t end = name.find_last_not_of(' ');
   if (end != std::string_view::npos) name = name.substr(0, end + 1);
   bool ok = !name.empty() && end != std::string_view::npos;
-  for (char ch : name)
-    ok = ok && ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_');
+  for (char ch : name) ok &= kNameBytes[uint8_t(ch)];
   if (!ok || (name[0] >= '0' && name[0] <= '9')) throw std::logic_error("bad XML name: " + std::string(name));
+}
+
+// Room for `size` more bytes at the end of `out`; where they start.
+char* extend(std::string& out, size_t size) {
+  const size_t at = out.size();
+  out.resize(at + size);
+  return out.data() + at;
 }
 
 constexpr std::string_view kDeclarationLine = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
@@ -58,9 +74,11 @@ void XmlOut::start(std::string_view name) {
 void XmlOut::open_attr(std::string_view name) {
   check_name(name);
   if (!start_pending_) throw std::logic_error("XML attribute outside a start tag: " + std::string(name));
-  out_ += ' ';
-  out_ += name;
-  out_ += "=\"";
+  char* at = extend(out_, name.size() + 3);
+  *at++ = ' ';
+  std::memcpy(at, name.data(), name.size());
+  at[name.size()] = '=';
+  at[name.size() + 1] = '"';
 }
 
 // The folding leaves no quote, "<" or "&": nothing needs an entity.
@@ -77,9 +95,10 @@ void XmlOut::payee_attr(std::string_view name, std::string_view value) { folded_
 
 void XmlOut::formatted(std::string_view name, std::string_view value) {
   open_attr(name);
+  char* at = extend(out_, value.size() + 1);
   for (char ch : value)
-    out_ += ch < 32 || ch > 126 || ch == '"' || ch == '\'' || ch == '<' || ch == '>' || ch == '&' ? ' ' : ch;
-  out_ += '"';
+    *at++ = ch < 32 || ch > 126 || ch == '"' || ch == '\'' || ch == '<' || ch == '>' || ch == '&' ? ' ' : ch;
+  *at = '"';
   pass_on();
 }
 
