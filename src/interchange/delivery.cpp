@@ -54,9 +54,8 @@ struct Paths {
   }
 };
 
-// Writes the document to `path`; the open file, or -1 when it could not be written whole.
-// Flushed when asked; else the disk's writing of it is only started, so that a later
-// flush of many finds most of them already written.
+// Writes the document to `path`, flushed when asked; the open file, or -1 when it could
+// not be written whole.
 int write_staged(const std::string& path, const std::string& document, bool flush) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return -1;
@@ -73,7 +72,6 @@ int write_staged(const std::string& path, const std::string& document, bool flus
     ::close(fd);
     return -1;
   }
-  if (!flush) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   return fd;
 }
 
