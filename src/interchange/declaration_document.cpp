@@ -1,7 +1,6 @@
 #include "interchange/declaration_document.h"
 
 #include <algorithm>
-#include <sstream>
 #include <vector>
 
 #include "core/check_digits.h"
@@ -65,7 +64,7 @@ void write_identification(XmlOut& x, const char* element, const Record& v, const
 // One writer of the whole document, with the declaration at hand.
 class Document {
  public:
-  Document(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out, const DocumentLookups& lookups,
+  Document(const tax::DeclarationData& d, const core::DateTime& now, std::string& out, const DocumentLookups& lookups,
            DocumentNotices& notices)
       : d_(d), v_(d.vars), now_(now), x_(out), lookups_(lookups), notices_(notices), age65_(tax::age65_by_row(d)) {}
 
@@ -1094,17 +1093,24 @@ class Document {
 
 }  // namespace
 
-void write_declaration(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out,
+void write_declaration(const tax::DeclarationData& d, const core::DateTime& now, std::string& out,
                        const DocumentLookups& lookups, DocumentNotices* notices) {
   DocumentNotices ignored;
   Document(d, now, out, lookups, notices ? *notices : ignored).write();
 }
 
+void write_declaration(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out,
+                       const DocumentLookups& lookups, DocumentNotices* notices) {
+  std::string document;
+  write_declaration(d, now, document, lookups, notices);
+  out << document;
+}
+
 std::string identification_element(const char* element, const core::Record& vars, const core::DateTime& now) {
-  std::ostringstream out;
+  std::string out;
   XmlOut x(out, false);
   write_identification(x, element, vars, now);
-  return out.str();
+  return out;
 }
 
 }  // namespace vormel::interchange

@@ -22,6 +22,9 @@ extern const char* const kDeclarationNamespace;
 // goes into `notices` when given.
 void write_declaration(const tax::DeclarationData& d, const core::DateTime& now, std::ostream& out,
                        const DocumentLookups& lookups = {}, DocumentNotices* notices = nullptr);
+// The same, appended to `out`.
+void write_declaration(const tax::DeclarationData& d, const core::DateTime& now, std::string& out,
+                       const DocumentLookups& lookups = {}, DocumentNotices* notices = nullptr);
 
 // The identification attributes (IDENTIF) of the declaration whose values `vars` holds
 // (CPF, NOMECONTR, RETIFICA, NOVOEND, NRORECIBO, RECIBOANT, USAPADRAO, DECFINAL,

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <filesystem>
 #include <system_error>
@@ -53,24 +54,49 @@ struct Paths {
   }
 };
 
+// Writes the document to `path`, flushed when asked; the open file, or -1 when it could
+// not be written whole.
+int write_staged(const std::string& path, const std::string& document, bool flush) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  for (size_t done = 0; done < document.size();) {
+    const ssize_t n = ::write(fd, document.data() + done, document.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      return -1;
+    }
+    done += size_t(n);
+  }
+  if (flush && ::fdatasync(fd) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // Writes the document into the staging folder (flushed when asked) and makes sure the
-// CPF folder exists. False, with the problem in `result`, when it could not; nothing of
-// the CPF folder's files changed.
-bool stage(const Paths& p, const std::string& staging, const std::string& document, bool flush, Delivery& result) {
+// CPF folder exists. The staged file, still open, or -1 with the problem in `result`
+// when it could not; nothing of the CPF folder's files changed.
+int stage(const Paths& p, const std::string& staging, const std::string& document, bool flush, Delivery& result) {
   result.path = p.final_document.string();
   std::error_code ec;
   // Only the CPF's own folder is made, inside the official program's existing one.
-  if (!fs::is_directory(p.folder, ec)) fs::create_directory(p.folder, ec);
-  if (ec || staging.empty() || !fs::is_directory(p.folder, ec)) {
-    result.problem = std::string("Problemas ao criar a pasta indicada abaixo. Confira se o "_cp) + p.folder.string();
-    return false;
+  bool ready = !staging.empty();
+  if (ready && !fs::is_directory(p.folder, ec)) {
+    fs::create_directory(p.folder, ec);
+    ready = !ec && fs::is_directory(p.folder, ec);
   }
-  if (!storage::write_whole_file(p.staged_document.string(), document, flush)) {
+  if (!ready) {
+    result.problem = std::string("Problemas ao criar a pasta indicada abaixo. Confira se o "_cp) + p.folder.string();
+    return -1;
+  }
+  const int fd = write_staged(p.staged_document.string(), document, flush);
+  if (fd < 0) {
     result.problem = std::string("Problemas na gravação da Declaração."_cp);
     p.clean_staging();
-    return false;
   }
-  return true;
+  return fd;
 }
 
 // Hashes the staged document and, on success, renames it (and its receipt) over the old
@@ -128,23 +154,30 @@ void complete(const Paths& p, const std::string& official_folder, const HashTool
   }
 }
 
-// Flushes the files (or folders) at `paths` to the disk, many at once: the disk commits
-// flushes asked together about as fast as one. False for any that could not be flushed.
-std::vector<bool> sync_together(const std::vector<fs::path>& paths) {
-  std::vector<char> ok(paths.size(), 0);
+// Runs `sync(i)` for i in [0, count), many at once: the disk commits flushes asked
+// together about as fast as one. Whether each succeeded.
+template <typename Sync>
+std::vector<bool> sync_together(size_t count, Sync sync) {
+  std::vector<char> ok(count, 0);
   std::atomic<size_t> next{0};
   auto worker = [&] {
-    for (size_t i; (i = next++) < paths.size();) {
-      const int fd = open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd < 0) continue;
-      ok[i] = fsync(fd) == 0;
-      close(fd);
-    }
+    for (size_t i; (i = next++) < count;) ok[i] = sync(i);
   };
   std::vector<std::thread> workers;
-  for (size_t t = 0; t < std::min<size_t>(paths.size(), 32); ++t) workers.emplace_back(worker);
+  for (size_t t = 0; t < std::min<size_t>(count, 32); ++t) workers.emplace_back(worker);
   for (auto& w : workers) w.join();
   return std::vector<bool>(ok.begin(), ok.end());
+}
+
+// Flushes the folders at `paths` to the disk, together.
+void sync_folders(const std::vector<fs::path>& paths) {
+  sync_together(paths.size(), [&](size_t i) {
+    const int fd = ::open(paths[i].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+  });
 }
 
 }  // namespace
@@ -157,14 +190,20 @@ Delivery deliver_document(const std::string& official_folder, const std::string&
   const std::unique_ptr<StagingFolder> staging = StagingFolder::make(official_folder);
   const std::string staging_path = staging ? staging->path() : "";
   const Paths p(official_folder, staging_path, cpf);
-  if (stage(p, staging_path, document, true, result)) {
+  if (const int fd = stage(p, staging_path, document, true, result); fd >= 0 && ::close(fd) != 0) {
+    result.problem = std::string("Problemas na gravação da Declaração."_cp);
+    p.clean_staging();
+  } else if (fd >= 0) {
     complete(p, official_folder, tool, result);
     if (result.delivered) storage::sync_folder(p.folder.string());
   }
   return result;
 }
 
-DeliveryBatch::~DeliveryBatch() = default;
+DeliveryBatch::~DeliveryBatch() {
+  for (const Staged& s : staged_)
+    if (s.file >= 0) ::close(s.file);
+}
 
 std::string DeliveryBatch::staging_path() const { return staging_ ? staging_->path() : ""; }
 
@@ -178,7 +217,8 @@ void DeliveryBatch::add(const std::string& cpf, const std::string& document) {
   if (!staging_) staging_ = StagingFolder::make(official_folder_);
   Staged s;
   s.cpf = cpf;
-  s.written = stage(Paths(official_folder_, staging_path(), cpf), staging_path(), document, false, s.failure);
+  s.file = stage(Paths(official_folder_, staging_path(), cpf), staging_path(), document, false, s.failure);
+  s.written = s.file >= 0;
   staged_.push_back(std::move(s));
 }
 
@@ -187,15 +227,17 @@ std::vector<Delivery> DeliveryBatch::finish() {
   done_.clear();
   if (staged_.empty()) return results;
   // Every staged document is on the disk before any of them replaces an older one.
-  std::vector<fs::path> documents;
-  for (const Staged& s : staged_)
-    if (s.written) documents.push_back(Paths(official_folder_, staging_path(), s.cpf).staged_document);
-  const std::vector<bool> flushed = sync_together(documents);
+  const std::vector<bool> flushed = sync_together(staged_.size(), [&](size_t i) {
+    const int fd = std::exchange(staged_[i].file, -1);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+  });
   std::vector<fs::path> renamed_in;
-  size_t k = 0;
-  for (Staged& s : staged_) {
+  for (size_t i = 0; i < staged_.size(); ++i) {
+    Staged& s = staged_[i];
     const Paths p(official_folder_, staging_path(), s.cpf);
-    if (s.written && !flushed[k++]) {
+    if (s.written && !flushed[i]) {
       s.written = false;
       s.failure.problem = std::string("Problemas na gravação da Declaração."_cp);
       p.clean_staging();
@@ -210,7 +252,7 @@ std::vector<Delivery> DeliveryBatch::finish() {
     if (d.delivered) renamed_in.push_back(p.folder);
     results.push_back(std::move(d));
   }
-  sync_together(renamed_in);  // and the renames
+  sync_folders(renamed_in);  // and the renames
   staged_.clear();
   staging_.reset();
   return results;

@@ -45,7 +45,8 @@ Delivery deliver_document(const std::string& official_folder, const std::string&
 // together (the disk commits flushes asked at once about as fast as one), then hashes and
 // renames each into place exactly as deliver_document does, and flushes the folders of
 // the renames together.
-// No old document is replaced by one that is not yet on the disk.
+// No old document is replaced by one that is not yet on the disk. Each staged document
+// stays open until `finish`: finish every few hundred documents.
 class DeliveryBatch {
  public:
   DeliveryBatch(std::string official_folder, const HashTool* tool)
@@ -64,6 +65,7 @@ class DeliveryBatch {
   struct Staged {
     std::string cpf;
     bool written = false;
+    int file = -1;     // the staged document, open until it is flushed
     Delivery failure;  // when not written
   };
   std::string official_folder_;

@@ -59,6 +59,11 @@ DocumentLookups reference_lookups(storage::Database& db) {
 bool load_for_transfer(storage::Database& db, const std::string& cpf, core::Date today, const core::Decimal& dollar,
                        tax::DeclarationData& d) {
   declaration::SavedDeclarationReader reader(db);
+  return load_for_transfer(reader, cpf, today, dollar, d);
+}
+
+bool load_for_transfer(declaration::SavedDeclarationReader& reader, const std::string& cpf, core::Date today,
+                       const core::Decimal& dollar, tax::DeclarationData& d) {
   if (!reader.load(core::pad_right(cpf, 11), d)) return false;
   d.today = today;
   d.vars.set_number("NVALDOLAR", dollar);

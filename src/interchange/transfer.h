@@ -14,6 +14,10 @@
 #include "storage/database.h"
 #include "tax/declaration_data.h"
 
+namespace vormel::declaration {
+class SavedDeclarationReader;
+}
+
 namespace vormel::interchange {
 
 // The official hash tool for a data folder: "java -jar IHash.jar" in the first of the
@@ -29,6 +33,10 @@ DocumentLookups reference_lookups(storage::Database& db);
 // open_saved_tables) and computes it; false when the folder has no such client.
 bool load_for_transfer(storage::Database& db, const std::string& cpf, core::Date today, const core::Decimal& dollar,
                        tax::DeclarationData& d);
+// The same through `reader`, which keeps its rows for the next declaration (a run over
+// many clients).
+bool load_for_transfer(declaration::SavedDeclarationReader& reader, const std::string& cpf, core::Date today,
+                       const core::Decimal& dollar, tax::DeclarationData& d);
 
 // What must be asked before a declaration goes.
 struct TransferQuestions {

@@ -13,7 +13,12 @@ namespace vormel::interchange {
 class XmlOut {
  public:
   // `declaration`: the document starts with the XML declaration line.
+  // Appends to `out` (a document is built in one string, without a stream's costs).
+  explicit XmlOut(std::string& out, bool declaration = true);
+  // Writes to `out`, each call's text as it is made.
   explicit XmlOut(std::ostream& out, bool declaration = true);
+  XmlOut(const XmlOut&) = delete;
+  XmlOut& operator=(const XmlOut&) = delete;
 
   // Opens an element; attributes follow until the next element, text or end.
   void start(std::string_view name);
@@ -35,10 +40,16 @@ class XmlOut {
 
  private:
   void finish_start_tag();
-  void write_attr(std::string_view name, const std::string& folded);
+  // Starts an attribute: ` name="`; its value and closing quote follow.
+  void open_attr(std::string_view name);
+  void folded_attr(std::string_view name, std::string_view value, bool payee);
+  void pass_on();  // to the stream, when writing to one
 
-  std::ostream& out_;
-  std::vector<std::string> open_;
+  std::string own_;  // the text not yet passed on to the stream
+  std::string& out_;
+  std::ostream* stream_ = nullptr;
+  std::string names_;         // the open elements' names, one after the other
+  std::vector<size_t> open_;  // where each open element's name starts in names_
   bool start_pending_ = false;
 };
 

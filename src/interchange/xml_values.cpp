@@ -1,6 +1,7 @@
 #include "interchange/xml_values.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/cp850.h"
 #include "core/text.h"
@@ -46,70 +47,115 @@ std::string_view ascii_of(char32_t cp) {
   }
 }
 
-// The 256 bytes once: what each CP850 byte becomes.
-std::array<std::string, 256> build_table() {
-  std::array<std::string, 256> t;
+// What one CP850 byte becomes: up to two ASCII characters.
+struct Folded {
+  char text[2] = {};
+  uint8_t size = 0;
+};
+
+// The 256 bytes once.
+std::array<Folded, 256> build_table() {
+  std::array<Folded, 256> t;
+  auto set = [&](int b, std::string_view text) {
+    t[b].size = uint8_t(text.size());
+    for (size_t i = 0; i < text.size(); ++i) t[b].text[i] = text[i];
+  };
   for (int b = 0; b < 256; ++b) {
     if (b < 32 || b == 127) continue;  // control bytes: dropped
     if (b < 127) {
       switch (b) {
-        case '&': t[b] = "e"; break;
-        case '<': case '>': case '_': t[b] = "-"; break;
-        case '"': case '\'': case '#': t[b] = " "; break;
-        default: t[b] = std::string(1, char(b));
+        case '&': set(b, "e"); break;
+        case '<': case '>': case '_': set(b, "-"); break;
+        case '"': case '\'': case '#': set(b, " "); break;
+        default: t[b].text[0] = char(b); t[b].size = 1;
       }
       continue;
     }
-    t[b] = std::string(ascii_of(core::cp850::to_unicode(uint8_t(b))));
+    set(b, ascii_of(core::cp850::to_unicode(uint8_t(b))));
   }
   return t;
 }
 
-const std::array<std::string, 256>& fold_table() {
-  static const std::array<std::string, 256> table = build_table();
+const std::array<Folded, 256>& fold_table() {
+  static const std::array<Folded, 256> table = build_table();
   return table;
 }
 
-// "1.234.567" from the digits of a non-negative number.
-std::string grouped(std::string digits_text) {
-  std::string out;
-  const size_t n = digits_text.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out += '.';
-    out += digits_text[i];
+// "-1.234.567" (and ",89" when `cents` is given), written from the right into a small
+// buffer: numbers are most of a document.
+std::string grouped(bool negative, uint64_t magnitude, int cents = -1) {
+  char buf[40];
+  char* at = buf + sizeof buf;
+  if (cents >= 0) {
+    *--at = char('0' + cents % 10);
+    *--at = char('0' + cents / 10);
+    *--at = ',';
   }
-  return out;
+  int count = 0;
+  do {
+    if (count > 0 && count % 3 == 0) *--at = '.';
+    *--at = char('0' + magnitude % 10);
+    magnitude /= 10;
+    ++count;
+  } while (magnitude > 0);
+  if (negative) *--at = '-';
+  return std::string(at, size_t(buf + sizeof buf - at));
 }
 
-std::string two(int n) { return core::pad_left(std::to_string(n), 2, '0'); }
+// `n` as at least `width` digits, zeros before.
+void put_digits(std::string& out, int n, int width) {
+  char buf[12];
+  char* at = buf + sizeof buf;
+  do {
+    *--at = char('0' + n % 10);
+    n /= 10;
+    --width;
+  } while (n > 0 || width > 0);
+  out.append(at, size_t(buf + sizeof buf - at));
+}
 
 }  // namespace
 
-std::string fold_text(std::string_view cp850, bool payee) {
+void append_folded(std::string& out, std::string_view cp850, bool payee) {
   const auto& table = fold_table();
-  std::string out;
-  out.reserve(cp850.size());
+  const size_t begin = out.size();
+  out.resize(begin + 2 * cp850.size());  // a byte folds to two characters at most
+  char* at = out.data() + begin;
   for (char ch : cp850) {
     if (payee && (ch == '.' || ch == ',' || ch == '/' || ch == '\\' || ch == '(' || ch == ')')) {
-      out += ' ';
+      *at++ = ' ';
       continue;
     }
-    out += table[uint8_t(ch)];
+    const Folded& f = table[uint8_t(ch)];
+    at[0] = f.text[0];
+    at[1] = f.text[1];
+    at += f.size;
   }
-  return core::trim(out);
+  // Trimmed of blanks at both ends, in place.
+  const char* first = out.data() + begin;
+  while (first < at && *first == ' ') ++first;
+  while (at > first && at[-1] == ' ') --at;
+  const size_t size = size_t(at - first);
+  if (first != out.data() + begin) std::memmove(out.data() + begin, first, size);
+  out.resize(begin + size);
+}
+
+std::string fold_text(std::string_view cp850, bool payee) {
+  std::string out;
+  out.reserve(cp850.size());
+  append_folded(out, cp850, payee);
+  return out;
 }
 
 std::string amount(core::Money m) {
   int64_t units = m.units();
   const bool negative = units < 0;
   uint64_t magnitude = negative ? uint64_t(-(units + 1)) + 1 : uint64_t(units);
-  std::string cents = two(int(magnitude % 100));
-  return (negative ? "-" : "") + grouped(std::to_string(magnitude / 100)) + "," + cents;
+  return grouped(negative, magnitude / 100, int(magnitude % 100));
 }
 
 std::string whole(int64_t n) {
-  if (n < 0) return "-" + grouped(std::to_string(uint64_t(-(n + 1)) + 1));
-  return grouped(std::to_string(n));
+  return grouped(n < 0, n < 0 ? uint64_t(-(n + 1)) + 1 : uint64_t(n));
 }
 
 std::string one_decimal(const core::Decimal& d) {
@@ -118,7 +164,11 @@ std::string one_decimal(const core::Decimal& d) {
   int64_t units = f.units();
   const bool negative = units < 0;
   if (negative) units = -units;
-  return (negative ? "-" : "") + std::to_string(units / 10) + "," + std::to_string(units % 10);
+  std::string out = negative ? "-" : "";
+  out += std::to_string(units / 10);
+  out += ',';
+  out += char('0' + units % 10);
+  return out;
 }
 
 std::string digits(std::string_view text) {
@@ -128,10 +178,26 @@ std::string digits(std::string_view text) {
   return out.empty() ? "0" : out;
 }
 
-std::string date(const core::Date& d) { return core::DTOC(d); }
+std::string date(const core::Date& d) {
+  if (d.is_empty() || d.year() < 0) return core::DTOC(d);
+  std::string out;
+  put_digits(out, d.day(), 2);
+  out += '/';
+  put_digits(out, d.month(), 2);
+  out += '/';
+  put_digits(out, d.year(), 4);
+  return out;
+}
 
 std::string date_time(const core::DateTime& t) {
-  return core::DTOC(t.date) + " " + two(t.seconds / 3600) + ":" + two(t.seconds / 60 % 60) + ":" + two(t.seconds % 60);
+  std::string out = date(t.date);
+  out += ' ';
+  put_digits(out, t.seconds / 3600, 2);
+  out += ':';
+  put_digits(out, t.seconds / 60 % 60, 2);
+  out += ':';
+  put_digits(out, t.seconds % 60, 2);
+  return out;
 }
 
 std::string two_digits(std::string_view code) {

@@ -16,6 +16,8 @@ namespace vormel::interchange {
 // quotes, "#", box drawing and the other symbols become a blank, control bytes are
 // dropped; the result is trimmed. Payee names (`payee`) also lose ". , / \ ( )".
 std::string fold_text(std::string_view cp850, bool payee = false);
+// The same folding appended to `out`.
+void append_folded(std::string& out, std::string_view cp850, bool payee = false);
 
 std::string amount(core::Money m);             // 1234.5 → "1.234,50"; 0 → "0,00"; −1 → "-1,00"
 std::string whole(int64_t n);                  // 1234 → "1.234"

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 
 #include "core/cp850.h"
 #include "core/text.h"
@@ -115,9 +114,11 @@ int envia_command(const ParsedLine& line, BatchContext& run) {
     batch_cpfs.clear();
   };
   tax::DeclarationData d;
+  declaration::SavedDeclarationReader reader(db);
+  std::string document;  // its room kept from one client to the next
   for (const auto& cpf : cpfs) {
     try {
-      if (!interchange::load_for_transfer(db, cpf, now.date, dollar, d)) {
+      if (!interchange::load_for_transfer(reader, cpf, now.date, dollar, d)) {
         err << "vormel envia: CPF " << cpf << " não encontrado em " << db.folders.LOCARQ << "\n";
         status = 1;
         continue;
@@ -132,9 +133,9 @@ int envia_command(const ParsedLine& line, BatchContext& run) {
         err << "vormel envia: CPF " << cpf << ": "
             << core::cp850::to_utf8("ATENÇÃO! Essa declaração já foi entregue na receita. Se transferir novamente pode alterar dados já transmitidos"_cp)
             << "\n";
-      std::ostringstream document;
+      document.clear();
       interchange::write_declaration(d, now, document, lookups);
-      batch.add(cpf, document.str());
+      batch.add(cpf, document);
       batch_cpfs.push_back(cpf);
       if (batch.staged() >= kBatch) report();
     } catch (const storage::StorageError& e) {

@@ -1,6 +1,8 @@
 // The value kinds of the official XML and the folding of CP850 text to plain ASCII.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "core/cp850.h"
 #include "interchange/xml_values.h"
 
@@ -19,13 +21,19 @@ TEST(XmlValues, NumbersDatesAndCodes) {
   EXPECT_EQ(whole(1234), "1.234");
   EXPECT_EQ(whole(0), "0");
   EXPECT_EQ(whole(999), "999");
+  EXPECT_EQ(whole(-1234567), "-1.234.567");
+  EXPECT_EQ(whole(INT64_MIN), "-9.223.372.036.854.775.808");
+  EXPECT_EQ(amount(Money::from_units(-5)), "-0,05");
+  EXPECT_EQ(amount(Money::from_units(100000000)), "1.000.000,00");
   EXPECT_EQ(one_decimal(*Decimal::parse("12.5")), "12,5");
   EXPECT_EQ(one_decimal(Decimal(0)), "0");
+  EXPECT_EQ(one_decimal(*Decimal::parse("-12.5")), "-12,5");
   EXPECT_EQ(digits("123.456/78-9"), "123456789");
   EXPECT_EQ(digits("  "), "0");
   EXPECT_EQ(date(vormel::core::STOD("20150105")), "05/01/2015");
   EXPECT_EQ(date(vormel::core::Date()), "  /  /    ");
   EXPECT_EQ(date_time({vormel::core::STOD("20160302"), 3600 * 9 + 60 * 5 + 7}), "02/03/2016 09:05:07");
+  EXPECT_EQ(date_time({vormel::core::STOD("00010101"), 0}), "01/01/0001 00:00:00");
   EXPECT_EQ(two_digits("5"), "05");
   EXPECT_EQ(two_digits("12"), "12");
   EXPECT_EQ(cpf_mask("11144477735"), "111.444.777-35");
@@ -53,6 +61,24 @@ TEST(XmlValues, FoldingGivesPlainAsciiWithoutMarkup) {
   for (const Case& c : cases) EXPECT_EQ(fold_text(c.in), c.out) << c.in;
   EXPECT_EQ(fold_text("DR. SILVA, S/A (MATRIZ)\\"), "DR. SILVA, S/A (MATRIZ)\\");
   EXPECT_EQ(fold_text("DR. SILVA, S/A (MATRIZ)\\", true), "DR  SILVA  S A  MATRIZ");
+}
+
+// Folding onto the end of a document trims only the folded text, never what was before.
+TEST(XmlValues, FoldingAppendedTrimsOnlyItsOwnText) {
+  struct Case {
+    std::string before, in, out;
+  };
+  const Case cases[] = {
+      {"a=\" ", "  X  ", "a=\" X"},
+      {"a=\" ", std::string(" \x01 ║ "_cp), "a=\" "},
+      {"", std::string("ÆÞ "_cp), "AETH"},
+      {"k ", "", "k "},
+  };
+  for (const Case& c : cases) {
+    std::string out = c.before;
+    append_folded(out, c.in);
+    EXPECT_EQ(out, c.out) << c.in;
+  }
 }
 
 TEST(XmlValues, EveryByteFoldsToPrintableAsciiWithoutMarkup) {
