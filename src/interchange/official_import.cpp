@@ -3,6 +3,7 @@
 // way a declaration is saved. A refusal at any step before the save writes nothing.
 #include "interchange/official_import.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/check_digits.h"
@@ -97,6 +98,8 @@ class Importer {
   // The group's saves (see ImportRun::import_in_group).
   std::vector<ImportOutcome> run_in_group(const std::string& path, const ImportGroupLimits& limits);
   std::vector<ImportOutcome> end_group();
+  // What a group cut short left, completed on its own (see complete_interrupted_import_group).
+  void complete_interrupted_group() { complete_group(); }
   ~Importer();
 
  private:
@@ -620,6 +623,30 @@ std::vector<ImportOutcome> ImportRun::import_in_group(const std::string& path, I
 }
 
 std::vector<ImportOutcome> ImportRun::end_group() { return importer_->end_group(); }
+
+namespace {
+// Completing a journal asks nothing: the user agreed to each import when it ran.
+struct NoQuestions : ImportQuestions {
+  bool yes_no(const std::vector<std::string>&) override { return false; }
+  void notice(const std::vector<std::string>&) override {}
+};
+}  // namespace
+
+std::string complete_interrupted_import_group(const ImportRequest& request) {
+  const std::string work_files = request.work_files.empty() ? request.work_folder : request.work_files;
+  std::error_code ec;
+  if (!std::filesystem::exists(declaration::group_journal_path(work_files, two_digits(request.terminal)), ec))
+    return "";
+  NoQuestions questions;
+  try {
+    importing::Importer(request, questions).complete_interrupted_group();
+  } catch (const ImportFault& f) {
+    return f.reason;
+  } catch (const storage::StorageError& e) {
+    return e.text_cp850();
+  }
+  return "";
+}
 
 ImportOutcome import_official_file(const ImportRequest& request, const std::string& path, ImportQuestions& questions) {
   return ImportRun(request, questions).import(path);

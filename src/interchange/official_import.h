@@ -92,6 +92,12 @@ class ImportRun {
   std::unique_ptr<importing::Importer> importer_;
 };
 
+// What a group of imports cut short at a terminal left (its journal beside the working
+// copies): every client the folder's note still names written again from it, so the
+// terminal's clients open again at the program's start without waiting for its next
+// import. "" when it was done or there was nothing to do; else what stopped it (CP850).
+std::string complete_interrupted_import_group(const ImportRequest& request);
+
 // Imports the file at `path`. Never throws for a bad file: the outcome says so.
 // The client's rows are built whole in the terminal's working copies and then saved the
 // way a declaration is saved; an import cut short in its save is completed by the next

@@ -8,6 +8,7 @@
 #include "core/cp850.h"
 #include "core/picture.h"
 #include "core/text.h"
+#include "interchange/official_import.h"
 #include "office/agenda_calendar.h"
 #include "print/system_queues.h"
 #include "screen/colour.h"
@@ -208,6 +209,16 @@ bool Application::start_up(const StartOptions& options) {
   db_.folders.LOCARQ = g_.LOCARQ;
   // What an operation on whole declarations left cut short in it is completed first.
   complete_interrupted_operations(db_);
+  // So is a group of imports this terminal's batch left cut short: its clients open again.
+  {
+    interchange::ImportRequest group;
+    group.work_folder = g_.LOCARQ;
+    group.terminal = std::stoi(g_.NUSU);
+    group.work_files = g_.LOCTRAB;
+    group.program_folder = g_.ARQDEF;
+    const std::string fault = interchange::complete_interrupted_import_group(group);
+    if (!fault.empty()) screen::AVISOSN(ui_, fault, 0);
+  }
 
   screen::REDFATR(ui_, 10, 1, ui_.colours.COR_TEL2);
   screen::REDFATR(ui_, 10, 2, ui_.colours.COR_TEL1);

@@ -727,7 +727,7 @@ std::vector<std::string> printed_before_kill(const std::string& root, std::vecto
 // Clients imported in groups, the program killed at any write: before the recovery each
 // client, read without the program's storage code, is as it was or as its file says, or
 // else refused by every reader as a save cut short; the next import of the terminal
-// leaves each of them wholly as it was or wholly as its file says, every client whose
+// (or the program's start there) leaves each of them wholly as it was or wholly as its file says, every client whose
 // line was printed as its file says, and the client of no file byte for byte as he was.
 TEST_F(Import, AKilledGroupImportLeavesEachClientWhollyInOrOut) {
   ASSERT_EQ(import(ana_before()).situation, ImportSituation::Included);
@@ -778,12 +778,17 @@ TEST_F(Import, AKilledGroupImportLeavesEachClientWhollyInOrOut) {
       EXPECT_NE(reader_says(c).find("interrompida no terminal 07"), std::string::npos) << c << ": " << reader_says(c);
       EXPECT_NE(opening_says(c).find("interrompida no terminal 07"), std::string::npos) << c << ": " << opening_says(c);
     }
-    // The next import of the terminal completes what the note still names.
-    Recorder again;
-    ImportRequest keep = request();
-    keep.replace_existing = false;
-    EXPECT_EQ(import_official_file(keep, write_file(bruno(), "BRUNO.DEC"), again).situation,
-              ImportSituation::AlreadyPresent);
+    // The next import of the terminal completes what the note still names; so does the
+    // program's start at that terminal (every other sweep step).
+    if (nth % 2) {
+      EXPECT_EQ(complete_interrupted_import_group(request()), "");
+    } else {
+      Recorder again;
+      ImportRequest keep = request();
+      keep.replace_existing = false;
+      EXPECT_EQ(import_official_file(keep, write_file(bruno(), "BRUNO.DEC"), again).situation,
+                ImportSituation::AlreadyPresent);
+    }
     for (auto c : clients) {
       const auto now = with_empty_tables(live_rows(c));
       EXPECT_TRUE(now == before[c] || now == after[c]) << c;
