@@ -45,6 +45,21 @@ bool place_distinct(std::vector<uint32_t>& slots, const std::vector<std::string>
   }
 }
 
+// Names are a few characters long: compared in line, without a call to memcmp.
+bool same_name(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+Decimal number_of(const Value* v) {
+  if (!v) return 0;
+  if (auto* d = std::get_if<Decimal>(v)) return *d;
+  if (auto* t = std::get_if<std::string>(v)) return Decimal::parse(*t).value_or(Decimal(0));
+  return 0;
+}
+
 uint64_t next_shape_id() {
   static std::atomic<uint64_t> last{0};
   return ++last;
@@ -102,7 +117,7 @@ long Record::position(std::string_view name, uint32_t hash) const {
   for (size_t s = hash & mask;; s = (s + 1) & mask) {
     const uint32_t at = slots_[s];
     if (at == 0) return -1;
-    if (hashes_[at - 1] == hash && entries_[at - 1].first == name) return long(at - 1);
+    if (hashes_[at - 1] == hash && same_name(entries_[at - 1].first, name)) return long(at - 1);
   }
 }
 
@@ -124,17 +139,17 @@ void Record::set_hashed(std::string_view name, uint32_t hash, Value value) {
   else place(slots_, hash, entries_.size() - 1);
 }
 
-Decimal Record::number(std::string_view name) const {
+Decimal Record::number(std::string_view name) const { return number_of(find(name)); }
+
+Money Record::money(std::string_view name) const {
   const Value* v = find(name);
-  if (!v) return 0;
-  if (auto* d = std::get_if<Decimal>(v)) return *d;
-  if (auto* t = std::get_if<std::string>(v)) return Decimal::parse(*t).value_or(Decimal(0));
-  return 0;
+  // Most amounts are kept in cents already: taken as they are.
+  if (auto* d = v ? std::get_if<Decimal>(v) : nullptr; d && d->scale() == Money::kScale)
+    return Money::from_units(int64_t(d->units()));
+  return Money::from(number_of(v), Rounding::HalfUp);
 }
 
-Money Record::money(std::string_view name) const { return Money::from(number(name), Rounding::HalfUp); }
-
-int Record::integer(std::string_view name) const { return int(number(name).to_int()); }
+int Record::integer(std::string_view name) const { return int(number_of(find(name)).to_int()); }
 
 std::string Record::text(std::string_view name) const {
   const Value* v = find(name);

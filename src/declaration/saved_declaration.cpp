@@ -51,7 +51,10 @@ bool load_saved(storage::Database& db, const std::string& cpf, tax::DeclarationD
 const storage::RowReader& SavedDeclarationReader::reader_of(int n) {
   std::optional<storage::RowReader>& reader = readers_[size_t(n)];
   storage::Table& table = db_.area(n).table();
-  if (!reader || !reader->reads(table)) reader.emplace(table);
+  if (!reader || !reader->reads(table)) {
+    reader.emplace(table);
+    keyed_by_cpf_[size_t(n)] = table.field("CPF") != nullptr;
+  }
   return *reader;
 }
 
@@ -67,7 +70,7 @@ void SavedDeclarationReader::rows_of(int n, const std::string& cpf, std::vector<
   storage::WorkArea& a = db_.area(n);
   if (!a.used()) return give_back(0);
   const storage::RowReader& reader = reader_of(n);
-  if (!a.table().field("CPF")) return give_back(0);
+  if (!keyed_by_cpf_[size_t(n)]) return give_back(0);
   size_t count = 0;
   // The client's rows by the order's entries: the record after them is never read.
   a.for_each_with_key(core::Value(cpf), [&] {

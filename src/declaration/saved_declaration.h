@@ -49,6 +49,7 @@ class SavedDeclarationReader {
 
   storage::Database& db_;
   std::array<std::optional<storage::RowReader>, 21> readers_;  // by area
+  std::array<bool, 21> keyed_by_cpf_{};                         // whether its table has a CPF, by area
   std::array<std::vector<tax::Record>, 21> spare_;              // rows kept for the next declaration
   std::vector<tax::Record> first_rows_;                        // IMP01, IMP15: the rows of one section
   FolderNotes notes_;

@@ -20,12 +20,6 @@
 
 namespace vormel::shell {
 
-namespace {
-
-std::string amount(const tax::Money& m) { return m.to_decimal().to_string(2); }
-
-}  // namespace
-
 std::string with_slash(const std::string& folder) { return core::BAR_DIR(folder.empty() ? std::string(".") : folder); }
 
 // The current folder of terminal 00 (its folder list), else the program folder. The list
@@ -77,12 +71,25 @@ const std::vector<std::string>& summary_names() {
   return names;
 }
 
-// " NAME=amount" at the end of the line.
+// " NAME=amount" at the end of the line, the amount with two decimals ("-0.05",
+// "1234.50"): written straight from the cents, no text made on the way.
 void add_amount(std::string& line, std::string_view name, const tax::Money& m) {
   line += ' ';
   line += name;
   line += '=';
-  line += amount(m);
+  const int64_t units = m.units();
+  uint64_t magnitude = units < 0 ? 0 - uint64_t(units) : uint64_t(units);
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0 || n < 3);
+  if (units < 0) line += '-';
+  while (n > 2) line += digits[--n];
+  line += '.';
+  line += digits[1];
+  line += digits[0];
 }
 
 // The line of one declaration, written over `line` (whose room is kept from one

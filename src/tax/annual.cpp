@@ -1,6 +1,7 @@
 // The annual computation: the lines of the complete and the simplified model, the
 // table of the declaration, the tax paid abroad, and the RRA tax of a row.
 #include <algorithm>
+#include <utility>
 
 #include "core/cp850_literal.h"
 #include "core/picture.h"
@@ -273,15 +274,17 @@ void Computation::compare_models() {
   models_ = std::make_shared<Both>();
   ModelFigures own{v_.money("I13_20"), v_.money("I13_26"), v_.money("IMPPGRE")};
   // The other model runs on the declaration itself; what it changes (the variables and
-  // the payments' non-deductible parts) is put back afterwards.
-  Record vars = v_;
+  // the payments' non-deductible parts) is put back afterwards. The copy of the variables
+  // is kept from one declaration to the next, so that a batch reuses its room.
+  static thread_local Record vars;
+  vars = v_;
   std::vector<Money> parts;
   for (const auto& p : d_.payments) parts.push_back(p.money("I6_5"));
   const bool was_simplified = simplified();
   v_.set_text("USAPADRAO", was_simplified ? "N" : "S");
   annual_lines();
   ModelFigures other{v_.money("I13_20"), v_.money("I13_26"), v_.money("IMPPGRE")};
-  v_ = std::move(vars);
+  std::swap(v_, vars);
   for (size_t i = 0; i < parts.size(); ++i) d_.payments[i].set_money("I6_5", parts[i]);
   models_->complete = was_simplified ? other : own;
   models_->simple = was_simplified ? own : other;

@@ -33,6 +33,24 @@ constexpr std::array<ColumnLine, 4> kExclusiveColumns{{{38, 4}, {32, 8}, {33, 9}
 
 std::string column(int c) { return "I1_" + std::to_string(c); }
 
+// The names above made once: the aggregation runs for every declaration of a batch.
+struct LineNames {
+  std::array<std::string, 25> exempt;     // I3_nn by n
+  std::array<std::string, 11> exclusive;  // I4_nn by n
+  std::array<std::string, 40> columns;    // I1_<c> by c
+};
+
+const LineNames& line_names() {
+  static const LineNames names = [] {
+    LineNames out;
+    for (int n = 1; n <= 24; ++n) out.exempt[size_t(n)] = line("I3_", n);
+    for (int n = 1; n <= 10; ++n) out.exclusive[size_t(n)] = line("I4_", n);
+    for (int c = 1; c <= 39; ++c) out.columns[size_t(c)] = column(c);
+    return out;
+  }();
+  return names;
+}
+
 }  // namespace
 
 int Computation::NRODP() {
@@ -98,14 +116,16 @@ void Computation::FI1_T() {
       add(holder ? "I13_27" : "I13_28", row.money("I1_5"));
       add(holder ? "NPREVTIT" : "NPREVDEP", row.money("I1_6"));
       Money exempt, exclusive;
+      const LineNames& names = line_names();
       for (const auto& c : kExemptColumns) {
-        const Money amount = c.column == 17 ? age65[i].exempt : row.money(column(c.column));
-        add(line("I3_", c.line), amount);
+        const Money amount = c.column == 17 ? age65[i].exempt : row.money(names.columns[size_t(c.column)]);
+        add(names.exempt[size_t(c.line)], amount);
         exempt += amount;
       }
       for (const auto& c : kExclusiveColumns) {
-        add(line("I4_", c.line), row.money(column(c.column)));
-        exclusive += row.money(column(c.column));
+        const Money amount = row.money(names.columns[size_t(c.column)]);
+        add(names.exclusive[size_t(c.line)], amount);
+        exclusive += amount;
       }
       add("EXGSUSP", row.money("I1_19") - row.money("I1_20"));
       if (!holder) {
@@ -150,8 +170,9 @@ void Computation::FI1_T() {
 
 void Computation::SOMA_TRIBENAO() {
   Money exempt, exclusive;
-  for (int n = 1; n <= 24; ++n) exempt += v_.money(line("I3_", n));
-  for (int n = 1; n <= 10; ++n) exclusive += v_.money(line("I4_", n));
+  const LineNames& names = line_names();
+  for (int n = 1; n <= 24; ++n) exempt += v_.money(names.exempt[size_t(n)]);
+  for (int n = 1; n <= 10; ++n) exclusive += v_.money(names.exclusive[size_t(n)]);
   v_.set_money("I13_44", exempt);
   v_.set_money("I13_45", exclusive);
 }

@@ -49,6 +49,30 @@ TEST(Record, NamesNeverSetReadAsEmptyOfEveryType) {
   EXPECT_EQ(r.number("T"), Decimal(0));              // a text that is no number
 }
 
+TEST(Record, MoneyOfEveryScaleAndNamesAlike) {
+  struct Case {
+    const char* stored;
+    int64_t cents;
+  };
+  for (const Case& c : {Case{"12.34", 1234}, Case{"-0.05", -5}, Case{"7", 700}, Case{"-7.5", -750},
+                        Case{"0.005", 1}, Case{"-0.005", -1}, Case{"1.2349", 123}, Case{"0.00", 0}}) {
+    Record r;
+    r.set("I1_4", *Decimal::parse(c.stored));
+    EXPECT_EQ(r.money("I1_4"), Money::from_units(c.cents)) << c.stored;
+  }
+  // Names of the same length and hash neighbourhood are told apart by every character.
+  Record r;
+  r.set("I13_01", Decimal(1));
+  r.set("I13_10", Decimal(2));
+  r.set("I31_01", Decimal(3));
+  EXPECT_EQ(r.integer("I13_01"), 1);
+  EXPECT_EQ(r.integer("I13_10"), 2);
+  EXPECT_EQ(r.integer("I31_01"), 3);
+  EXPECT_FALSE(r.has("I13_0"));
+  EXPECT_FALSE(r.has("I13_011"));
+  EXPECT_FALSE(r.has("I13_02"));
+}
+
 TEST(Record, AShapedRecordIsTheRecordMadeNameByName) {
   const std::vector<std::string> names{"CPF", "I1_4", "DT_LC", "NEW1", "I1_2"};
   const std::vector<Value> values{std::string("11144477735"), *Decimal::parse("10.50"), *Date::from_ymd(2015, 3, 1),

@@ -2,6 +2,8 @@
 // the balance and the simulator.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/cp850.h"
 #include "tax/computation.h"
 #include "tax/simulator.h"
@@ -97,6 +99,41 @@ TEST(Declaration, SalaryWithSocialSecurityADependantAndEducation) {
   EXPECT_EQ(simple.money("I13_20"), M("48000"));
   EXPECT_EQ(simple.money("I13_26"), M("3265.98"));
   EXPECT_FALSE(b.last_hint_complete);
+}
+
+// A batch computes declaration after declaration: nothing of one (the other model's run
+// included) shows in the next.
+TEST(Declaration, TheSameFiguresAloneAndAfterALargerDeclaration) {
+  auto salary = [] {
+    auto b = std::make_unique<Builder>();
+    b->income("J", "60000", "0", "6000");
+    b->dependant();
+    b->payment(1, "4000");
+    return b;
+  };
+  auto larger = std::make_unique<Builder>();
+  for (int i = 0; i < 5; ++i) larger->income("J", "90000", "12000", "5000");
+  larger->income("D", "30000", "1000");
+  larger->dependant();
+  larger->payment(1, "9000", 0, "100");
+  larger->vars().set_text("NOME", std::string(60, 'N'));
+  larger->vars().set_money("EXTRA_ONLY_HERE", M("1.23"));
+
+  auto alone = salary();
+  Computation once(alone->d);
+  once.BALANCO();
+  Computation(larger->d).BALANCO();
+  auto after = salary();
+  Computation again(after->d);
+  again.BALANCO();
+  EXPECT_EQ(after->d.vars.values(), alone->d.vars.values());
+  EXPECT_FALSE(after->d.vars.has("EXTRA_ONLY_HERE"));
+  EXPECT_EQ(after->d.payments.front().money("I6_5"), alone->d.payments.front().money("I6_5"));
+  for (auto figures : {&Computation::complete_figures, &Computation::simplified_figures}) {
+    EXPECT_EQ((again.*figures)().I13_20, (once.*figures)().I13_20);
+    EXPECT_EQ((again.*figures)().I13_26, (once.*figures)().I13_26);
+    EXPECT_EQ((again.*figures)().IMPPGRE, (once.*figures)().IMPPGRE);
+  }
 }
 
 TEST(Declaration, EveryDeductionWithItsLimitInBothModels) {
