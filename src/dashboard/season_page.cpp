@@ -40,6 +40,7 @@ constexpr std::size_t kChangesListedPerKind = 300;
 constexpr std::size_t kProblemsListed = 300;
 // On paper only the first rows of the long lists, so the page prints on two sheets.
 constexpr std::size_t kPrintedRows = 10;
+constexpr std::size_t kPrintedChangeRows = 5;  // per kind of change, and problems
 // A season of up to about two months is drawn as bars, a longer one as a line.
 constexpr std::size_t kMostDayBars = 62;
 
@@ -53,6 +54,7 @@ caption { text-align: left; font-weight: bold; padding: .2em 0; }
 th, td { border: 1px solid #bbb; padding: .1em .4em; vertical-align: top; overflow-wrap: anywhere; }
 th { background: #eee; text-align: left; }
 .num { text-align: right; white-space: nowrap; }
+.cpf { white-space: nowrap; }
 tfoot td { font-weight: bold; }
 .achados ul { margin: 0; padding-left: 1.4em; font-size: 90%; }
 .grav { font-weight: bold; }
@@ -65,11 +67,15 @@ figure.grafico svg { width: 100%; max-width: 720px; height: auto; }
   h1 { font-size: 12pt; }
   h2 { font-size: 9pt; margin: .8em 0 .3em; }
   th { background: none; }
+  th, td { padding: 0 .3em; }
+  table { margin-bottom: .4em; }
+  .nota { margin: .2em 0; }
   tr.extra, .so-tela { display: none; }
   .so-impressao { display: block; }
-  #tempo { break-before: page; }
+  h2, caption { break-after: avoid; }
   tr, figure { break-inside: avoid; }
-  figure.grafico svg { max-height: 50mm; }
+  figure.grafico { margin: .2em 0; }
+  figure.grafico svg { max-height: 38mm; }
 }
 )";
 
@@ -90,13 +96,20 @@ void open_table(std::string& out, std::string_view caption, std::initializer_lis
   out += "</tr></thead><tbody>\n";
 }
 
-void open_row(std::string& out, std::size_t position = 0) {
-  out += position >= kPrintedRows ? "<tr class=\"extra\">" : "<tr>";
+// A row of a long list: the ones past `printed` are left off paper.
+void open_row(std::string& out, std::size_t position, std::size_t printed = kPrintedRows) {
+  out += position >= printed ? "<tr class=\"extra\">" : "<tr>";
 }
 
 void cell(std::string& out, std::string_view html) {
   out += "<td>";
   out += html;
+  out += "</td>";
+}
+
+void cpf_cell(std::string& out, const std::string& cpf) {
+  out += "<td class=\"cpf\">";
+  out += html_utf8(cpf_text(cpf));
   out += "</td>";
 }
 
@@ -143,14 +156,11 @@ void note(std::string& out, std::string_view html, std::string_view extra_class 
   out += "</p>\n";
 }
 
-// Said under a list whose rows were cut for the screen or for paper.
-void cut_notes(std::string& out, std::size_t listed, std::size_t all, std::string_view what) {
+// Said under a list whose rows were cut.
+void cut_note(std::string& out, std::size_t listed, std::size_t all, std::string_view what) {
   if (listed < all)
     note(out, "Mostrados " + count_text(static_cast<long>(listed)) + " de " + count_text(static_cast<long>(all)) +
                   " " + std::string(what) + "; os demais foram omitidos.");
-  if (std::min(listed, all) > kPrintedRows)
-    note(out, "Na impressão saem só os " + std::to_string(kPrintedRows) + " primeiros; a lista completa está na tela.",
-         "so-impressao");
 }
 
 // What the page needs of the folders: their numbers, and which CPFs are in more than one.
@@ -176,7 +186,7 @@ class Layout {
   }
   // CPF, name and, when there are several folders, the folder's number.
   void client_cells(std::string& out, const ClientFigures& c) const {
-    cell(out, html_utf8(cpf_text(c.cpf)));
+    cpf_cell(out, c.cpf);
     cell(out, html_text(c.name));
     if (several_folders_) number_cell(out, std::to_string(folder_number(c.folder)));
   }
@@ -224,7 +234,10 @@ void header(std::string& out, const SeasonFigures& figures) {
     out += std::to_string(i + 1) + ". " + html_utf8(figures.folders[i]);
   }
   if (figures.folders.empty()) out += "nenhuma";
-  out += "</p></header>\n";
+  out += "</p>\n";
+  note(out, "Na impressão as listas longas saem só com as primeiras linhas e sem o texto das pendências; "
+            "as listas completas estão na tela.", "so-impressao");
+  out += "</header>\n";
 }
 
 // A status' name, cut to fit under a bar, in UTF-8.
@@ -254,7 +267,8 @@ void by_status_section(std::string& out, const SeasonFigures& figures) {
   count_cell(out, static_cast<long>(figures.clients.size()), "total-declaracoes");
   out += "</tr></tfoot></table>\n";
   chart.empty_note = "Nenhuma declaração nas pastas lidas.";
-  out += svg_bar_chart(chart);
+  // The table says the same on paper, where room is short.
+  out += "<div class=\"so-tela\">" + svg_bar_chart(chart) + "</div>\n";
   out += "</section>\n";
 }
 
@@ -397,9 +411,6 @@ void findings_section(std::string& out, const SeasonFigures& figures, const Layo
     note(out, "Mais " + count_text(static_cast<long>(lines.size() - listed)) + " clientes com " + count_text(rest) +
                   " pendências não listados aqui.");
   }
-  note(out, "Na impressão saem só os " + std::to_string(std::min(listed, kPrintedRows)) +
-                " primeiros clientes, sem o texto das pendências; a lista completa está na tela.",
-       "so-impressao");
   out += "</section>\n";
 }
 
@@ -433,7 +444,7 @@ void operators_table(std::string& out, const SeasonFigures& figures) {
   amount_cell(out, fees);
   fee_per_hour_cell(out, fees, seconds);
   out += "</tr></tfoot></table>\n";
-  cut_notes(out, listed, times.operators.size(), "operadores");
+  cut_note(out, listed, times.operators.size(), "operadores");
   if (times.unmatched_seconds > 0)
     note(out, hours_text(times.unmatched_seconds) +
                   " registradas em declarações que não estão nas pastas lidas (sem honorários a ratear).");
@@ -481,9 +492,6 @@ void clients_time_table(std::string& out, const SeasonFigures& figures, const La
   amount_cell(out, fees, "honorarios-total");
   fee_per_hour_cell(out, fees, seconds);
   out += "</tr></tfoot></table>\n";
-  if (listed > kPrintedRows)
-    note(out, "Na impressão saem só os " + std::to_string(kPrintedRows) + " primeiros; a lista completa está na tela.",
-         "so-impressao");
 }
 
 void time_section(std::string& out, const SeasonFigures& figures, const Layout& layout) {
@@ -539,8 +547,8 @@ void changes_table(std::string& out, const Layout& layout, const std::vector<con
   }
   for (std::size_t i = 0; i < listed; ++i) {
     const auto& change = *changes[i];
-    open_row(out, i);
-    cell(out, html_utf8(cpf_text(change.cpf)));
+    open_row(out, i, kPrintedChangeRows);
+    cpf_cell(out, change.cpf);
     cell(out, html_text(change.name));
     if (layout.several_folders()) number_cell(out, std::to_string(layout.folder_number(change.folder)));
     cell(out, html_text(change.detail));
@@ -552,7 +560,7 @@ void changes_table(std::string& out, const Layout& layout, const std::vector<con
     out += "</tr>\n";
   }
   out += "</tbody></table>\n";
-  cut_notes(out, listed, changes.size(), "linhas");
+  cut_note(out, listed, changes.size(), "linhas");
 }
 
 void changes_section(std::string& out, const SeasonFigures& figures, const Layout& layout) {
@@ -601,7 +609,7 @@ void problems_section(std::string& out, const SeasonFigures& figures, const Layo
   auto listed = std::min(all, kProblemsListed);
   open_table(out, "Pastas e declarações não lidas", {{"Pasta"}, {"CPF"}, {"Nome"}, {"Problema"}});
   for (std::size_t i = 0; i < listed; ++i) {
-    open_row(out, i);
+    open_row(out, i, kPrintedChangeRows);
     if (i < figures.problems.size()) {
       const auto& p = figures.problems[i];
       cell(out, html_utf8(p.folder));
@@ -612,14 +620,14 @@ void problems_section(std::string& out, const SeasonFigures& figures, const Layo
       const auto& c = *unread[i - figures.problems.size()];
       auto number = layout.folder_number(c.folder);
       cell(out, number > 0 ? std::to_string(number) + ". " + html_utf8(c.folder) : html_utf8(c.folder));
-      cell(out, html_utf8(cpf_text(c.cpf)));
+      cpf_cell(out, c.cpf);
       cell(out, html_text(c.name));
       cell(out, html_utf8(c.problem));
     }
     out += "</tr>\n";
   }
   out += "</tbody></table>\n";
-  cut_notes(out, listed, all, "problemas");
+  cut_note(out, listed, all, "problemas");
   out += "</section>\n";
 }
 
