@@ -118,7 +118,7 @@ void number_cell(std::string& out, std::string_view text, std::string_view figur
   out += "<td class=\"num\"";
   if (!figure.empty()) {
     out += " data-figure=\"";
-    out += figure;
+    out += html_utf8(figure);  // a CPF read from a damaged table may hold anything
     out += "\" data-value=\"";
     out += value;
     out += "\"";
@@ -188,7 +188,12 @@ class Layout {
   void client_cells(std::string& out, const ClientFigures& c) const {
     cpf_cell(out, c.cpf);
     cell(out, html_text(c.name));
-    if (several_folders_) number_cell(out, std::to_string(folder_number(c.folder)));
+    if (several_folders_) folder_cell(out, c.folder);
+  }
+  // The folder's number, or a dash for one that was not in the list read.
+  void folder_cell(std::string& out, const std::string& folder) const {
+    auto number = folder_number(folder);
+    number_cell(out, number > 0 ? std::to_string(number) : "—");
   }
   void client_headings(std::string& out) const {
     out += "<th scope=\"col\">CPF</th><th scope=\"col\">Nome</th>";
@@ -550,7 +555,7 @@ void changes_table(std::string& out, const Layout& layout, const std::vector<con
     open_row(out, i, kPrintedChangeRows);
     cpf_cell(out, change.cpf);
     cell(out, html_text(change.name));
-    if (layout.several_folders()) number_cell(out, std::to_string(layout.folder_number(change.folder)));
+    if (layout.several_folders()) layout.folder_cell(out, change.folder);
     cell(out, html_text(change.detail));
     if (kind != ChangeKind::DependantChanged) {
       amount_cell(out, change.last_year);

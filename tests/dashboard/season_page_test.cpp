@@ -86,11 +86,18 @@ SeasonFigures small_season() {
   f.clients[0].seconds_used = 5400;
   f.clients[0].fee = reais(30000);
   f.clients[2].fee = reais(5000);  // a fee and no time yet
-  f.usage = {usage("/dados/escritorio/", "MARIA", "11111111111", day(1, 4), 5400)};
+  f.usage = {usage("/dados/escritorio/", "MARIA", "11111111111", day(1, 4), 5400),
+             usage("/dados/<i>/", "<i>ZE</i>", "55555555555", day(2, 4), 60)};
   f.changes = {ChangeToLook{.folder = "/dados/escritorio/", .cpf = "22222222222", .name = "X",
                             .kind = ChangeKind::AssetOpeningDiffers, .detail = "APTO <centro>",
                             .last_year = reais(100000), .this_year = reais(120000)}};
-  f.problems = {FolderProblem{.folder = "/dados/velha/", .text = "pasta não encontrada"}};
+  f.problems = {FolderProblem{.folder = "/dados/<i>velha</i>/", .text = "pasta n\xE3o encontrada: <i>"}};  // Latin-1, not UTF-8
+  // Markup in every other text the page shows.
+  f.clients[1].status_name = "ENTREGUE <i>";
+  f.clients[2].status = 8;
+  f.clients[2].status_name = "<i>OITO</i>";
+  f.clients[3].findings[0].text = "<i>fonte</i>";
+  f.clients[3].findings[0].severity = "<i>";
   return f;
 }
 
@@ -98,13 +105,13 @@ TEST(SeasonPage, TheFiguresCarryTheirHooks) {
   auto page = season_page_html(small_season());
   struct Case { const char* name; const char* value; };
   for (const auto& c : {Case{"total-declaracoes", "5"}, Case{"total-calculadas", "4"}, Case{"total-nao-calculadas", "1"},
-                        Case{"status-1", "1"}, Case{"status-3", "3"}, Case{"status-9", "1"},
+                        Case{"status-1", "1"}, Case{"status-3", "3"}, Case{"status-8", "1"},
                         Case{"pasta-1", "3"}, Case{"pasta-2", "2"},
                         Case{"a-pagar-quantidade", "2"}, Case{"a-pagar-total", "1500.99"},
                         Case{"restituir-quantidade", "1"}, Case{"restituir-total", "320.50"},
                         Case{"saldo-zero-quantidade", "1"},
                         Case{"pendencias-clientes", "2"}, Case{"pendencias-total", "4"}, Case{"pendencias-erro", "1"},
-                        Case{"pendencias-perigo", "1"}, Case{"pendencias-atencao", "2"},
+                        Case{"pendencias-perigo", "0"}, Case{"pendencias-atencao", "2"},
                         // The CPF is in both folders: the folder's number tells them apart.
                         Case{"pendencias-1-11111111111", "3"}, Case{"pendencias-2-11111111111", "1"},
                         Case{"tempo-total", "5400"}, Case{"honorarios-total", "350.00"},
@@ -123,6 +130,8 @@ TEST(SeasonPage, TheFiguresCarryTheirHooks) {
 TEST(SeasonPage, HostileTextShowsOnlyAsText) {
   auto page = season_page_html(small_season());
   EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<i>"), std::string::npos);
+  EXPECT_NE(page.find("&lt;i&gt;"), std::string::npos);
   EXPECT_EQ(page.find("<b>"), std::string::npos);
   EXPECT_EQ(page.find("<CNPJ>"), std::string::npos);
   EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
