@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/cp850.h"
 #include "dashboard/figure_text.h"
@@ -84,15 +85,19 @@ struct Column {
   bool number = false;
 };
 
-void open_table(std::string& out, std::string_view caption, std::initializer_list<Column> columns) {
-  out += "<table><caption>";
-  out += caption;
-  out += "</caption><thead><tr>";
+void headings(std::string& out, std::initializer_list<Column> columns) {
   for (const auto& c : columns) {
     out += c.number ? "<th scope=\"col\" class=\"num\">" : "<th scope=\"col\">";
     out += c.heading;
     out += "</th>";
   }
+}
+
+void open_table(std::string& out, std::string_view caption, std::initializer_list<Column> columns) {
+  out += "<table><caption>";
+  out += caption;
+  out += "</caption><thead><tr>";
+  headings(out, columns);
   out += "</tr></thead><tbody>\n";
 }
 
@@ -169,9 +174,9 @@ class Layout {
   explicit Layout(const SeasonFigures& figures, const std::vector<FolderCount>& folders) : figures_(figures) {
     for (std::size_t i = 0; i < folders.size(); ++i) number_of_.try_emplace(key(folders[i].folder), i + 1);
     several_folders_ = folders.size() > 1;
-    std::unordered_map<std::string, int> seen;
+    std::unordered_set<std::string> seen;
     for (const auto& c : figures.clients)
-      if (++seen[c.cpf] == 2) repeated_cpfs_.push_back(c.cpf);
+      if (!seen.insert(c.cpf).second) repeated_cpfs_.insert(c.cpf);
   }
 
   const ClientFigures& client(std::size_t i) const { return figures_.clients[i]; }
@@ -181,8 +186,7 @@ class Layout {
     return it == number_of_.end() ? 0 : it->second;
   }
   std::string finding_figure(const ClientFigures& c) const {
-    bool repeated = std::find(repeated_cpfs_.begin(), repeated_cpfs_.end(), c.cpf) != repeated_cpfs_.end();
-    return repeated ? "pendencias-" + std::to_string(folder_number(c.folder)) + "-" + c.cpf : "pendencias-" + c.cpf;
+    return repeated_cpfs_.contains(c.cpf) ? "pendencias-" + std::to_string(folder_number(c.folder)) + "-" + c.cpf : "pendencias-" + c.cpf;
   }
   // CPF, name and, when there are several folders, the folder's number.
   void client_cells(std::string& out, const ClientFigures& c) const {
@@ -196,8 +200,8 @@ class Layout {
     number_cell(out, number > 0 ? std::to_string(number) : "—");
   }
   void client_headings(std::string& out) const {
-    out += "<th scope=\"col\">CPF</th><th scope=\"col\">Nome</th>";
-    if (several_folders_) out += "<th scope=\"col\" class=\"num\">Pasta</th>";
+    if (several_folders_) headings(out, {{"CPF"}, {"Nome"}, {"Pasta", true}});
+    else headings(out, {{"CPF"}, {"Nome"}});
   }
 
  private:
@@ -206,7 +210,7 @@ class Layout {
   }
   const SeasonFigures& figures_;
   std::unordered_map<std::string, std::size_t> number_of_;
-  std::vector<std::string> repeated_cpfs_;
+  std::unordered_set<std::string> repeated_cpfs_;
   bool several_folders_ = false;
 };
 
@@ -217,11 +221,7 @@ void open_client_table(std::string& out, const Layout& layout, std::string_view 
   out += caption;
   out += "</caption><thead><tr>";
   layout.client_headings(out);
-  for (const auto& c : more) {
-    out += c.number ? "<th scope=\"col\" class=\"num\">" : "<th scope=\"col\">";
-    out += c.heading;
-    out += "</th>";
-  }
+  headings(out, more);
   out += "</tr></thead><tbody>\n";
 }
 
