@@ -27,6 +27,11 @@ std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationRea
   tax::DeclarationData d;
   const std::string key = core::pad_right(cpf, 11);
   if (!reader.load(key, d)) return std::nullopt;
+  return check_loaded(db, key, d, today, refs);
+}
+
+std::vector<maintenance::Problem> check_loaded(storage::Database& db, const std::string& key, tax::DeclarationData& d,
+                                               core::Date today, const CheckReferences& refs) {
   // The capital gains are part of what the check looks at.
   storage::WorkArea& gains = db.area(7);
   if (gains.used())
@@ -64,6 +69,15 @@ maintenance::Counts check_open_declaration(screen::Ui& ui, storage::Database& db
   ui.con.status_text(result_line(counts));
   if (mode == 2 || (mode != 3 && counts.clean())) screen::AVISOSN(ui, maintenance::result_message(counts), 0);
   return counts;
+}
+
+const char* severity_name(int severity) {
+  switch (severity) {
+    case maintenance::kError: return "ERRO";
+    case maintenance::kDanger: return "PERIGO";
+    case maintenance::kAttention: return "ATENCAO";
+    default: return "";
+  }
 }
 
 std::string checking_line() { return std::string("Conferindo !!                       Erro     Perigo     Atenção"_cp); }

@@ -33,6 +33,15 @@ std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationRea
                                                              const std::string& cpf, core::Date today,
                                                              const CheckReferences& refs);
 
+// The same on a declaration `reader` has just loaded (`key`: its CPF as the tables hold
+// it), which the check computes in place: for a caller that reads it once for more.
+std::vector<maintenance::Problem> check_loaded(storage::Database& db, const std::string& key, tax::DeclarationData& d,
+                                               core::Date today, const CheckReferences& refs);
+
+// A problem's severity as the batch check names it: "ERRO", "PERIGO", "ATENCAO" ("" for
+// a plain note).
+const char* severity_name(int severity);
+
 // Modes 2 and 3: the open declaration computed and checked; its working notes rewritten
 // and left at their first row. Mode 2 tells the result in a box.
 maintenance::Counts check_open_declaration(screen::Ui& ui, storage::Database& db, Workspace& workspace, int mode);
