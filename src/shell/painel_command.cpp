@@ -39,8 +39,10 @@ const char* kind_name(dashboard::ChangeKind kind) {
 // A UTF-8 text between double quotes as a result line carries it.
 std::string quoted_utf8(const std::string& utf8) { return quoted_text(core::cp850::from_utf8(utf8)); }
 
+}  // namespace
+
 // The page written whole or not at all: beside its target, flushed, renamed over it.
-bool write_page(const std::string& path, const std::string& html, std::ostream& err) {
+bool write_page_whole(const std::string& path, const std::string& html, std::ostream& err) {
   try {
     storage::TemporaryName temporary(storage::temporary_name(path));
     if (!storage::write_whole_file(temporary.path(), html, true)) {
@@ -56,8 +58,6 @@ bool write_page(const std::string& path, const std::string& html, std::ostream& 
     return false;
   }
 }
-
-}  // namespace
 
 void print_season_figures(std::ostream& out, const dashboard::SeasonFigures& figures) {
   for (const dashboard::ClientFigures& c : figures.clients) {
@@ -122,7 +122,7 @@ int painel_command(const ParsedLine& line, BatchContext& run) {
     if (c.computed) ++declarations;
     else status = 1;
   }
-  if (!write_page(page, dashboard::season_page_html(figures), err)) return 1;
+  if (!write_page_whole(page, dashboard::season_page_html(figures), err)) return 1;
   out << "PAINEL=" << page << " DECLARACOES=" << declarations << " PASTAS=" << figures.folders.size() << "\n";
   return status;
 }

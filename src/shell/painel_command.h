@@ -3,6 +3,7 @@
 // only read, as calcula reads them without --grava.
 #pragma once
 #include <iosfwd>
+#include <string>
 
 #include "dashboard/season_figures.h"
 #include "shell/batch_commands.h"
@@ -14,6 +15,10 @@ extern const CommandSpec kPainelLine;
 // written, 1 when one was not (the page is written all the same, saying so) or the page
 // could not be.
 int painel_command(const ParsedLine& line, BatchContext& run);
+
+// A page written whole or not at all: beside its target, flushed, renamed over it. False,
+// with the reason on `err`, when it could not be.
+bool write_page_whole(const std::string& path, const std::string& html, std::ostream& err);
 
 // The gathered figures as lines of "NAME=value" (the --dados output): one DECLARACAO
 // line per client, a PENDENCIA line per finding of the check, a USO line per row of the
