@@ -10,7 +10,8 @@
 //   a-pagar-quantidade, a-pagar-total, restituir-quantidade, restituir-total,
 //   saldo-zero-quantidade         computed declarations with neither
 //   pendencias-clientes, pendencias-total, pendencias-erro, pendencias-perigo,
-//   pendencias-atencao            the consistency check's findings over all clients
+//   pendencias-atencao, pendencias-outras (only when some finding has another severity)
+//                                 the consistency check's findings over all clients
 //   pendencias-<cpf>              findings of one listed client; when the CPF is in more
 //                                 than one folder, pendencias-<n>-<cpf> with n its folder
 //   tempo-total, honorarios-total the time kept on the declarations and their fees
@@ -363,13 +364,20 @@ void findings_section(std::string& out, const SeasonFigures& figures, const Layo
   }
   bool others = all.others > 0;
   out += "<section id=\"pendencias\"><h2>Pendências da conferência</h2>\n";
-  open_table(out, "Pendências de todas as declarações",
-             {{"Clientes com pendências", true}, {"ERRO", true}, {"PERIGO", true}, {"ATENCAO", true}, {"Total", true}});
+  if (others)
+    open_table(out, "Pendências de todas as declarações",
+               {{"Clientes com pendências", true}, {"ERRO", true}, {"PERIGO", true}, {"ATENCAO", true},
+                {"Outras", true}, {"Total", true}});
+  else
+    open_table(out, "Pendências de todas as declarações",
+               {{"Clientes com pendências", true}, {"ERRO", true}, {"PERIGO", true}, {"ATENCAO", true},
+                {"Total", true}});
   out += "<tr>";
   count_cell(out, static_cast<long>(lines.size()), "pendencias-clientes");
   count_cell(out, all.errors, "pendencias-erro");
   count_cell(out, all.dangers, "pendencias-perigo");
   count_cell(out, all.warnings, "pendencias-atencao");
+  if (others) count_cell(out, all.others, "pendencias-outras");
   count_cell(out, all.total(), "pendencias-total");
   out += "</tr>\n</tbody></table>\n";
   if (lines.empty()) {
