@@ -10,7 +10,8 @@
 //   a-pagar-quantidade, a-pagar-total, restituir-quantidade, restituir-total,
 //   saldo-zero-quantidade         computed declarations with neither
 //   pendencias-clientes, pendencias-total, pendencias-erro, pendencias-perigo,
-//   pendencias-atencao            the consistency check's findings over all clients
+//   pendencias-atencao, pendencias-outras (only when some finding has another severity)
+//                                 the consistency check's findings over all clients
 //   pendencias-<cpf>              findings of one listed client; when the CPF is in more
 //                                 than one folder, pendencias-<n>-<cpf> with n its folder
 //   tempo-total, honorarios-total the time kept on the declarations and their fees
@@ -26,6 +27,7 @@
 #include "core/cp850.h"
 #include "dashboard/figure_text.h"
 #include "dashboard/html_text.h"
+#include "dashboard/page_table.h"
 #include "dashboard/season_summary.h"
 #include "dashboard/svg_chart.h"
 
@@ -80,93 +82,6 @@ figure.grafico svg { width: 100%; max-width: 720px; height: auto; }
 }
 )";
 
-struct Column {
-  std::string_view heading;  // UTF-8, fixed
-  bool number = false;
-};
-
-void headings(std::string& out, std::initializer_list<Column> columns) {
-  for (const auto& c : columns) {
-    out += c.number ? "<th scope=\"col\" class=\"num\">" : "<th scope=\"col\">";
-    out += c.heading;
-    out += "</th>";
-  }
-}
-
-void open_table(std::string& out, std::string_view caption, std::initializer_list<Column> columns) {
-  out += "<table><caption>";
-  out += caption;
-  out += "</caption><thead><tr>";
-  headings(out, columns);
-  out += "</tr></thead><tbody>\n";
-}
-
-// A row of a long list: the ones past `printed` are left off paper.
-void open_row(std::string& out, std::size_t position, std::size_t printed = kPrintedRows) {
-  out += position >= printed ? "<tr class=\"extra\">" : "<tr>";
-}
-
-void cell(std::string& out, std::string_view html) {
-  out += "<td>";
-  out += html;
-  out += "</td>";
-}
-
-void cpf_cell(std::string& out, const std::string& cpf) {
-  out += "<td class=\"cpf\">";
-  out += html_utf8(cpf_text(cpf));
-  out += "</td>";
-}
-
-// A number's cell, right-aligned, with its hook when a test reads it.
-void number_cell(std::string& out, std::string_view text, std::string_view figure = {}, std::string_view value = {}) {
-  out += "<td class=\"num\"";
-  if (!figure.empty()) {
-    out += " data-figure=\"";
-    out += html_utf8(figure);  // a CPF read from a damaged table may hold anything
-    out += "\" data-value=\"";
-    out += value;
-    out += "\"";
-  }
-  out += ">";
-  out += text;
-  out += "</td>";
-}
-
-void count_cell(std::string& out, long count, std::string_view figure = {}) {
-  number_cell(out, count_text(count), figure, std::to_string(count));
-}
-
-void amount_cell(std::string& out, core::Money amount, std::string_view figure = {}) {
-  number_cell(out, amount_text(amount), figure, amount.to_string());
-}
-
-void time_cell(std::string& out, long seconds, std::string_view figure = {}) {
-  number_cell(out, hours_text(seconds), figure, std::to_string(seconds));
-}
-
-void fee_per_hour_cell(std::string& out, core::Money fee, long seconds) {
-  auto per_hour = fee_per_hour(fee, seconds);
-  number_cell(out, per_hour ? amount_text(*per_hour) : "—");
-}
-
-void note(std::string& out, std::string_view html, std::string_view extra_class = {}) {
-  out += "<p class=\"nota";
-  if (!extra_class.empty()) {
-    out += ' ';
-    out += extra_class;
-  }
-  out += "\">";
-  out += html;
-  out += "</p>\n";
-}
-
-// Said under a list whose rows were cut.
-void cut_note(std::string& out, std::size_t listed, std::size_t all, std::string_view what) {
-  if (listed < all)
-    note(out, "Mostrados " + count_text(static_cast<long>(listed)) + " de " + count_text(static_cast<long>(all)) +
-                  " " + std::string(what) + "; os demais foram omitidos.");
-}
 
 // What the page needs of the folders: their numbers, and which CPFs are in more than one.
 class Layout {
@@ -363,13 +278,20 @@ void findings_section(std::string& out, const SeasonFigures& figures, const Layo
   }
   bool others = all.others > 0;
   out += "<section id=\"pendencias\"><h2>Pendências da conferência</h2>\n";
-  open_table(out, "Pendências de todas as declarações",
-             {{"Clientes com pendências", true}, {"ERRO", true}, {"PERIGO", true}, {"ATENCAO", true}, {"Total", true}});
+  if (others)
+    open_table(out, "Pendências de todas as declarações",
+               {{"Clientes com pendências", true}, {"ERRO", true}, {"PERIGO", true}, {"ATENCAO", true},
+                {"Outras", true}, {"Total", true}});
+  else
+    open_table(out, "Pendências de todas as declarações",
+               {{"Clientes com pendências", true}, {"ERRO", true}, {"PERIGO", true}, {"ATENCAO", true},
+                {"Total", true}});
   out += "<tr>";
   count_cell(out, static_cast<long>(lines.size()), "pendencias-clientes");
   count_cell(out, all.errors, "pendencias-erro");
   count_cell(out, all.dangers, "pendencias-perigo");
   count_cell(out, all.warnings, "pendencias-atencao");
+  if (others) count_cell(out, all.others, "pendencias-outras");
   count_cell(out, all.total(), "pendencias-total");
   out += "</tr>\n</tbody></table>\n";
   if (lines.empty()) {
@@ -388,7 +310,7 @@ void findings_section(std::string& out, const SeasonFigures& figures, const Layo
   for (std::size_t i = 0; i < listed; ++i) {
     const auto& line = lines[i];
     const auto& c = layout.client(line.client);
-    open_row(out, i);
+    open_row(out, i, kPrintedRows);
     layout.client_cells(out, c);
     count_cell(out, line.errors);
     count_cell(out, line.dangers);
@@ -436,7 +358,7 @@ void operators_table(std::string& out, const SeasonFigures& figures) {
     seconds += op.seconds;
     fees += op.fee_share;
     if (i >= listed) continue;
-    open_row(out, i);
+    open_row(out, i, kPrintedRows);
     cell(out, op.name.empty() ? "(sem nome)" : html_text(op.name));
     count_cell(out, op.clients);
     time_cell(out, op.seconds);
@@ -477,7 +399,7 @@ void clients_time_table(std::string& out, const SeasonFigures& figures, const La
       rest_fees += line.fee;
       continue;
     }
-    open_row(out, i);
+    open_row(out, i, kPrintedRows);
     layout.client_cells(out, layout.client(line.client));
     time_cell(out, line.seconds);
     amount_cell(out, line.fee);

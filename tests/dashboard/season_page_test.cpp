@@ -111,7 +111,7 @@ TEST(SeasonPage, TheFiguresCarryTheirHooks) {
                         Case{"restituir-quantidade", "1"}, Case{"restituir-total", "320.50"},
                         Case{"saldo-zero-quantidade", "1"},
                         Case{"pendencias-clientes", "2"}, Case{"pendencias-total", "4"}, Case{"pendencias-erro", "1"},
-                        Case{"pendencias-perigo", "0"}, Case{"pendencias-atencao", "2"},
+                        Case{"pendencias-perigo", "0"}, Case{"pendencias-outras", "1"}, Case{"pendencias-atencao", "2"},
                         // The CPF is in both folders: the folder's number tells them apart.
                         Case{"pendencias-1-11111111111", "3"}, Case{"pendencias-2-11111111111", "1"},
                         Case{"tempo-total", "5400"}, Case{"honorarios-total", "350.00"},
@@ -123,6 +123,7 @@ TEST(SeasonPage, TheFiguresCarryTheirHooks) {
   EXPECT_NE(page.find(">320,50</td>"), std::string::npos);
   EXPECT_NE(page.find(">200,00</td>"), std::string::npos);  // fee per hour: 300,00 in 1:30
   EXPECT_NE(page.find(">1:30</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td class=\"num\">—</td>"), std::string::npos);  // a fee with no time: no fee per hour
   EXPECT_EQ(page.find("R$ "), page.find("R$ por hora"));
   EXPECT_NE(page.find("111.111.111-11"), std::string::npos);
 }
@@ -212,6 +213,9 @@ TEST(SeasonPage, TenThousandClientsStaySmallAndQuick) {
   EXPECT_NE(page.find("Mais 8.133 clientes com"), std::string::npos);  // 8,333 with findings, 200 listed
   EXPECT_NE(page.find("Outros 9.700 clientes</td>"), std::string::npos);  // all have a fee, 300 listed
   EXPECT_NE(page.find("Mostrados 300 de 3.334 linhas"), std::string::npos);
+  // On paper the long lists keep their first rows only.
+  EXPECT_GT(occurrences(page, "<tr class=\"extra\">"), 800);
+  EXPECT_NE(page.find("tr.extra, .so-tela { display: none; }"), std::string::npos);
   auto path = written(page, "big.html");
   int xml = run({"xmllint", "--noout", "--nonet", path});
   if (xml != -1) {
