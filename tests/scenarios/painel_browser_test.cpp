@@ -10,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "core/decimal.h"
 #include "harness.h"
 #include "storage/database.h"
@@ -173,6 +175,43 @@ TEST(Painel, TheBrowserShowsTheFiguresOfCalculaAndConfere) {
   EXPECT_EQ(figure["script-elements"], "0");
   EXPECT_NE(dumped.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
   EXPECT_EQ(dumped.find("<script"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+const std::string kDashboard = "<Alt+S><Up><Right><Up><Enter>";  // Impressão: Painel da temporada
+const std::string kLeave = "<Alt+T><Enter>";
+
+TEST(Painel, TheMenuWritesThePageOfTheListedFoldersAndSaysWhereWithoutABrowser) {
+  auto p = scenario::with_client("painel-menu");
+  auto r = scenario::run(p, kDashboard + "<Wait 1><Dump told><Enter>" + kLeave);
+  const fs::path page = p.cwd / "PAINEL07.HTML";
+  EXPECT_TRUE(scenario::contains(r.screen("told"), "Painel da temporada gravado em")) << r.screen("told");
+  EXPECT_TRUE(scenario::contains(r.screen("told"), "PAINEL07.HTML")) << r.screen("told");
+  ASSERT_TRUE(fs::exists(page));
+  std::ifstream in(page);
+  const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(html.find("data-figure=\"total-declaracoes\" data-value=\"1\""), std::string::npos);
+  EXPECT_NE(html.find("ANA"), std::string::npos);
+}
+
+TEST(Painel, TheMenuHandsThePageToTheConfiguredBrowser) {
+  auto p = scenario::with_client("painel-browser");
+  const fs::path opened = p.cwd / "opened.txt";
+  const fs::path browser = p.cwd / "browser.sh";
+  std::ofstream(browser) << "#!/bin/sh\necho \"$1\" > '" << opened.string() << "'\n";
+  fs::permissions(browser, fs::perms::owner_all);
+  p.env["BROWSER"] = browser.string();
+  auto r = scenario::run(p, kDashboard + "<Wait 1><Dump after>" + kLeave);
+  EXPECT_FALSE(scenario::contains(r.screen("after"), "gravado em")) << r.screen("after");
+  for (int i = 0; i < 50 && !fs::exists(opened); ++i) usleep(100000);
+  std::ifstream in(opened);
+  std::string told;
+  std::getline(in, told);
+  EXPECT_EQ(told, (p.cwd / "PAINEL07.HTML").string());
+  EXPECT_TRUE(fs::exists(p.cwd / "PAINEL07.HTML"));
 }
 
 }  // namespace
