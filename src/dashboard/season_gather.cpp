@@ -168,8 +168,19 @@ class FolderGathering {
       c.computed = true;
     } catch (const storage::StorageError& e) {
       c.findings.clear();
+      if (c.name.empty()) c.name = name_in_register(key);
       problems_.client(c, problems_.line("CPF " + c.cpf + ": " + e.what()));
     }
+  }
+
+  // The name of a client whose declaration could not be read, for the page to say whose.
+  std::string name_in_register(const std::string& key) {
+    try {
+      storage::WorkArea& clients = db_.area(9);
+      if (clients.used() && clients.seek(key, storage::Seek::Exact)) return core::rtrim(clients.text("NOMECONTR"));
+    } catch (const storage::StorageError&) {
+    }
+    return {};
   }
 
   std::string status_name(int status) {
