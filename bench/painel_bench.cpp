@@ -17,6 +17,7 @@
 #include "dashboard/season_page.h"
 #include "declaration_folder.h"
 #include "figures.h"
+#include "peer_run.h"
 #include "shell/batch_commands.h"
 
 namespace {
@@ -35,11 +36,14 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The better of two runs of a batch command over the folder (its program folder too).
-double best_of_two(const std::vector<std::string>& args, const std::string& folder, benchmark::State& state) {
+// The better of two runs of a batch command over the folder (its program folder too),
+// and the CPU seconds of that run.
+double best_of_two(const std::vector<std::string>& args, const std::string& folder, benchmark::State& state,
+                   double& cpu) {
   double best = 0;
   for (int run = 0; run < 2; ++run) {
     std::ostringstream out, err;
+    const double cpu_before = bench::own_cpu_seconds();
     const auto start = std::chrono::steady_clock::now();
     const int status = shell::run_batch_command(args, folder, "", out, err);
     const double seconds = seconds_since(start);
@@ -47,7 +51,7 @@ double best_of_two(const std::vector<std::string>& args, const std::string& fold
       state.SkipWithError(err.str().c_str());
       return 0;
     }
-    if (best == 0 || seconds < best) best = seconds;
+    if (best == 0 || seconds < best) best = seconds, cpu = bench::own_cpu_seconds() - cpu_before;
   }
   return best;
 }
@@ -58,10 +62,16 @@ void BM_PainelWholeFolder(benchmark::State& state, int declarations) {
   fs::create_directories(pages);
   const std::string page = (pages / "painel.html").string();
   for (auto _ : state) {
-    const double painel = best_of_two({"painel", "--pasta", folder, "--saida", page, "--hoje", "15/04/2016"}, folder, state);
+    double painel_cpu = 0, calcula_cpu = 0;
+    const double painel =
+        best_of_two({"painel", "--pasta", folder, "--saida", page, "--hoje", "15/04/2016"}, folder, state, painel_cpu);
     if (painel == 0) break;
-    const double calcula = best_of_two({"calcula", "--pasta", folder, "--hoje", "15/04/2016"}, folder, state);
+    const double calcula = best_of_two({"calcula", "--pasta", folder, "--hoje", "15/04/2016"}, folder, state, calcula_cpu);
     if (calcula == 0) break;
+    char line[200];
+    std::snprintf(line, sizeof line, "at %s: painel %.2f s (%.2f s of CPU), calcula %.2f s (%.2f s of CPU)",
+                  bench::with_thousands(declarations).c_str(), painel, painel_cpu, calcula, calcula_cpu);
+    figures.note(line);
     dashboard::GatherSettings settings;
     settings.program_folder = folder;
     settings.today = *core::Date::from_ymd(2016, 4, 15);

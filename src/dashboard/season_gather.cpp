@@ -168,8 +168,19 @@ class FolderGathering {
       c.computed = true;
     } catch (const storage::StorageError& e) {
       c.findings.clear();
+      if (c.name.empty()) c.name = name_in_register(key);
       problems_.client(c, problems_.line("CPF " + c.cpf + ": " + e.what()));
     }
+  }
+
+  // The name of a client whose declaration could not be read, for the page to say whose.
+  std::string name_in_register(const std::string& key) {
+    try {
+      storage::WorkArea& clients = db_.area(9);
+      if (clients.used() && clients.seek(key, storage::Seek::Exact)) return core::rtrim(clients.text("NOMECONTR"));
+    } catch (const storage::StorageError&) {
+    }
+    return {};
   }
 
   std::string status_name(int status) {
@@ -191,13 +202,19 @@ class FolderGathering {
     for (const auto& [cpf, name] : origin_->clients()) last_year_cpfs_.insert(cpf);
   }
 
+  // A row of last year's tables that cannot be read leaves this year's figures as they
+  // are: it is a problem of the folder, not of the client.
   void add_changes(const ClientFigures& c) {
     if (!last_year_cpfs_.count(c.cpf)) return;
-    for (ChangeToLook& change : changes_from_last_year(origin_->client(c.cpf), d_)) {
-      change.folder = c.folder;
-      change.cpf = c.cpf;
-      change.name = c.name;
-      figures_.changes.push_back(std::move(change));
+    try {
+      for (ChangeToLook& change : changes_from_last_year(origin_->client(c.cpf), d_)) {
+        change.folder = c.folder;
+        change.cpf = c.cpf;
+        change.name = c.name;
+        figures_.changes.push_back(std::move(change));
+      }
+    } catch (const storage::StorageError& e) {
+      problems_.folder(folder_, problems_.line("CPF " + c.cpf + ": " + e.what()));
     }
   }
 

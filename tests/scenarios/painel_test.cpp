@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/text.h"
 #include "harness.h"
 #include "storage/database.h"
+#include "storage/dbf_table.h"
 
 namespace {
 
@@ -199,6 +201,41 @@ TEST(Painel, TheFolderListOfTerminal00AndAFolderTheUserMayOnlyRead) {
   EXPECT_EQ(scenario::snapshot(a), before);
   fs::permissions(a, fs::perms::owner_all, fs::perm_options::add);
   if (!as_user) GTEST_SKIP() << "no user without root's power over permissions to run the program as";
+}
+
+// Writes `bytes` over a field of a record, as another program would.
+void overwrite_field(const std::string& path, uint32_t recno, const std::string& field, const std::string& bytes) {
+  auto t = vormel::storage::Table::open(path);
+  std::string record;
+  ASSERT_TRUE(t->read(recno, record));
+  const vormel::storage::Field* f = t->field(field);
+  ASSERT_NE(f, nullptr);
+  record.replace(size_t(f->offset), size_t(f->width), vormel::core::pad_left(bytes, size_t(f->width)));
+  t->write(recno, record);
+}
+
+TEST(Painel, ADeclarationWithBadDataIsToldAsCalculaTellsItAndTheOthersRead) {
+  const std::string folder = scenario::fresh_dir("painel-bad").string() + "/";
+  first_folder(folder);
+  overwrite_field(folder + "IMP0216.DBF", 1, "I1_4", "12AB;..,Z");  // ANA's income
+  std::string calcula_err, painel_out, painel_err;
+  EXPECT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder}, nullptr, &calcula_err), 1);
+  ASSERT_FALSE(calcula_err.empty());
+  EXPECT_EQ(scenario::run_command({VORMEL_BIN, "painel", "--pasta", folder, "--saida", folder + "p.html", "--dados"},
+                                  &painel_out, &painel_err),
+            1);
+  std::string expected = calcula_err;
+  for (size_t at; (at = expected.find("vormel calcula: ")) != std::string::npos;)
+    expected.replace(at, 16, "vormel painel: ");
+  EXPECT_EQ(painel_err, expected);
+  const auto lines = lines_of(painel_out);
+  EXPECT_NE(painel_out.find("CPF=11144477735 NOMECONTR=\"ANA\" ESTATUS=0 STATUS=\"\" PROBLEMA=\"vormel painel: CPF 11144477735: "),
+            std::string::npos)
+      << painel_out;
+  EXPECT_NE(painel_out.find("CPF=00000000191 NOMECONTR=\"CAIO <script>\" ESTATUS=0 STATUS=\"\" USAPADRAO=S IMPPGRE=-387.43"),
+            std::string::npos)
+      << painel_out;
+  EXPECT_EQ(lines.back(), "PAINEL=" + folder + "p.html DECLARACOES=1 PASTAS=1");
 }
 
 TEST(Painel, AnEmptyProgramFolderGivesAPageThatSaysSo) {
