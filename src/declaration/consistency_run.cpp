@@ -63,6 +63,10 @@ std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationRea
   const std::string key = core::pad_right(cpf, 11);
   // The reader brings the capital gains and the rural properties too.
   if (!reader.load(key, d)) return std::nullopt;
+  return check_loaded(d, today, refs);
+}
+
+std::vector<maintenance::Problem> check_loaded(tax::DeclarationData& d, core::Date today, const CheckReferences& refs) {
   std::vector<tax::Record> properties = d.rural_properties;  // as saved, before the computation
   d.today = today;
   tax::Computation(d).BALANCO();
@@ -98,6 +102,15 @@ maintenance::Counts check_open_declaration(screen::Ui& ui, storage::Database& db
   ui.con.status_text(result_line(counts));
   if (mode == 2 || (mode != 3 && counts.clean())) screen::AVISOSN(ui, maintenance::result_message(counts), 0);
   return counts;
+}
+
+const char* severity_name(int severity) {
+  switch (severity) {
+    case maintenance::kError: return "ERRO";
+    case maintenance::kDanger: return "PERIGO";
+    case maintenance::kAttention: return "ATENCAO";
+    default: return "";
+  }
 }
 
 std::string checking_line() { return std::string("Conferindo !!                       Erro     Perigo     Atenção"_cp); }

@@ -41,6 +41,15 @@ std::optional<std::vector<maintenance::Problem>> check_saved(SavedDeclarationRea
                                                              core::Date today, const CheckReferences& refs,
                                                              tax::DeclarationData& d);
 
+// The same on a declaration a reader has just loaded (its capital gains and rural
+// properties with it), which the check computes in place: for a caller that reads it
+// once for more.
+std::vector<maintenance::Problem> check_loaded(tax::DeclarationData& d, core::Date today, const CheckReferences& refs);
+
+// A problem's severity as the batch check names it: "ERRO", "PERIGO", "ATENCAO" ("" for
+// a plain note).
+const char* severity_name(int severity);
+
 // Modes 2 and 3: the open declaration computed and checked; its working notes rewritten
 // and left at their first row. Mode 2 tells the result in a box.
 maintenance::Counts check_open_declaration(screen::Ui& ui, storage::Database& db, Workspace& workspace, int mode);

@@ -6,17 +6,26 @@
 #include "core/text.h"
 #include "declaration/saved_declaration.h"
 #include "storage/error.h"
+#include "storage/paths.h"
 
 namespace vormel::declaration {
 
 namespace {
+
+// Whether a table can be read: read only, a declaration table the folder does not have
+// yet is not made (it has no rows), as the saved tables are opened.
+bool present(storage::Database& db, int area) {
+  if (!db.read_only || area > 20) return true;
+  auto [folder, base] = storage::split_path(db.table_path(area));
+  return storage::file_exists(folder, base + ".DBF");
+}
 
 // Opens a reference table for the time of a reading; false when it is not available.
 class Reading {
  public:
   Reading(storage::Database& db, int area) : db_(db), area_(area), opened_(!db.area(area).used()) {
     storage::QuietOpens quiet(db);
-    ok_ = db.area(area).used() || (db.ABERTURA(area) && db.area(area).used());
+    ok_ = db.area(area).used() || (present(db, area) && db.ABERTURA(area) && db.area(area).used());
   }
   ~Reading() {
     if (opened_ && ok_) db_.close_area(area_);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/decimal.h"
 #include "declaration/cut_short.h"
 #include "storage/database.h"
 #include "storage/row_reader.h"
@@ -54,6 +55,13 @@ class SavedDeclarationReader {
   std::vector<tax::Record> first_rows_;                        // IMP01, IMP15: the rows of one section
   FolderNotes notes_;
 };
+
+// The office's dollar rate (DEFINE), which the rural activity abroad is converted at; 0
+// when the program folder has none.
+core::Decimal office_dollar_rate(storage::Database& db);
+// Opens the declaration tables a saved declaration is read from (IMP09 first); read
+// only, a table the folder does not have yet is skipped. False when one cannot be opened.
+bool open_saved_tables(storage::Database& db);
 
 // The values only a save writes: the carnê-leão and quota summary of the list of
 // declarations (counted afresh from the rows), into `vars`.

@@ -130,14 +130,13 @@ void cash_book_income(const ClientTables& origin, ClientTables& out) {
 // --- income items, persons, payments ---
 
 void income_items(const ClientTables& origin, ClientTables& out) {
-  static const char* const kAmounts[] = {"I1_4", "I1_15", "I1_16", "I1_17", "I1_18", "I1_32", "I1_33", "I1_37", "I1_38"};
   for (const Record& o : origin.of(kIncome)) {
     const std::string type = o.text("I1_1");
     if (type == "R" || type == "A") continue;
     Record r;
     copy(r, o, {"I1_1", "I1_2", "I1_3", "I1_8", "I1_11"});
     // The source stays with a mark where it paid something: the amounts are this year's to type.
-    for (const char* f : kAmounts)
+    for (const char* f : income_amounts())
       if (!o.number(f).is_zero()) r.set(f, Decimal::from_units(1, 2));
     r.set_number("I1_5", 0);
     out.add(kIncome).push_back(std::move(r));
@@ -203,14 +202,13 @@ void payments(const ClientTables& origin, ClientTables& out, const std::map<int,
 
 // --- assets and debts ---
 
-// The rows of one item, in line order: a row with an item number starts an item, and so
-// does a row with values when the item in hand has its values already; any other row
-// carries on the item in hand, before or after the row with its values (a description
-// continued on the next rows). `valued` is the index of the row with values, -1 when none.
-struct Item {
-  std::vector<const Record*> rows;
-  int valued = -1;
-};
+}  // namespace
+
+const std::vector<const char*>& income_amounts() {
+  static const std::vector<const char*> names = {"I1_4",  "I1_15", "I1_16", "I1_17", "I1_18",
+                                                 "I1_32", "I1_33", "I1_37", "I1_38"};
+  return names;
+}
 
 std::vector<Item> items_of(const Rows& rows, const char* order, const char* number, const char* start,
                            const char* end) {
@@ -229,7 +227,17 @@ std::vector<Item> items_of(const Rows& rows, const char* order, const char* numb
   return items;
 }
 
-void assets(const ClientTables& origin, ClientTables& out, const PreviousYearChoices& choices) {
+std::string item_description(const Item& item, const char* field) {
+  std::string description;
+  for (const Record* row : item.rows) {
+    const std::string piece = core::trim(row->text(field));
+    if (!piece.empty()) description += (description.empty() ? "" : " ") + piece;
+  }
+  return description.substr(0, 512);
+}
+
+Rows carried_assets(const ClientTables& origin, const PreviousYearChoices& choices) {
+  Rows carried;
   int item = 0;
   for (const Item& it : items_of(origin.of(kAssets), "I7_0", "I7_1", "I7_3", "I7_4")) {
     if (it.valued < 0) continue;  // rows without values are not carried on their own
@@ -239,14 +247,10 @@ void assets(const ClientTables& origin, ClientTables& out, const PreviousYearCho
     // One row: the one with the values, filled with what the item's other rows hold and
     // the description of every row of the item in order.
     Record r = values;
-    std::string description;
-    for (const Record* row : it.rows) {
-      const std::string piece = core::trim(row->text("I7_2"));
-      if (!piece.empty()) description += (description.empty() ? "" : " ") + piece;
+    for (const Record* row : it.rows)
       for (const auto& [name, value] : row->values())
         if (const core::Value* mine = r.find(name); (!mine || empty_value(*mine)) && !empty_value(value)) r.set(name, value);
-    }
-    r.set_text("I7_2", description.substr(0, 512));
+    r.set_text("I7_2", item_description(it, "I7_2"));
     ++item;
     r.set_number("I7_0", item * 10);
     r.set_number("I7_1", item);
@@ -254,8 +258,15 @@ void assets(const ClientTables& origin, ClientTables& out, const PreviousYearCho
     r.set_number("I7_4", closing);
     r.set_number("I7_9", closing);
     r.set_number("I7_6", 0);
-    out.add(kAssets).push_back(std::move(r));
+    carried.push_back(std::move(r));
   }
+  return carried;
+}
+
+namespace {
+
+void assets(const ClientTables& origin, ClientTables& out, const PreviousYearChoices& choices) {
+  for (Record& r : carried_assets(origin, choices)) out.add(kAssets).push_back(std::move(r));
 }
 
 void debts(const ClientTables& origin, ClientTables& out) {

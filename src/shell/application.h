@@ -118,6 +118,10 @@ class Application {
   void adjustments(int option);
   void print_selection(int kind, int option);
   void show_selection();
+  // The current work folder first, then the other folders of the terminal's list that
+  // hold a client list.
+  std::vector<std::string> listed_work_folders();
+  void season_dashboard();
   void reprint_nao_dos();
   // Command 45: the printer profile (1) or its port and destination (2).
   void printer_menu(int option);

@@ -15,6 +15,7 @@
 #include "shell/envia_command.h"
 #include "shell/importa_command.h"
 #include "shell/imprime_command.h"
+#include "shell/painel_command.h"
 #include "shell/remessa_command.h"
 #include "shell/upkeep_commands.h"
 
@@ -35,6 +36,7 @@ const BatchCommand kCommands[] = {
     {kBackupLine, backup_command},   {kRestauraLine, restaura_command},
     {kEmailLine, email_command},
     {kRemessaLine, remessa_command},
+    {kPainelLine, painel_command},
 };
 
 const BatchCommand* command_named(std::string_view name) {

@@ -146,28 +146,6 @@ bool work_folder_ready(storage::Database& db, const std::string& folder, const s
   return true;
 }
 
-core::Decimal office_dollar_rate(storage::Database& db) {
-  constexpr int kDefine = 43;
-  auto [folder, base] = storage::split_path(db.table_path(kDefine));
-  if (!storage::file_exists(folder, base + ".DBF") || !db.ABERTURA(kDefine)) return core::Decimal(0);
-  storage::WorkArea& a = db.area(kDefine);
-  a.go_top();
-  core::Decimal rate = a.eof() ? core::Decimal(0) : a.number("VAL_DOLAR");
-  db.close_area(kDefine);
-  return rate;
-}
-
-bool open_saved_tables(storage::Database& db) {
-  // Shared opens: other terminals may go on working meanwhile.
-  for (int n : {9, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 15, 16, 17, 18, 19, 20}) {
-    // Read only, a table the folder does not have yet is not made: it has no rows.
-    auto [table_folder, base] = storage::split_path(db.table_path(n));
-    if (db.read_only && n != 9 && !storage::file_exists(table_folder, base + ".DBF")) continue;
-    if (!db.ABERTURA(n)) return false;
-  }
-  return true;
-}
-
 const CommandSpec kCalculaLine{
     .name = "calcula",
     .options = {{.name = "--pasta", .takes = Takes::One, .value_name = "PASTA"},

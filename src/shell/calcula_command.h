@@ -8,6 +8,7 @@
 
 #include "core/date.h"
 #include "core/decimal.h"
+#include "declaration/saved_declaration.h"
 #include "shell/batch_commands.h"
 
 namespace vormel::storage {
@@ -29,12 +30,10 @@ std::string default_work_folder(storage::Database& db);
 bool work_folder_ready(storage::Database& db, const std::string& folder, const std::string& command,
                        std::ostream& err);
 
-// The office's dollar rate (DEFINE), which the rural activity abroad is converted at; 0
-// when the program folder has none.
-core::Decimal office_dollar_rate(storage::Database& db);
-// Opens the declaration tables a saved declaration is read from (IMP09 first); read
-// only, a table the folder does not have yet is skipped. False when one cannot be opened.
-bool open_saved_tables(storage::Database& db);
+// Where the saved declarations are read from, as every batch command that computes them
+// reads it.
+using declaration::office_dollar_rate;
+using declaration::open_saved_tables;
 
 extern const CommandSpec kCalculaLine;
 // Gives the exit status: 0 when every declaration was computed (and stored), 1 when some

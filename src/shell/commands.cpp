@@ -83,6 +83,7 @@ bool Application::MENUSELECT(int command, int option, int option2) {
     case 51: print_selected(); break;
     case 52: reprint_nao_dos(); break;
     case 53: edit_letters(*this); break;
+    case 54: season_dashboard(); break;
     case 61: send_one(); break;
     case 62: case 63: send_many(command); break;
     case 64: case 65: case 66: sending_options(command, option); break;

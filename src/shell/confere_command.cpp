@@ -15,19 +15,6 @@
 
 namespace vormel::shell {
 
-namespace {
-
-const char* severity_name(int severity) {
-  switch (severity) {
-    case maintenance::kError: return "ERRO";
-    case maintenance::kDanger: return "PERIGO";
-    case maintenance::kAttention: return "ATENCAO";
-    default: return "";
-  }
-}
-
-}  // namespace
-
 const CommandSpec kConfereLine{
     .name = "confere",
     .options = {{.name = "--pasta", .takes = Takes::One, .value_name = "PASTA"},
@@ -67,7 +54,7 @@ int confere_command(const ParsedLine& line, BatchContext& run) {
       }
       ++declarations;
       for (const maintenance::Problem& p : *problems)
-        out << "CPF=" << cpf << " CODERR=" << p.code << " GRAVIDADE=" << severity_name(p.severity)
+        out << "CPF=" << cpf << " CODERR=" << p.code << " GRAVIDADE=" << declaration::severity_name(p.severity)
             << " PAGINA=" << p.page << " TEXTO=" << quoted_text(p.text) << "\n";
       const maintenance::Counts c = maintenance::count(*problems);
       total.errors += c.errors;

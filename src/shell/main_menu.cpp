@@ -178,6 +178,8 @@ void Application::MENUCOMMAND(int mode) {
   m.separator();
   cmd(s("Imprime a última impressão NAO-DOS"_cp), 52);
   cmd("Edita Cartas", 53);
+  m.separator();
+  cmd("&Painel da temporada", 54);
   m.end_menu();
 
   m.sub_menu("&Envia p/ Receita");

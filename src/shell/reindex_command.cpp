@@ -9,7 +9,6 @@
 #include "shell/application.h"
 #include "shell/whole_operations.h"
 #include "shell/work_folders.h"
-#include "storage/paths.h"
 
 namespace vormel::shell {
 
@@ -17,7 +16,6 @@ using namespace core::literals;
 
 namespace {
 std::string s(std::string_view v) { return std::string(v); }
-constexpr int kFolderList = 50;
 }  // namespace
 
 void Application::reindex_command() {
@@ -33,19 +31,7 @@ void Application::reindex_command() {
            .yes)
     return;
   // The current folder first, then the other folders of the list that exist.
-  std::vector<std::string> folders{core::BAR_DIR(db_.folders.LOCARQ)};
-  if (db_.area(kFolderList).used() || db_.ABERTURA(kFolderList)) {
-    storage::WorkArea& list = db_.area(kFolderList);
-    const uint32_t at = list.recno();
-    for (list.go_top(); !list.eof(); list.skip()) {
-      const std::string folder = core::BAR_DIR(core::trim(list.text("DIRETOR")));
-      if (core::trim(list.text("DIRETOR")).empty() || !storage::file_exists(folder, "IMP0916.DBF")) continue;
-      bool known = false;
-      for (const auto& f : folders) known = known || same_folder(f, folder);
-      if (!known) folders.push_back(folder);
-    }
-    if (at != 0) list.go_to(at);
-  }
+  const std::vector<std::string> folders = listed_work_folders();
   upkeep::WholeDeclarations ops(reporter_, operations_place(g_));
   std::vector<std::string> left;
   with_tables_released(db_, [&] {

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,9 +14,8 @@
 
 #include "core/cp850.h"
 #include "core/text.h"
+#include "shell/desktop_open.h"
 #include "shell/settings.h"
-
-extern char** environ;
 
 namespace vormel::shell {
 
@@ -237,25 +235,7 @@ UpdateOutcome INTER(screen::Ui& ui, Globals& g, storage::Database& db, int mode,
 bool open_update_page() {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(kShortcut, ec)) return false;
-  // The handler's output must not land on the program's screen.
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-#ifdef POSIX_SPAWN_SETSID
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);  // it outlives the program
-#endif
-  char program[] = "xdg-open";
-  char shortcut[] = "zorn.url";
-  char* argv[] = {program, shortcut, nullptr};
-  pid_t pid = 0;
-  int r = posix_spawnp(&pid, program, &files, &attr, argv, environ);
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&files);
-  return r == 0;
+  return open_with("xdg-open", kShortcut);
 }
 
 }  // namespace vormel::shell

@@ -102,6 +102,10 @@ TEST(BatchCommands, EveryCommandWorksInAProgramFolderWhereTheProgramNeverStarted
   EXPECT_NE(o.status, 2) << o.err;
   EXPECT_TRUE(has(o.out, "DECLARACOES=1 ")) << o.out << o.err;
 
+  o = vormel(program, {"painel", "--saida", (files / "painel.html").string()});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "PAINEL=" + (files / "painel.html").string() + " DECLARACOES=1 PASTAS=1\n");
+
   // The document names the account's country from the country list, which the program
   // folder did not have: it is made from the program's own list, as at start.
   o = vormel(program, {"envia", "--receita", official.string(), "--sem-hash"});
@@ -249,7 +253,8 @@ TEST(BatchCommands, SayNothingOfTheTablesTheProgramHoldsMeanwhile) {
   for (int tries = 0; tries < 100 && !fs::exists(program / "DIRET00.LCK"); ++tries) usleep(50000);
   usleep(500000);
   for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
-           {"calcula"}, {"confere"}, {"envia", "--receita", official.string(), "--sem-hash"}, kDarf}) {
+           {"calcula"}, {"confere"}, {"envia", "--receita", official.string(), "--sem-hash"}, kDarf,
+           {"painel", "--saida", (files / "painel.html").string()}}) {
     SCOPED_TRACE(command[0]);
     const Outcome o = vormel(program, command);
     EXPECT_NE(o.status, 2);
