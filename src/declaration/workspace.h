@@ -123,6 +123,9 @@ class Workspace {
   void fill_defaults();
   void write_single_row(int table, const core::Record& values);
   void prepare_copies();
+  // The variables a save stores settled (the in-use mark, the operator, the summaries)
+  // and the working copies given them; throws what the copies could not take.
+  void settle_for_save();
   void write_rural_summary();
   std::vector<uint32_t> rows_in_saving_order(int table);
   void stage(const std::string& text) const {

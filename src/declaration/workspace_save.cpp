@@ -207,16 +207,21 @@ bool Workspace::clear_in_use_mark(SaveResult& result) {
   return freed;
 }
 
-bool Workspace::prepare_save(PreparedSave& out) {
-  storage::QuietOpens quiet(db_);
+void Workspace::settle_for_save() {
+  // The identification row keeps the in-use mark until everything else is written.
   vars.set_text("NUSUAT", db_.folders.NUSU);
   if (!operator_name.empty()) vars.set_text("NOMEAG", operator_name);
+  tax::DeclarationData rows = data();
+  add_save_summary(rows, vars);
+  add_gains_summary(rows.gains, rows.gain_parts, vars);
+  prepare_copies();
+  keep_variables();
+}
+
+bool Workspace::prepare_save(PreparedSave& out) {
+  storage::QuietOpens quiet(db_);
   try {
-    tax::DeclarationData rows = data();
-    add_save_summary(rows, vars);
-    add_gains_summary(rows.gains, rows.gain_parts, vars);
-    prepare_copies();
-    keep_variables();
+    settle_for_save();
     out.owner = owner;
     out.tables.clear();
     for (int table : tables_to_save()) {
@@ -256,15 +261,8 @@ SaveResult Workspace::write_prepared(const PreparedSave& prepared) {
 SaveResult Workspace::save(bool final) {
   storage::QuietOpens quiet(db_);
   SaveResult result;
-  // The identification row keeps the in-use mark until everything else is written.
-  vars.set_text("NUSUAT", db_.folders.NUSU);
-  if (!operator_name.empty()) vars.set_text("NOMEAG", operator_name);
   try {
-    tax::DeclarationData rows = data();
-    add_save_summary(rows, vars);
-    add_gains_summary(rows.gains, rows.gain_parts, vars);
-    prepare_copies();
-    keep_variables();
+    settle_for_save();
   } catch (const storage::StorageError& e) {
     // Not even the working copies took the values: nothing goes to the folder.
     db_.reporter().message(e.text_cp850());

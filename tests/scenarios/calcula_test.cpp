@@ -249,26 +249,11 @@ TEST(Calcula, AFolderWithoutDeclarationsIsAnError) {
 
 }  // namespace
 
-namespace {
-
-// Writes `bytes` over a field of a record, as another program would.
-void overwrite_field(const std::string& path, uint32_t recno, const std::string& field, const std::string& bytes) {
-  auto t = vormel::storage::Table::open(path);
-  std::string record;
-  ASSERT_TRUE(t->read(recno, record));
-  const vormel::storage::Field* f = t->field(field);
-  ASSERT_NE(f, nullptr);
-  record.replace(size_t(f->offset), size_t(f->width), vormel::core::pad_left(bytes, size_t(f->width)));
-  t->write(recno, record);
-}
-
-}  // namespace
-
 TEST(Calcula, AValueThatIsNotANumberSkipsOnlyItsDeclaration) {
   const std::string folder = scenario::fresh_dir("calcula-bad").string() + "/";
   build_folder(folder);
   // ANA's income row (the first of IMP02) holds letters after its digits.
-  overwrite_field(folder + "IMP0216.DBF", 1, "I1_4", "12AB;..,Z");
+  scenario::overwrite_field(folder + "IMP0216.DBF", 1, "I1_4", "12AB;..,Z");
   std::string out, err;
   EXPECT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder}, &out, &err), 1);
   EXPECT_EQ(lines_of(out), std::vector<std::string>{expected_simplified()});  // CAIO is computed

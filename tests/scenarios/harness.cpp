@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "storage/database.h"
+#include "storage/dbf_table.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -222,6 +223,23 @@ Program with_client(const std::string& name) {
   a.set("EXTERIOR", std::string("N"));
   a.unlock();
   return p;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+void overwrite_field(const std::string& path, uint32_t recno, const std::string& field, const std::string& bytes) {
+  auto t = vormel::storage::Table::open(path);
+  std::string record;
+  ASSERT_TRUE(t->read(recno, record));
+  const vormel::storage::Field* f = t->field(field);
+  ASSERT_NE(f, nullptr);
+  record.replace(size_t(f->offset), size_t(f->width), vormel::core::pad_left(bytes, size_t(f->width)));
+  t->write(recno, record);
 }
 
 }  // namespace scenario

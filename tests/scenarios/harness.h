@@ -72,6 +72,11 @@ int run_command(const std::vector<std::string>& argv, std::string* out = nullptr
 // permission stops); nullopt when that cannot be done here. The command then gets a
 // clean environment with PATH and LANG.
 std::optional<std::vector<std::string>> restricted_user();
+// A command's output as its lines (a last line without its line end included).
+std::vector<std::string> lines_of(const std::string& text);
+// Writes `bytes` (right-aligned in the field's width) over a field of a record, as another
+// program would.
+void overwrite_field(const std::string& path, uint32_t recno, const std::string& field, const std::string& bytes);
 // Every file of a folder with its size, time and bytes, to see that a run changed none.
 std::map<std::string, std::string> snapshot(const std::filesystem::path& folder);
 

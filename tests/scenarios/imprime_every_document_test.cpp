@@ -90,13 +90,6 @@ std::string file_text(const std::filesystem::path& file) {
   return text.str();
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 // What a document needs besides its number (the letter's name, the register as sheets: its
 // labels carry no CPF, the day the DARFs are paid), and a line of its own that shows it is
 // that document which printed.
@@ -144,7 +137,7 @@ class EveryDocument : public testing::TestWithParam<int> {
     for (const auto& words : {document(n).options, destination}) argv.insert(argv.end(), words.begin(), words.end());
     std::string out, err;
     EXPECT_EQ(scenario::run_command(argv, &out, &err), 0) << out << err;
-    const auto lines = lines_of(out);
+    const auto lines = scenario::lines_of(out);
     ASSERT_EQ(lines.size(), std::size(kClients)) << out << err;
     int sheets = 0;
     for (size_t i = 0; i < lines.size(); ++i) {

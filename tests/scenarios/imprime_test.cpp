@@ -49,13 +49,6 @@ std::string file_text(const std::filesystem::path& file) {
   return text.str();
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 // The sheets of each client in a printed text: a sheet belongs to the name in its header.
 std::map<std::string, std::string> sheets_by_client(const std::string& bytes) {
   std::map<std::string, std::string> by_client;
@@ -94,7 +87,7 @@ TEST(Imprime, PrintsEachClientFromItsOwnRowsIntoOneTextFile) {
                                   &out, &err),
             0)
       << out << err;
-  const auto lines = lines_of(out);
+  const auto lines = scenario::lines_of(out);
   ASSERT_EQ(lines.size(), 3u) << out;
   for (const auto& line : lines) {
     EXPECT_TRUE(line.find(" SITUACAO=impresso MOTIVO=\"\"") != std::string::npos) << line;
@@ -129,7 +122,7 @@ TEST(Imprime, WritesAPdfThatAReaderReadsBack) {
             0)
       << out;
   int pages = 0;
-  for (const auto& line : lines_of(out)) pages += std::stoi(line.substr(line.find("PAGINAS=") + 8));
+  for (const auto& line : scenario::lines_of(out)) pages += std::stoi(line.substr(line.find("PAGINAS=") + 8));
   std::string text, info;
   ASSERT_EQ(scenario::run_command({"pdftotext", "-layout", pdf.string(), "-"}, &text), 0);
   ASSERT_EQ(scenario::run_command({"pdfinfo", pdf.string()}, &info), 0);
@@ -199,7 +192,7 @@ TEST(Imprime, PrintsTheDarfsOfEachClientThatOwesAndSaysWhyTheOthersGotNone) {
   // A client on automatic debit is refused: status 1.
   ASSERT_EQ(scenario::run_command(imprime_darfs(folder, {"--todos", "--texto", file.string()}), &out, &err), 1)
       << out << err;
-  const auto lines = lines_of(out);
+  const auto lines = scenario::lines_of(out);
   ASSERT_EQ(lines.size(), 4u) << out;
   // In the order of the list of declarations. 2,031.42 to pay in eight quotas (the most of
   // 50.00 each): eight DARFs in two copies, a sheet each.
@@ -237,7 +230,7 @@ TEST(Imprime, PrintsPrePrintedDarfsLowerByTheOffsetAndAPdfReadsThemBack) {
       << out << err;
   // Only the values: the period of the first form on the line after the offset, the 7
   // lines above every pre-printed sheet's first form, and its own first line.
-  const auto first_sheet = lines_of(file_text(file).substr(0, file_text(file).find('\x0c')));
+  const auto first_sheet = scenario::lines_of(file_text(file).substr(0, file_text(file).find('\x0c')));
   ASSERT_GT(first_sheet.size(), 12u);
   for (int n = 0; n < 12; ++n) EXPECT_EQ(first_sheet[std::size_t(n)].find_first_not_of(" \r\x12"), std::string::npos) << n;
   EXPECT_TRUE(scenario::contains(first_sheet[12], "31/12/2015")) << first_sheet[12];

@@ -48,13 +48,6 @@ void build_folder(const std::string& folder, const std::vector<Client>& clients)
   }
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
 // The value of " NAME=" in a calcula line.
 std::string field_of(const std::string& line, const std::string& name) {
   const std::string key = name + "=";
@@ -114,7 +107,7 @@ TEST(Painel, TheBrowserShowsTheFiguresOfCalculaAndConfere) {
   for (const auto& folder : {one, two}) {
     std::string lines;
     ASSERT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder}, &lines), 0) << lines;
-    for (const auto& line : lines_of(lines)) {
+    for (const auto& line : scenario::lines_of(lines)) {
       ++declarations;
       const Decimal balance = *Decimal::parse(field_of(line, "IMPPGRE"));
       if (balance > Decimal(0)) ++to_pay, paid_total = paid_total + balance;
@@ -130,7 +123,7 @@ TEST(Painel, TheBrowserShowsTheFiguresOfCalculaAndConfere) {
   for (const auto& folder : {one, two}) {
     std::string lines;
     scenario::run_command({VORMEL_BIN, "confere", "--pasta", folder}, &lines);
-    for (const auto& line : lines_of(lines))
+    for (const auto& line : scenario::lines_of(lines))
       if (line.rfind("CPF=", 0) == 0) ++findings[line.substr(4, 11)];
   }
 
@@ -154,7 +147,7 @@ TEST(Painel, TheBrowserShowsTheFiguresOfCalculaAndConfere) {
   std::string figures_text;
   ASSERT_EQ(scenario::run_command({"python3", PAGE_FIGURES, dom.string()}, &figures_text), 0);
   std::map<std::string, std::string> figure;
-  for (const auto& line : lines_of(figures_text)) {
+  for (const auto& line : scenario::lines_of(figures_text)) {
     const size_t eq = line.find('=');
     if (eq != std::string::npos) figure.emplace(line.substr(0, eq), line.substr(eq + 1));
   }

@@ -28,13 +28,6 @@ using vormel::storage::WorkArea;
 std::string S(const char* v) { return std::string(v); }
 Decimal D(const char* text) { return *Decimal::parse(text); }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
 // The word of a result line that starts with `name` ("IMPPGRE=…").
 std::string word(const std::string& line, const std::string& name) {
   const size_t at = line.find(" " + name);
@@ -96,9 +89,9 @@ Expected from_calcula_and_confere(const std::string& folder) {
   Expected e;
   std::string out;
   EXPECT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder, "--hoje", "15/04/2016"}, &out), 0) << out;
-  for (const std::string& l : lines_of(out)) e.balances.push_back(word(l, "CPF=") + " " + word(l, "USAPADRAO=") + " " + word(l, "IMPPGRE="));
+  for (const std::string& l : scenario::lines_of(out)) e.balances.push_back(word(l, "CPF=") + " " + word(l, "USAPADRAO=") + " " + word(l, "IMPPGRE="));
   scenario::run_command({VORMEL_BIN, "confere", "--pasta", folder, "--hoje", "15/04/2016"}, &out);
-  for (const std::string& l : lines_of(out)) {
+  for (const std::string& l : scenario::lines_of(out)) {
     if (l.rfind("CPF=", 0) != 0) continue;
     const size_t page = l.find(" PAGINA="), text = l.find(" TEXTO=");
     e.findings.push_back(l.substr(0, page) + l.substr(text));
@@ -110,7 +103,7 @@ Expected from_calcula_and_confere(const std::string& folder) {
 std::map<std::string, Expected> from_painel(const std::string& out) {
   std::map<std::string, Expected> by_folder;
   std::string folder;
-  for (const std::string& l : lines_of(out)) {
+  for (const std::string& l : scenario::lines_of(out)) {
     if (l.rfind("DECLARACAO ", 0) == 0) {
       const std::string quoted = word(l, "PASTA=").substr(6);
       folder = quoted.substr(1, quoted.size() - 2);
@@ -134,7 +127,7 @@ TEST(Painel, EveryClientsBalanceAndFindingsAreCalculasAndConferes) {
                                            &out, &err);
   EXPECT_EQ(status, 0) << err;
   EXPECT_EQ(err, "");
-  EXPECT_EQ(lines_of(out).back(), "PAINEL=" + page + " DECLARACOES=4 PASTAS=2");
+  EXPECT_EQ(scenario::lines_of(out).back(), "PAINEL=" + page + " DECLARACOES=4 PASTAS=2");
   std::ifstream html(page, std::ios::binary);
   std::string first_line;
   std::getline(html, first_line);
@@ -178,7 +171,7 @@ TEST(Painel, TheFolderListOfTerminal00AndAFolderTheUserMayOnlyRead) {
                                   &writable),
             0)
       << writable;
-  EXPECT_EQ(lines_of(writable).back(), "PAINEL=" + pages + "todas.html DECLARACOES=2 PASTAS=1");
+  EXPECT_EQ(scenario::lines_of(writable).back(), "PAINEL=" + pages + "todas.html DECLARACOES=2 PASTAS=1");
 
   // Made read-only: the same lines, and the folder as it was.
   for (const auto& e : fs::directory_iterator(a))
@@ -203,21 +196,10 @@ TEST(Painel, TheFolderListOfTerminal00AndAFolderTheUserMayOnlyRead) {
   if (!as_user) GTEST_SKIP() << "no user without root's power over permissions to run the program as";
 }
 
-// Writes `bytes` over a field of a record, as another program would.
-void overwrite_field(const std::string& path, uint32_t recno, const std::string& field, const std::string& bytes) {
-  auto t = vormel::storage::Table::open(path);
-  std::string record;
-  ASSERT_TRUE(t->read(recno, record));
-  const vormel::storage::Field* f = t->field(field);
-  ASSERT_NE(f, nullptr);
-  record.replace(size_t(f->offset), size_t(f->width), vormel::core::pad_left(bytes, size_t(f->width)));
-  t->write(recno, record);
-}
-
 TEST(Painel, ADeclarationWithBadDataIsToldAsCalculaTellsItAndTheOthersRead) {
   const std::string folder = scenario::fresh_dir("painel-bad").string() + "/";
   first_folder(folder);
-  overwrite_field(folder + "IMP0216.DBF", 1, "I1_4", "12AB;..,Z");  // ANA's income
+  scenario::overwrite_field(folder + "IMP0216.DBF", 1, "I1_4", "12AB;..,Z");  // ANA's income
   std::string calcula_err, painel_out, painel_err;
   EXPECT_EQ(scenario::run_command({VORMEL_BIN, "calcula", "--pasta", folder}, nullptr, &calcula_err), 1);
   ASSERT_FALSE(calcula_err.empty());
@@ -228,7 +210,7 @@ TEST(Painel, ADeclarationWithBadDataIsToldAsCalculaTellsItAndTheOthersRead) {
   for (size_t at; (at = expected.find("vormel calcula: ")) != std::string::npos;)
     expected.replace(at, 16, "vormel painel: ");
   EXPECT_EQ(painel_err, expected);
-  const auto lines = lines_of(painel_out);
+  const auto lines = scenario::lines_of(painel_out);
   EXPECT_NE(painel_out.find("CPF=11144477735 NOMECONTR=\"ANA\" ESTATUS=0 STATUS=\"\" PROBLEMA=\"vormel painel: CPF 11144477735: "),
             std::string::npos)
       << painel_out;
