@@ -692,36 +692,11 @@ TEST_F(Import, GroupsWriteWhatSingleImportsWrite) {
 // finished first.
 std::vector<std::string> printed_before_kill(const std::string& root, std::vector<std::string> files, long nth,
                                              bool& stopped) {
-  int out[2];
-  EXPECT_EQ(::pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
   std::vector<std::string> args{IMPORT_PROBE, root, files[0], std::to_string(nth)};
   args.insert(args.end(), files.begin() + 1, files.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  ::posix_spawn(&pid, IMPORT_PROBE, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  int status = 0;
-  ::waitpid(pid, &status, WUNTRACED);
-  stopped = WIFSTOPPED(status);
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  std::string text;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-  ::close(out[0]);
-  std::vector<std::string> lines;
-  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  EXPECT_FALSE(lines.empty() || lines.front() != "ready");
-  if (!lines.empty()) lines.erase(lines.begin());
-  return lines;
+  std::vector<std::string> printed;
+  stopped = vormel::testing::killed_when_stopped(IMPORT_PROBE, args, &printed);
+  return printed;
 }
 
 // Clients imported in groups, the program killed at any write: before the recovery each

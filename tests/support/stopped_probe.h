@@ -15,8 +15,10 @@ extern char** environ;
 namespace vormel::testing {
 
 // Runs `program` with `args` (its own name first); true when it stopped at the write it was
-// told and was killed there, false when it ended before reaching it.
-inline bool killed_when_stopped(const std::string& program, std::vector<std::string> args) {
+// told and was killed there, false when it ended before reaching it. `printed`, when
+// given, gets the lines it wrote after "ready".
+inline bool killed_when_stopped(const std::string& program, std::vector<std::string> args,
+                                std::vector<std::string>* printed = nullptr) {
   int out[2];
   EXPECT_EQ(::pipe(out), 0);
   posix_spawn_file_actions_t actions;
@@ -39,6 +41,13 @@ inline bool killed_when_stopped(const std::string& program, std::vector<std::str
   const bool stopped = WIFSTOPPED(status);
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
+  if (printed) {
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      printed->push_back(text.substr(start, end - start));
+  }
   ::close(out[0]);
   return stopped;
 }
