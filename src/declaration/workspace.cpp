@@ -36,11 +36,17 @@ std::vector<tax::SelicMonth> selic_table(storage::Database& db) {
   std::vector<tax::SelicMonth> out;
   if (!rates.used()) return out;
   const uint32_t was = rates.eof() ? 0 : rates.recno();
-  for (rates.go_top(); !rates.eof(); rates.skip()) {
+  // Read in record order, a large run at a time: every save and computation takes the
+  // whole table, and walking its order row by row asked the file's state at every row.
+  // (Of two rows of one month the later record counts, as it did in the key's order.)
+  const size_t order = rates.active_order();
+  rates.set_order(0);
+  rates.for_each_in_order([&] {
     const std::string key = core::trim(rates.text("ANOMES"));
     if (key.size() == 6 && key.find_first_not_of("0123456789") == std::string::npos)
       out.push_back({std::stoi(key), rates.number("TJM")});
-  }
+  });
+  rates.set_order(order);
   if (opened) db.close_area(kRates);
   else if (was != 0) rates.go_to(was);
   return out;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 #include "core/text.h"
 #include "declaration/working_copies.h"
@@ -147,6 +148,32 @@ TEST_F(Saving, AssetsAreNumberedAndTheIdentificationShowsItsFigures) {
   ASSERT_TRUE(check.area(1).seek(std::string("11111111111")));
   EXPECT_EQ(check.area(1).number("I13_27"), Decimal(100));
   EXPECT_EQ(check.area(1).number("I13_35"), Decimal(400));
+}
+
+// The carnê-leão's corrected column takes the SELIC rates of the program folder: every
+// month the table has, whatever order its rows were typed in; a deleted row counts not.
+TEST_F(Saving, TheComputationGetsEveryMonthOfTheSelicTable) {
+  ASSERT_TRUE(db_->ABERTURA(51, true));
+  storage::WorkArea& rates = db_->area(51);
+  ASSERT_TRUE(rates.try_lock_table());
+  for (rates.go_top(); !rates.eof(); rates.skip()) rates.erase();
+  const std::pair<const char*, const char*> typed[] = {{"201603", "1.16"}, {"201601", "1.06"}, {"201602", "1.00"},
+                                                       {"201512", "1.16"}};
+  for (const auto& [month, rate] : typed) {
+    db_->select(51);
+    ASSERT_TRUE(db_->ADD_REC(1, {{"ANOMES", std::string(month)}, {"TJM", *Decimal::parse(rate)}}));
+  }
+  ASSERT_TRUE(rates.seek(std::string("201512")));
+  rates.erase();
+  db_->close_all();
+
+  Workspace w(*db_, work());
+  ASSERT_TRUE(w.load("11111111111", false));
+  std::map<int, Decimal> got;
+  for (const tax::SelicMonth& m : w.data().selic) got[m.year_month] = m.rate;
+  EXPECT_EQ(got, (std::map<int, Decimal>{{201601, *Decimal::parse("1.06")},
+                                         {201602, *Decimal::parse("1.00")},
+                                         {201603, *Decimal::parse("1.16")}}));
 }
 
 TEST_F(Saving, AFailedSaveLeavesTheDeclarationRecoverable) {
