@@ -13,13 +13,6 @@ namespace vormel::bookkeeping {
 using core::Decimal;
 using namespace core::literals;
 
-std::string digits_of(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c >= '0' && c <= '9') out += c;
-  return out;
-}
-
 namespace {
 
 std::string s(std::string_view v) { return std::string(v); }
@@ -166,8 +159,8 @@ class Reader {
           refuse("\"" + *t + s("\" não é um número de CPF ou CNPJ"_cp));
           continue;
         }
-        if (def.name == "CPF") *t = digits_of(*t);
-        else if (!t->empty()) *t = core::rtrim(core::CONTAPONTO(digits_of(*t)));
+        if (def.name == "CPF") *t = core::digits_of(*t);
+        else if (!t->empty()) *t = core::rtrim(core::CONTAPONTO(core::digits_of(*t)));
       }
       if (t->size() > size_t(def.width)) {
         refuse(s("texto de "_cp) + std::to_string(t->size()) + " caracteres, mais que os " + std::to_string(def.width) +
@@ -303,7 +296,7 @@ std::vector<std::string> statement_problems(const core::Record& st) {
     out.push_back(s("campo CPF: "_cp) + cpf + s(" não é um CPF válido (dígitos verificadores)"_cp));
   if (core::trim(st.text("NOMECONTR")).empty()) out.push_back(s("campo NOMECONTR: falta o nome do contribuinte"_cp));
   if (core::trim(st.text("NOMEFONTE")).empty()) out.push_back(s("campo NOMEFONTE: falta o nome da fonte pagadora"_cp));
-  const std::string payer = digits_of(st.text("CNPJFONTE"));
+  const std::string payer = core::digits_of(st.text("CNPJFONTE"));
   if (core::trim(st.text("CNPJFONTE")).empty())
     out.push_back(s("campo CNPJFONTE: falta o CNPJ (ou CPF) da fonte pagadora"_cp));
   else if (!(payer.size() == 14 && core::is_valid_cnpj(payer)) && !(payer.size() == 11 && core::is_valid_cpf(payer)))

@@ -40,7 +40,4 @@ StatementFile read_statement_file(std::string_view bytes);
 // income that do not add up. CP850 texts naming the field; empty when it can be posted.
 std::vector<std::string> statement_problems(const core::Record& statement);
 
-// The digits of `text`, in order ("" when none): CPFs and CNPJs with or without separators.
-std::string digits_of(std::string_view text);
-
 }  // namespace vormel::bookkeeping

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "bookkeeping/income_statement_file.h"
+#include "core/check_digits.h"
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
 #include "core/picture.h"
@@ -177,10 +178,10 @@ StatementPosting post_statements(const std::vector<Record>& statements, const ta
   // the rows of the statements before.
   tax::DeclarationData d = original;
   std::set<std::string> sources;
-  for (const Record& st : statements) sources.insert(digits_of(st.text("CNPJFONTE")));
+  for (const Record& st : statements) sources.insert(core::digits_of(st.text("CNPJFONTE")));
   std::vector<Record> kept;
   for (size_t i = 0; i < d.income.size(); ++i) {
-    if (holder_income(d.income[i]) && sources.count(digits_of(d.income[i].text("I1_3")))) out.replaced_income.push_back(i);
+    if (holder_income(d.income[i]) && sources.count(core::digits_of(d.income[i].text("I1_3")))) out.replaced_income.push_back(i);
     else kept.push_back(d.income[i]);
   }
   d.income = std::move(kept);

@@ -41,6 +41,13 @@ bool all_digits(std::string_view text) {
   });
 }
 
+std::string digits_of(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c >= '0' && c <= '9') out += c;
+  return out;
+}
+
 // S1 weighs the base 1 to 9 from the left and S2 9 to 1; S1 mod 11 is the first digit
 // and S2 mod 11 the second, a 10 becoming 0 (and adding 9 to S2 when it is the first).
 // This gives the same digits as the tax authority's 10..2 / 11..2 weighting.

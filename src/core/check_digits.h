@@ -9,6 +9,8 @@ namespace vormel::core {
 
 // True when `text` is not empty and holds only the digits 0 to 9.
 bool all_digits(std::string_view text);
+// The digits of `text`, in order ("" when none): CPFs and CNPJs with or without separators.
+std::string digits_of(std::string_view text);
 
 // CPF: the two check digits of a 9-digit base ("" when the base is not 9 digits), and
 // whether 11 digits carry the right ones. Repeated digits ("11111111111") are valid.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/utf8.h"
+
 namespace vormel::core::cp850 {
 
 constexpr std::array<char32_t, 256> kToUnicode = {
@@ -98,42 +100,6 @@ const ReverseTable& reverse_table() {
   return table;
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// Decodes the UTF-8 sequence at s[i] and moves i past it; an invalid byte gives -1 and
-// moves i by one, so decoding resumes at the next byte.
-long decode_utf8(std::string_view s, size_t& i) {
-  auto c = static_cast<unsigned char>(s[i]);
-  int extra;
-  char32_t cp;
-  if (c < 0x80) { ++i; return c; }
-  if (c >= 0xC2 && c <= 0xDF) { extra = 1; cp = c & 0x1F; }
-  else if (c >= 0xE0 && c <= 0xEF) { extra = 2; cp = c & 0x0F; }
-  else if (c >= 0xF0 && c <= 0xF4) { extra = 3; cp = c & 0x07; }
-  else { ++i; return -1; }
-  if (i + extra >= s.size()) { ++i; return -1; }
-  for (int k = 1; k <= extra; ++k) {
-    auto cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc & 0xC0) != 0x80) { ++i; return -1; }
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  static constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { ++i; return -1; }
-  i += extra + 1;
-  return static_cast<long>(cp);
-}
-
 // Layout controls stay controls in converted text; other low bytes show their glyphs.
 bool is_layout_control(uint8_t b) { return b == '\t' || b == '\n' || b == '\f' || b == '\r'; }
 
@@ -154,7 +120,7 @@ std::string to_utf8(std::string_view cp850_text) {
   out.reserve(cp850_text.size());
   for (char ch : cp850_text) {
     auto b = static_cast<uint8_t>(ch);
-    append_utf8(out, is_layout_control(b) ? char32_t{b} : kToUnicode[b]);
+    utf8::append(out, is_layout_control(b) ? char32_t{b} : kToUnicode[b]);
   }
   return out;
 }
@@ -163,7 +129,7 @@ std::string from_utf8(std::string_view utf8_text, char replacement) {
   std::string out;
   out.reserve(utf8_text.size());
   for (size_t i = 0; i < utf8_text.size();) {
-    long cp = decode_utf8(utf8_text, i);
+    long cp = utf8::decode(utf8_text, i);
     int b = cp < 0 ? -1 : from_unicode(static_cast<char32_t>(cp));
     out.push_back(b < 0 ? replacement : static_cast<char>(b));
   }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/check_digits.h"
 #include "core/cp850.h"
 #include "core/cp850_literal.h"
 #include "core/text.h"
@@ -16,13 +17,6 @@ using core::Record;
 using namespace core::literals;
 
 namespace {
-
-std::string digits_of(const std::string& text) {
-  std::string out;
-  for (char ch : text)
-    if (ch >= '0' && ch <= '9') out += ch;
-  return out;
-}
 
 ChangeToLook change(ChangeKind kind, std::string detail, Money last_year = {}, Money this_year = {}) {
   ChangeToLook c;
@@ -121,19 +115,19 @@ void source_changes(const interchange::ClientTables& last, const tax::Declaratio
                     std::vector<ChangeToLook>& out) {
   std::vector<std::string> paying_now;
   for (const Record& r : now.income)
-    if (paid(r)) paying_now.push_back(digits_of(r.text("I1_3")));
+    if (paid(r)) paying_now.push_back(core::digits_of(r.text("I1_3")));
   std::vector<std::string> told;
   for (const Record& r : last.of(2)) {
     const std::string type = r.text("I1_1");
     if (type == "R" || type == "A" || !paid(r)) continue;  // what the conversion does not carry
-    const std::string id = digits_of(r.text("I1_3"));
+    const std::string id = core::digits_of(r.text("I1_3"));
     if (id.empty() || std::count(told.begin(), told.end(), id) ||
         std::count(paying_now.begin(), paying_now.end(), id))
       continue;
     told.push_back(id);
     Money paid_last;
     for (const Record& same : last.of(2))
-      if (digits_of(same.text("I1_3")) == id) paid_last += same.money("I1_4");
+      if (core::digits_of(same.text("I1_3")) == id) paid_last += same.money("I1_4");
     out.push_back(change(ChangeKind::SourceVanished, core::trim(r.text("I1_2")) + " (" + core::trim(r.text("I1_3")) + ")",
                          paid_last));
   }
@@ -149,7 +143,7 @@ struct Person {
 std::vector<Person> dependants_of(const std::vector<Record>& rows) {
   std::vector<Person> out;
   for (const Record& r : rows)
-    if (r.integer("CODIDEPEN") < 98) out.push_back({digits_of(r.text("CPFDEPEN")), core::trim(r.text("NOMEDEPEN"))});
+    if (r.integer("CODIDEPEN") < 98) out.push_back({core::digits_of(r.text("CPFDEPEN")), core::trim(r.text("NOMEDEPEN"))});
   return out;
 }
 

@@ -21,13 +21,6 @@ Verdict refuse(Lines notice = {}) { return {false, std::move(notice)}; }
 bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 // The digits of a text, "" when there are none.
-std::string digits_of(std::string_view s) {
-  std::string digits;
-  for (char c : s)
-    if (c >= '0' && c <= '9') digits.push_back(c);
-  return digits;
-}
-
 // Characters [pos, pos + n) of a fixed-width text; missing ones are blanks.
 std::string slice(std::string_view s, size_t pos, size_t n) {
   std::string out(s.substr(std::min(pos, s.size()), n));
@@ -108,7 +101,7 @@ DocumentVerdict CPFCGC(std::string_view doc, bool required) {
   }
   out.text = core::POEPONTO(doc, 0, 0);
   auto at = [&](size_t pos) { return slice(out.text, pos - 1, 1)[0]; };
-  std::string digits = digits_of(out.text);
+  std::string digits = core::digits_of(out.text);
   Verdict v;
   if (at(10) == '.')
     v = VAL_NIT(out.text, 2);
@@ -124,7 +117,7 @@ DocumentVerdict CPFCGC(std::string_view doc, bool required) {
 
 Verdict VAL_NIT(std::string_view nit, int mode) {
   if (is_blank(nit)) return accept();
-  std::string digits = digits_of(nit);
+  std::string digits = core::digits_of(nit);
   if (digits.size() != 11)
     return refuse({mode == 1 ? std::string("ATENÇÃO! O NIT do empregado está errado."_cp)
                              : std::string("ATENÇÃO! O NIT está incompleto... "_cp)});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/check_digits.h"
 #include "core/cp850_literal.h"
 #include "core/picture.h"
 #include "core/text.h"
@@ -16,13 +17,6 @@ using core::Decimal;
 using namespace core::literals;
 
 namespace {
-
-std::string digits_of(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c >= '0' && c <= '9') out += c;
-  return out;
-}
 
 std::string punctuated(const std::string& cpf) {
   return core::TRANSFORM(core::Value(core::pad_right(cpf, 11)), "@R 999.999.999-99");
@@ -60,7 +54,7 @@ std::vector<Share> shares_of(FolderTables& estate, const std::string& estate_cpf
   for (const RowAt& row : estate.rows_of(20, {estate_cpf})) {
     if (row.deleted) continue;
     a.go_to(row.recno);
-    if (digits_of(a.text("CPFHERDE")) != core::trim(heir_cpf) || a.number("PERCENT").sign() <= 0) continue;
+    if (core::digits_of(a.text("CPFHERDE")) != core::trim(heir_cpf) || a.number("PERCENT").sign() <= 0) continue;
     found.push_back({a.number("REFEREN"),
                      {a.number("PERCENT"), a.number("VALORBEM"), a.number("CODIGBEM"), core::trim(a.text("DESCRBEM")),
                       a.text("I7_7"), a.text("I7_8")}});
@@ -103,7 +97,7 @@ std::string heir_name(FolderTables& estate, const std::string& estate_cpf, const
   for (const RowAt& row : estate.rows_of(20, {estate_cpf})) {
     if (row.deleted) continue;
     a.go_to(row.recno);
-    if (digits_of(a.text("CPFHERDE")) == core::trim(heir_cpf)) return core::trim(a.text("NOMEDEPEN"));
+    if (core::digits_of(a.text("CPFHERDE")) == core::trim(heir_cpf)) return core::trim(a.text("NOMEDEPEN"));
   }
   return "";
 }
@@ -216,7 +210,7 @@ Estate read_estate(storage::Reporter& reporter, const std::string& program_folde
   });
   each(20, [&](storage::WorkArea& a) {
     const std::string document = core::trim(a.text("CPFHERDE"));
-    const std::string digits = digits_of(document);
+    const std::string digits = core::digits_of(document);
     for (const EstateHeir& h : e.partition)
       if (h.document == document) return;
     e.partition.push_back({document, digits.size() == 11 ? digits : std::string(), core::trim(a.text("NOMEDEPEN"))});
